@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/GallerySettings.h"
+#include "pages/ImagePage.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace tovi {
+
+// Everything a gallery run may ask of whoever started it. The window and
+// tovi-cli each implement it; tests use a scripted fake.
+struct Host {
+    virtual ~Host() = default;
+
+    // The options as the controls hold them now.
+    virtual GallerySettings settings() = 0;
+
+    virtual void setCreateEnabled(bool enabled) = 0;
+    virtual void showLog() = 0;
+    // One finished line of the run log ("" for an empty line).
+    virtual void appendLogLine(const QString& line) = 0;
+
+    virtual void setProgressMaximum(int maximum) = 0;
+    virtual void setProgressPosition(int position) = 0;
+    virtual void stepProgress() = 0;
+
+    virtual bool titleUsed() = 0;
+    virtual void setTitleUsed(bool used) = 0;
+
+    // A modal Yes/No question with a warning icon; true for Yes.
+    virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    // A modal OK message captioned "Tovi".
+    virtual void showMessage(const QString& text) = 0;
+    virtual ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
+                                          int imageNo, int imageCount) = 0;
+
+    virtual void processPendingMessages() = 0;
+    virtual void beep() = 0;
+    // Opens a file with the desktop's default program; the result is not examined.
+    virtual void openFile(const QString& path) = 0;
+
+    virtual QDateTime now() = 0;
+};
+
+} // namespace tovi

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "imaging/Bitmap.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace tovi {
+
+// A JPEG picture: the file's bytes (shared, read-only, between images assigned
+// from one another) and, once needed, the decoded bitmap. An image that was only
+// loaded saves as exactly the bytes it was loaded from; one that was handed a
+// bitmap encodes it on save, with its own quality and progressive flag.
+// Every failure throws Error with the user's text ("JPEG error #N", Cannot open/create file).
+class JpegImage {
+public:
+    JpegImage() = default;
+
+    // Reads the whole file and its header; an empty file loads as a 0 x 0 image.
+    // The progressive flag follows the file (more than one scan); quality stays.
+    // A four-component (CMYK/YCCK) file is refused with an error naming it.
+    void loadFromFile(const QString& path);
+
+    // Those of the held bitmap, else of the header.
+    int width() const;
+    int height() const;
+
+    int quality() const { return m_quality; }
+    void setQuality(int quality) { m_quality = quality; }
+    bool progressive() const { return m_progressive; }
+    void setProgressive(bool progressive) { m_progressive = progressive; }
+
+    // Shares the other's compressed data and copies its bitmap if it holds one;
+    // this image's quality and flags stay.
+    void assign(const JpegImage& other);
+    // Drops the compressed data and holds a copy of the bitmap.
+    void assign(const Bitmap& bitmap);
+
+    // The decoded picture: 24 bits for colour sources, 8-bit with 236 dithered
+    // greys for one-component sources. Decodes at most once per compressed data.
+    void copyToBitmap(Bitmap& target);
+
+    // Encodes first when no compressed data is held, then writes the bytes as they are.
+    void saveToFile(const QString& path);
+
+    // The compressed bytes held now (empty when none); encodes nothing.
+    QByteArray compressedData() const;
+    bool hasBitmap() const { return m_bitmap != nullptr; }
+
+    // How many decodes this process has done; lets tests and benchmarks check reuse.
+    static int decodeCount();
+
+private:
+    struct Compressed {
+        QByteArray bytes;
+        int width = 0;
+        int height = 0;
+    };
+
+    void encode();
+
+    std::shared_ptr<const Compressed> m_data;
+    std::unique_ptr<Bitmap> m_bitmap;
+    int m_quality = 90;
+    bool m_progressive = false;
+};
+
+} // namespace tovi

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tovi {
+
+struct ImageComment {
+    bool accepted = false;
+    QString comment;
+    bool cancelAll = false;
+};
+
+using CommentAsker = std::function<ImageComment(const QString& destinationDir,
+                                                const QString& imageName, int imageNo,
+                                                int imageCount)>;
+
+// Writes destinationDir + the page name of imageName. Asks for a comment only while
+// bComments and askComments hold, and clears askComments on "Cancel All".
+// The file is closed on every path; errors throw.
+void WriteImagePage(const QString& title, const QString& destinationDir,
+                    const QString& indexPageName, const QString& prevName,
+                    const QString& imageName, const QString& nextName, int imageWidth, int imageNo,
+                    int imageCount, bool bComments, bool bPassword, bool bImageCountInTitle,
+                    bool& askComments, const CommentAsker& askImageComment);
+
+} // namespace tovi

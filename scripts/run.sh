@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Tovi and makes a gallery of sample photos that it generates itself.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+build=${BUILD_DIR:-build}
+work=${1:-$(mktemp -d /tmp/tovi-demo.XXXXXX)}
+mkdir -p "$work/photos" "$work/gallery"
+"$build/tools/tovi-samples" "$work/photos"
+"$build/cli/tovi-cli" --title "Tovi sample gallery" --yes "$work/photos" "$work/gallery"
+echo
+echo "The gallery is in $work/gallery (open $work/gallery/index.html in a browser)."
