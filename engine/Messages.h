@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The run's fixed wording: log lines, questions and messages, spelled once.
+namespace tovi::msg {
+
+inline const QString OverlayNotFound = QStringLiteral("Overlayimage not found!");
+inline const QString OverlayNotFoundQuestion = QStringLiteral(
+    "Overlayimage not found!\r\nThe image will not be used.\r\nDo you still wish to continue?");
+inline const QString OverlayNotFoundCaption = QStringLiteral("Image not found");
+inline const QString DestinationMissing = QStringLiteral("Destination directory does not exist");
+inline const QString DestinationIsSource =
+    QStringLiteral("Destination directory must not be the source directory");
+inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
+inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
+inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");
+// %1 is the title as typed.
+inline const QString TitleUsedQuestion =
+    QStringLiteral("A gallery with this name \"%1\" was recently created, continue anyway?");
+inline const QString TitleUsedCaption = QStringLiteral("Gallery title not changed");
+inline const QString TitleUsedAborted = QStringLiteral("User aborted on Gallery Title");
+inline const QString NoImages = QStringLiteral("No images found in Sourcepath!");
+
+inline const QString Rule = QString(46, QLatin1Char('='));
+inline const QString Started = QStringLiteral("Creation of Gallery started @ %1");
+inline const QString SourcePath = QStringLiteral("Sourcepath: %1");
+inline const QString DestinationPath = QStringLiteral("Destinationpath: %1");
+inline const QString TitleLine = QStringLiteral("Title: \"%1\"");
+inline const QString FilesToParse = QStringLiteral("%1 files to parse.");
+inline const QString PagesToCreate = QStringLiteral("%1 page(s) will be created.");
+inline const QString Separator = QString(40, QLatin1Char('-'));
+inline const QString Finished = QStringLiteral("Creation of gallery finished @ %1 ");
+inline const QString Elapsed = QStringLiteral("Total time elapsed: %1");
+
+inline const QString Processing = QStringLiteral("Processing \"%1\" (%2 x %3)");
+inline const QString NoFullResize =
+    QStringLiteral("No Fullresize, original image too small, Copied file to destination");
+inline const QString ResizedFull = QStringLiteral("Resized fullimage: %1 (%2 x %3)");
+inline const QString CopiedOriginal = QStringLiteral("Copied original file to destination");
+inline const QString AddedOverlayImage = QStringLiteral("Added overlayimage to image");
+inline const QString AddedOverlayText = QStringLiteral("Added overlaytext to image");
+inline const QString NoThumbResize = QStringLiteral("No thumbresize, Original image too small");
+inline const QString SavedThumb = QStringLiteral("Saved thumb: \"%1\" (%2 x %3)");
+inline const QString EmptySource = QStringLiteral("\"%1\" holds no picture: the file is empty");
+
+} // namespace tovi::msg

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/Host.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// A scripted host: records what the run asks and shows, answers from lists.
+struct FakeHost : tovi::Host {
+    tovi::GallerySettings options;
+    // Called before each settings() read, so a test can change options mid-run.
+    std::function<void(int readNo, tovi::GallerySettings&)> onSettingsRead;
+    int settingsReads = 0;
+
+    QStringList log;        // lines as appended
+    QStringList questions;  // "caption|text"
+    QStringList messages;
+    QList<bool> answers;    // popped per question; Yes when empty
+    QList<tovi::ImageComment> comments; // popped per comment question
+    QStringList commentQuestions;       // "name no/count"
+    QStringList opened;
+    QStringList events;     // create-enabled changes, beeps, progress
+    bool used = false;
+    int progressMaximum = -1;
+    int progressPosition = -1;
+    QDateTime clock = QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30));
+
+    tovi::GallerySettings settings() override
+    {
+        ++settingsReads;
+        if (onSettingsRead)
+            onSettingsRead(settingsReads, options);
+        return options;
+    }
+    void setCreateEnabled(bool enabled) override
+    {
+        events << (enabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+    }
+    void showLog() override { events << QStringLiteral("showLog"); }
+    void appendLogLine(const QString& line) override { log << line; }
+    void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
+    void setProgressPosition(int position) override { progressPosition = position; }
+    void stepProgress() override { ++progressPosition; }
+    bool titleUsed() override { return used; }
+    void setTitleUsed(bool value) override { used = value; }
+    bool askYesNo(const QString& text, const QString& caption) override
+    {
+        questions << caption + QLatin1Char('|') + text;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+    void showMessage(const QString& text) override { messages << text; }
+    tovi::ImageComment askImageComment(const QString&, const QString& imageName, int imageNo,
+                                       int imageCount) override
+    {
+        commentQuestions << QStringLiteral("%1 %2/%3").arg(imageName).arg(imageNo).arg(imageCount);
+        return comments.isEmpty() ? tovi::ImageComment() : comments.takeFirst();
+    }
+    void processPendingMessages() override {}
+    void beep() override { events << QStringLiteral("beep"); }
+    void openFile(const QString& path) override { opened << path; }
+    QDateTime now() override
+    {
+        const QDateTime result = clock;
+        clock = clock.addSecs(1);
+        return result;
+    }
+
+    // The log without its time stamps: "<stamp> ; message" -> "message".
+    QStringList messagesLogged() const
+    {
+        QStringList result;
+        for (const QString& line : log) {
+            const qsizetype at = line.indexOf(QLatin1String(" ; "));
+            result << (at < 0 ? line : line.mid(at + 3));
+        }
+        return result;
+    }
+};
