@@ -1,0 +1,266 @@
+#include "cli/CliOptions.h"
+
+#include <QColor>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+
+namespace tovi {
+
+namespace {
+
+const QString Usage = QStringLiteral(R"(Usage: tovi-cli [OPTION]... SOURCE DEST
+Makes a web gallery of SOURCE's *.jpg files in the folder DEST.
+
+  --title TEXT           gallery title
+  --subtitle TEXT        subtitle shown on the index pages
+  --thumb-size WxH       thumbnail box (default 200x200, sides 1..1000)
+  --thumb-prefix TEXT    put before each thumbnail's name (default none)
+  --thumb-suffix TEXT    put after each thumbnail's base name (default _tn)
+  --thumb-quality N      thumbnail JPEG quality 0..100 (default 80)
+  --thumb-enlarge        enlarge thumbnails of small photos too
+  --keep-size            keep full-size images at their original size
+  --full-size WxH        full-size box (default 600x600, sides 1..10000)
+  --full-quality N       full-size JPEG quality 0..100 (default 80; 100 means 90)
+  --full-enlarge         enlarge full-size images of small photos too
+  --thumbs-only          only thumbnails and index pages, no image pages
+  --text TEXT            stamp TEXT on every full-size image
+  --font SPEC            its font: FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]
+                         (default Arial,14)
+  --picture FILE         stamp the GIF picture FILE on every full-size image
+  --columns TEXT         thumbnails per row (default 5)
+  --rows TEXT            rows per index page (default 6)
+  --single-page          put all thumbnails on one index page
+  --index-name NAME      name of the first index page (default index.html)
+  --password-file FILE   protect the gallery with the password on FILE's first line
+                         (only with --index-name default.asp)
+  --no-count-in-title    leave the image number out of image page titles
+  --comments FILE        comments, lines of IMAGENAME<TAB>COMMENT ("\n" breaks a line)
+  --yes                  answer Yes to every question
+  --open                 open the first index page when done
+  -q, --quiet            no log lines, no progress bar
+  -h, --help             show this help
+      --version          show the version
+
+The run log goes to standard output, questions and messages to standard error.
+Exit status: 0 gallery completed, 1 ended by a check or a No answer,
+2 bad usage, 3 an error ended the run.
+)");
+
+CliOptions usageError(const QString& error)
+{
+    CliOptions options;
+    options.action = CliOptions::Action::UsageError;
+    options.error = error;
+    return options;
+}
+
+bool readSize(const QString& text, int maximum, int& width, int& height)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})x(\\d{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    width = match.captured(1).toInt();
+    height = match.captured(2).toInt();
+    return width >= 1 && width <= maximum && height >= 1 && height <= maximum;
+}
+
+bool readQuality(const QString& text, int& quality)
+{
+    bool ok = false;
+    quality = text.toInt(&ok);
+    return ok && quality >= 0 && quality <= 100;
+}
+
+bool readFont(const QString& spec, OverlayFont& font)
+{
+    const QStringList parts = spec.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts[0].trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    font = OverlayFont();
+    font.face = parts[0].trimmed();
+    font.points = parts[1].trimmed().toInt(&ok);
+    if (!ok || font.points < 1 || font.points > 1000)
+        return false;
+    for (qsizetype i = 2; i < parts.size(); ++i) {
+        const QString part = parts[i].trimmed().toLower();
+        if (part == QLatin1String("bold"))
+            font.bold = true;
+        else if (part == QLatin1String("italic"))
+            font.italic = true;
+        else if (part == QLatin1String("underline"))
+            font.underline = true;
+        else if (part == QLatin1String("strikeout"))
+            font.strikeOut = true;
+        else if (part.size() == 7 && part.startsWith(QLatin1Char('#')) && QColor::isValidColorName(part))
+            font.color = QColor::fromString(part).rgb();
+        else
+            return false;
+    }
+    return true;
+}
+
+// The whole file as UTF-8 text; nothing, with error set, when it cannot be read.
+std::optional<QString> readTextFile(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QHash<QString, QString> parseComments(const QString& text)
+{
+    QHash<QString, QString> comments;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0)
+            continue;
+        QString comment = line.mid(tab + 1);
+        comment.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
+        comments.insert(line.left(tab), comment);
+    }
+    return comments;
+}
+
+} // namespace
+
+QString cliUsage()
+{
+    return Usage;
+}
+
+CliOptions parseCliOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const auto valued = [&](const char* name) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    };
+    const auto flag = [&](const QStringList& names) { parser.addOption(QCommandLineOption(names)); };
+    for (const char* name : {"title", "subtitle", "thumb-size", "thumb-prefix", "thumb-suffix",
+                             "thumb-quality", "full-size", "full-quality", "text", "font", "picture",
+                             "columns", "rows", "index-name", "password-file", "comments"})
+        valued(name);
+    for (const char* name : {"thumb-enlarge", "keep-size", "full-enlarge", "thumbs-only",
+                             "single-page", "no-count-in-title", "yes", "open", "version"})
+        flag({QString::fromLatin1(name)});
+    flag({QStringLiteral("q"), QStringLiteral("quiet")});
+    flag({QStringLiteral("h"), QStringLiteral("help")});
+
+    if (!parser.parse(QStringList{QStringLiteral("tovi-cli")} + arguments))
+        return usageError(parser.errorText());
+
+    CliOptions options;
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.action = CliOptions::Action::Help;
+        return options;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        options.action = CliOptions::Action::Version;
+        return options;
+    }
+    for (const QString& name : parser.optionNames()) {
+        if (parser.values(name).size() > 1)
+            return usageError(QStringLiteral("--%1 is given more than once").arg(name));
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return usageError(QStringLiteral("expected SOURCE and DEST folders"));
+
+    GallerySettings& s = options.settings;
+    const auto folder = [](const QString& path) {
+        return withTrailingDelimiter(QFileInfo(path).absoluteFilePath());
+    };
+    s.SourceDir = folder(positional[0]);
+    s.DestinationDir = folder(positional[1]);
+    s.bLoadIndex = parser.isSet(QStringLiteral("open"));
+    options.yes = parser.isSet(QStringLiteral("yes"));
+    options.quiet = parser.isSet(QStringLiteral("quiet"));
+
+    const auto value = [&](const char* name) { return parser.value(QString::fromLatin1(name)); };
+    const auto isSet = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+
+    s.Title = value("title");
+    s.Subtitle = value("subtitle");
+    if (isSet("thumb-size") && !readSize(value("thumb-size"), 1000, s.ThumbWidth, s.ThumbHeight))
+        return usageError(QStringLiteral("--thumb-size takes WxH, each side 1 to 1000"));
+    if (isSet("full-size") && !readSize(value("full-size"), 10000, s.FullWidth, s.FullHeight))
+        return usageError(QStringLiteral("--full-size takes WxH, each side 1 to 10000"));
+    if (isSet("thumb-prefix"))
+        s.ThumbPrefix = value("thumb-prefix");
+    if (isSet("thumb-suffix"))
+        s.ThumbSuffix = value("thumb-suffix");
+    for (const QString& affix : {s.ThumbPrefix, s.ThumbSuffix}) {
+        if (affix.contains(QLatin1Char('/')))
+            return usageError(QStringLiteral("thumbnail prefix and suffix must not hold \"/\""));
+    }
+    if (isSet("thumb-quality") && !readQuality(value("thumb-quality"), s.ThumbQuality))
+        return usageError(QStringLiteral("--thumb-quality takes a number from 0 to 100"));
+    if (isSet("full-quality") && !readQuality(value("full-quality"), s.FullQuality))
+        return usageError(QStringLiteral("--full-quality takes a number from 0 to 100"));
+    s.NoThumbEnlarge = !isSet("thumb-enlarge");
+    s.NoFullEnlarge = !isSet("full-enlarge");
+    s.bResize = !isSet("keep-size");
+    s.bImageHTML = !isSet("thumbs-only");
+
+    if (isSet("text")) {
+        s.bTextOverlay = true;
+        s.OverlayText = value("text");
+    }
+    if (isSet("font") && !readFont(value("font"), s.overlayFont))
+        return usageError(QStringLiteral(
+            "--font takes FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]"));
+    if (isSet("picture")) {
+        s.bImageOverlay = true;
+        s.OverlayPicture = QFileInfo(value("picture")).absoluteFilePath();
+    }
+
+    if (isSet("columns"))
+        s.Columns = readIntegerText(value("columns"), 4);
+    if (isSet("rows"))
+        s.Rows = readIntegerText(value("rows"), 6);
+    s.bMultiPages = !isSet("single-page");
+    s.bImageCountInTitle = !isSet("no-count-in-title");
+
+    if (isSet("index-name")) {
+        s.IndexPageName = value("index-name");
+        if (s.IndexPageName.trimmed().isEmpty())
+            return usageError(QStringLiteral("--index-name must not be blank"));
+        if (s.IndexPageName.contains(QLatin1Char('/')))
+            return usageError(QStringLiteral("--index-name takes a file name, not a path"));
+    }
+    if (isSet("password-file")) {
+        if (s.IndexPageName != QLatin1String("default.asp"))
+            return usageError(
+                QStringLiteral("--password-file needs --index-name default.asp"));
+        QString error;
+        const std::optional<QString> text = readTextFile(value("password-file"), error);
+        if (!text)
+            return usageError(error);
+        QString password = text->section(QLatin1Char('\n'), 0, 0);
+        if (password.endsWith(QLatin1Char('\r')))
+            password.chop(1);
+        s.bPassword = true;
+        s.Password = password;
+    }
+    if (isSet("comments")) {
+        QString error;
+        const std::optional<QString> text = readTextFile(value("comments"), error);
+        if (!text)
+            return usageError(error);
+        s.bComments = true;
+        options.comments = parseComments(*text);
+    }
+    return options;
+}
+
+} // namespace tovi

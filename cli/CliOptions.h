@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/GallerySettings.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace tovi {
+
+// What tovi-cli was asked to do.
+struct CliOptions {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::Run;
+    QString error; // for UsageError: what was wrong
+
+    GallerySettings settings;
+    bool yes = false;   // answer Yes to every question
+    bool quiet = false; // no log lines, no progress bar
+    QHash<QString, QString> comments; // output image name -> comment, CR LF line breaks
+};
+
+// Parses the arguments (without the program name). Files named by options
+// (password, comments) are read here, so a bad one is a usage error.
+CliOptions parseCliOptions(const QStringList& arguments);
+
+QString cliUsage();
+
+} // namespace tovi

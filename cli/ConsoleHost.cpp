@@ -1,0 +1,136 @@
+#include "cli/ConsoleHost.h"
+
+#include <QProcess>
+#include <algorithm>
+
+namespace tovi {
+
+namespace {
+
+const int BarWidth = 30;
+
+QString forTerminal(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+bool isBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+} // namespace
+
+ConsoleHost::ConsoleHost(const CliOptions& options, const Streams& streams)
+    : m_options(options), m_streams(streams)
+{
+}
+
+void ConsoleHost::writeErr(const QString& text)
+{
+    m_streams.err->write(text.toUtf8());
+}
+
+void ConsoleHost::setCreateEnabled(bool enabled)
+{
+    // Enabled again means the run is over: leave the terminal line clean.
+    if (enabled)
+        clearProgress();
+}
+
+void ConsoleHost::appendLogLine(const QString& line)
+{
+    if (m_options.quiet)
+        return;
+    const bool redraw = m_progressShown;
+    clearProgress();
+    m_streams.out->write(line.toUtf8() + '\n');
+    if (redraw)
+        drawProgress();
+}
+
+void ConsoleHost::setProgressMaximum(int maximum)
+{
+    m_progressMaximum = maximum;
+    drawProgress();
+}
+
+void ConsoleHost::setProgressPosition(int position)
+{
+    m_progressPosition = position;
+    drawProgress();
+}
+
+void ConsoleHost::stepProgress()
+{
+    m_progressPosition = std::min(m_progressPosition + 1, m_progressMaximum);
+    drawProgress();
+}
+
+void ConsoleHost::drawProgress()
+{
+    if (!showsProgress() || m_progressMaximum <= 0)
+        return;
+    const int filled = m_progressPosition * BarWidth / m_progressMaximum;
+    const int percent = m_progressPosition * 100 / m_progressMaximum;
+    writeErr(QStringLiteral("\r[%1%2] %3%")
+                 .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char('.')),
+                      QString::number(percent)));
+    m_progressShown = true;
+}
+
+void ConsoleHost::clearProgress()
+{
+    if (!m_progressShown)
+        return;
+    writeErr(QStringLiteral("\r\x1b[K"));
+    m_progressShown = false;
+}
+
+bool ConsoleHost::askYesNo(const QString& text, const QString& caption)
+{
+    clearProgress();
+    writeErr(QStringLiteral("%1: %2 [y/N] ").arg(caption, forTerminal(text)));
+    bool answer = false;
+    if (m_options.yes) {
+        writeErr(QStringLiteral("yes (--yes)\n"));
+        answer = true;
+    } else if (!m_streams.inIsTerminal) {
+        writeErr(QStringLiteral("no (standard input is not a terminal)\n"));
+    } else {
+        const QString reply = QString::fromUtf8(m_streams.in->readLine()).trimmed().toLower();
+        answer = reply == QLatin1String("y") || reply == QLatin1String("yes");
+    }
+    return answer;
+}
+
+void ConsoleHost::showMessage(const QString& text)
+{
+    clearProgress();
+    writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(text)));
+}
+
+ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageName, int, int)
+{
+    ImageComment answer;
+    const auto found = m_options.comments.constFind(imageName);
+    if (found != m_options.comments.constEnd() && !isBlank(*found)) {
+        answer.accepted = true;
+        answer.comment = *found;
+    }
+    return answer;
+}
+
+void ConsoleHost::beep()
+{
+    if (showsProgress())
+        writeErr(QStringLiteral("\a"));
+}
+
+void ConsoleHost::openFile(const QString& path)
+{
+    // The desktop's default program; the path goes as one argument, never through a shell.
+    QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+}
+
+} // namespace tovi

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "engine/Host.h"
+
+#include <QIODevice>
+
+namespace tovi {
+
+// The run's host on a terminal: log lines on standard output, questions, messages
+// and the progress bar on standard error, answers from standard input.
+class ConsoleHost : public Host {
+public:
+    struct Streams {
+        QIODevice* out = nullptr;
+        QIODevice* err = nullptr;
+        QIODevice* in = nullptr;
+        bool inIsTerminal = false;
+        bool errIsTerminal = false;
+    };
+
+    ConsoleHost(const CliOptions& options, const Streams& streams);
+
+    GallerySettings settings() override { return m_options.settings; }
+    void setCreateEnabled(bool enabled) override;
+    void showLog() override {}
+    void appendLogLine(const QString& line) override;
+
+    void setProgressMaximum(int maximum) override;
+    void setProgressPosition(int position) override;
+    void stepProgress() override;
+
+    bool titleUsed() override { return m_titleUsed; }
+    void setTitleUsed(bool used) override { m_titleUsed = used; }
+
+    bool askYesNo(const QString& text, const QString& caption) override;
+    void showMessage(const QString& text) override;
+    ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
+                                 int imageNo, int imageCount) override;
+
+    void processPendingMessages() override {}
+    void beep() override;
+    void openFile(const QString& path) override;
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+
+private:
+    bool showsProgress() const { return !m_options.quiet && m_streams.errIsTerminal; }
+    void writeErr(const QString& text);
+    void drawProgress();
+    void clearProgress();
+
+    CliOptions m_options;
+    Streams m_streams;
+    bool m_titleUsed = false;
+    int m_progressMaximum = 0;
+    int m_progressPosition = 0;
+    bool m_progressShown = false;
+};
+
+} // namespace tovi

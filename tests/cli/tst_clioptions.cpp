@@ -1,0 +1,129 @@
+#include "cli/CliOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tovi;
+
+class TestCliOptions : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultsAreTheWindowsFirstStart();
+    void readsOptions();
+    void refusesBadUsage_data();
+    void refusesBadUsage();
+    void readsPasswordAndComments();
+};
+
+void TestCliOptions::defaultsAreTheWindowsFirstStart()
+{
+    const CliOptions o = parseCliOptions({"photos", "web/"});
+    QCOMPARE(o.action, CliOptions::Action::Run);
+    const GallerySettings& s = o.settings;
+    QCOMPARE(s.SourceDir, QDir::current().absoluteFilePath("photos") + "/");
+    QCOMPARE(s.DestinationDir, QDir::current().absoluteFilePath("web") + "/");
+    QCOMPARE(QSize(s.ThumbWidth, s.ThumbHeight), QSize(200, 200));
+    QCOMPARE(QSize(s.FullWidth, s.FullHeight), QSize(600, 600));
+    QCOMPARE(s.ThumbSuffix, QStringLiteral("_tn"));
+    QCOMPARE(s.ThumbQuality, 80);
+    QCOMPARE(s.FullQuality, 80);
+    QVERIFY(s.bResize && s.NoThumbEnlarge && s.NoFullEnlarge && s.bImageHTML && s.bMultiPages);
+    QVERIFY(s.bImageCountInTitle);
+    QVERIFY(!s.bTextOverlay && !s.bImageOverlay && !s.bPassword && !s.bComments && !s.bLoadIndex);
+    QCOMPARE(QSize(s.Columns, s.Rows), QSize(5, 6));
+    QCOMPARE(s.IndexPageName, QStringLiteral("index.html"));
+    QCOMPARE(s.overlayFont, OverlayFont());
+    QVERIFY(!o.yes && !o.quiet);
+}
+
+void TestCliOptions::readsOptions()
+{
+    const CliOptions o = parseCliOptions(
+        {"--title", "Holiday", "--subtitle", "Summer", "--thumb-size", "120x90", "--full-size",
+         "800x700", "--thumb-prefix", "t_", "--thumb-suffix", "", "--thumb-quality", "0",
+         "--full-quality", "100", "--thumb-enlarge", "--full-enlarge", "--keep-size",
+         "--thumbs-only", "--text", "© 2026 Ana", "--font", "Liberation Serif,20,bold,italic,#202020",
+         "--picture", "/logo.gif", "--columns", "  7", "--rows", "x", "--single-page",
+         "--index-name", "gallery.htm", "--no-count-in-title", "--yes", "--open", "-q", "/a", "/b"});
+    QCOMPARE(o.action, CliOptions::Action::Run);
+    const GallerySettings& s = o.settings;
+    QCOMPARE(s.Title, QStringLiteral("Holiday"));
+    QCOMPARE(s.Subtitle, QStringLiteral("Summer"));
+    QCOMPARE(QSize(s.ThumbWidth, s.ThumbHeight), QSize(120, 90));
+    QCOMPARE(QSize(s.FullWidth, s.FullHeight), QSize(800, 700));
+    QCOMPARE(s.ThumbPrefix, QStringLiteral("t_"));
+    QCOMPARE(s.ThumbSuffix, QString());
+    QCOMPARE(s.ThumbQuality, 0);
+    QCOMPARE(s.FullQuality, 100);
+    QVERIFY(!s.NoThumbEnlarge && !s.NoFullEnlarge && !s.bResize && !s.bImageHTML && !s.bMultiPages);
+    QVERIFY(s.bTextOverlay && s.bImageOverlay && s.bLoadIndex && !s.bImageCountInTitle);
+    QCOMPARE(s.OverlayText, QStringLiteral("© 2026 Ana"));
+    QCOMPARE(s.OverlayPicture, QStringLiteral("/logo.gif"));
+    OverlayFont font;
+    font.face = QStringLiteral("Liberation Serif");
+    font.points = 20;
+    font.bold = font.italic = true;
+    font.color = qRgb(0x20, 0x20, 0x20);
+    QCOMPARE(s.overlayFont, font);
+    QCOMPARE(s.Columns, 7); // read as the window reads its edit
+    QCOMPARE(s.Rows, 6);    // not a number: the window's fallback
+    QCOMPARE(s.IndexPageName, QStringLiteral("gallery.htm"));
+    QVERIFY(o.yes && o.quiet);
+    QCOMPARE(s.SourceDir, QStringLiteral("/a/"));
+}
+
+void TestCliOptions::refusesBadUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one folder") << QStringList{"/a"};
+    QTest::newRow("three folders") << QStringList{"/a", "/b", "/c"};
+    QTest::newRow("unknown option") << QStringList{"--colour", "/a", "/b"};
+    QTest::newRow("size without x") << QStringList{"--thumb-size", "200", "/a", "/b"};
+    QTest::newRow("thumb side over 1000") << QStringList{"--thumb-size", "1001x20", "/a", "/b"};
+    QTest::newRow("full side 0") << QStringList{"--full-size", "0x20", "/a", "/b"};
+    QTest::newRow("quality over 100") << QStringList{"--thumb-quality", "101", "/a", "/b"};
+    QTest::newRow("quality not a number") << QStringList{"--full-quality", "high", "/a", "/b"};
+    QTest::newRow("font without size") << QStringList{"--font", "Arial", "/a", "/b"};
+    QTest::newRow("font with an unknown style") << QStringList{"--font", "Arial,12,wavy", "/a", "/b"};
+    QTest::newRow("blank index name") << QStringList{"--index-name", "  ", "/a", "/b"};
+    QTest::newRow("index name with a folder") << QStringList{"--index-name", "../x.html", "/a", "/b"};
+    QTest::newRow("password without default.asp") << QStringList{"--password-file", "/dev/null", "/a", "/b"};
+    QTest::newRow("unreadable comments") << QStringList{"--comments", "/nonexistent/c.txt", "/a", "/b"};
+    QTest::newRow("option twice") << QStringList{"--title", "a", "--title", "b", "/a", "/b"};
+}
+
+void TestCliOptions::refusesBadUsage()
+{
+    QFETCH(QStringList, arguments);
+    const CliOptions o = parseCliOptions(arguments);
+    QCOMPARE(o.action, CliOptions::Action::UsageError);
+    QVERIFY(!o.error.isEmpty());
+}
+
+void TestCliOptions::readsPasswordAndComments()
+{
+    QTemporaryDir dir;
+    QFile password(dir.filePath("pw"));
+    QVERIFY(password.open(QIODevice::WriteOnly));
+    password.write("s\xc3\xa4kert \"pw\"\r\nsecond line\n");
+    password.close();
+    QFile comments(dir.filePath("c.txt"));
+    QVERIFY(comments.open(QIODevice::WriteOnly));
+    comments.write("a.jpg\tFirst line\\nsecond\r\nb.jpg\t  \nno tab here\n");
+    comments.close();
+
+    const CliOptions o = parseCliOptions({"--index-name", "default.asp", "--password-file",
+                                          dir.filePath("pw"), "--comments", dir.filePath("c.txt"),
+                                          "/a", "/b"});
+    QCOMPARE(o.action, CliOptions::Action::Run);
+    QVERIFY(o.settings.bPassword);
+    QCOMPARE(o.settings.Password, QStringLiteral("säkert \"pw\""));
+    QVERIFY(o.settings.bComments);
+    QCOMPARE(o.comments.value("a.jpg"), QStringLiteral("First line\r\nsecond"));
+    QCOMPARE(o.comments.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestCliOptions)
+#include "tst_clioptions.moc"

@@ -1,0 +1,93 @@
+#include "cli/ConsoleHost.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace tovi;
+
+class TestConsoleHost : public QObject {
+    Q_OBJECT
+private slots:
+    void answersQuestions_data();
+    void answersQuestions();
+    void keepsTheLogAloneOnStandardOutput();
+    void answersCommentsFromTheFile();
+};
+
+void TestConsoleHost::answersQuestions_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("--yes answers Yes") << true << false << QByteArray() << true;
+    QTest::newRow("no terminal answers No") << false << false << QByteArray("y\n") << false;
+    QTest::newRow("typed y") << false << true << QByteArray("y\n") << true;
+    QTest::newRow("typed Yes") << false << true << QByteArray(" Yes \n") << true;
+    QTest::newRow("typed n") << false << true << QByteArray("n\n") << false;
+    QTest::newRow("just Enter") << false << true << QByteArray("\n") << false;
+    QTest::newRow("end of input") << false << true << QByteArray() << false;
+}
+
+void TestConsoleHost::answersQuestions()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, terminal);
+    QFETCH(QByteArray, typed);
+    QFETCH(bool, answer);
+    QBuffer out, err, in(&typed);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    in.open(QIODevice::ReadOnly);
+    CliOptions options;
+    options.yes = yes;
+    ConsoleHost host(options, {&out, &err, &in, terminal, false});
+    QCOMPARE(host.askYesNo("Line one\r\nline two?", "Caption"), answer);
+    QVERIFY(err.data().startsWith("Caption: Line one\nline two? [y/N] "));
+    QVERIFY(out.data().isEmpty());
+}
+
+void TestConsoleHost::keepsTheLogAloneOnStandardOutput()
+{
+    for (const bool quiet : {false, true}) {
+        QBuffer out, err, in;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        CliOptions options;
+        options.quiet = quiet;
+        ConsoleHost host(options, {&out, &err, &in, false, true});
+        host.setProgressMaximum(4);
+        host.setProgressPosition(0);
+        host.appendLogLine("15/12/2026 10:00:00 ; Processing \"a.jpg\" (35 x 39)");
+        host.stepProgress();
+        host.appendLogLine(QString());
+        host.showMessage("No images found in Sourcepath!");
+        host.setCreateEnabled(true);
+        if (quiet) {
+            QVERIFY(out.data().isEmpty());
+            QVERIFY(!err.data().contains('['));
+        } else {
+            QCOMPARE(out.data(), QByteArray("15/12/2026 10:00:00 ; Processing \"a.jpg\" (35 x 39)\n\n"));
+            QVERIFY(err.data().contains("[#######.......................] 25%"));
+            QVERIFY(err.data().contains("\r\x1b[KTovi: No images")); // the bar is cleared first
+        }
+        QVERIFY(err.data().contains("Tovi: No images found in Sourcepath!\n"));
+    }
+}
+
+void TestConsoleHost::answersCommentsFromTheFile()
+{
+    QBuffer out, err, in;
+    CliOptions options;
+    options.comments.insert("a.jpg", "Sunset\r\nover the bay");
+    options.comments.insert("b.jpg", " \r\n ");
+    ConsoleHost host(options, {&out, &err, &in, false, false});
+    const ImageComment a = host.askImageComment("/web/", "a.jpg", 1, 3);
+    QVERIFY(a.accepted && !a.cancelAll);
+    QCOMPARE(a.comment, QStringLiteral("Sunset\r\nover the bay"));
+    QVERIFY(!host.askImageComment("/web/", "b.jpg", 2, 3).accepted); // blank counts as none
+    QVERIFY(!host.askImageComment("/web/", "c.jpg", 3, 3).accepted); // no line, no comment
+}
+
+QTEST_GUILESS_MAIN(TestConsoleHost)
+#include "tst_consolehost.moc"
