@@ -16,8 +16,9 @@ using CommentAsker = std::function<ImageComment(const QString& destinationDir,
                                                 int imageCount)>;
 
 // Writes destinationDir + the page name of imageName. Asks for a comment only while
-// bComments and askComments hold, and clears askComments on "Cancel All".
-// The file is closed on every path; errors throw.
+// bComments and askComments hold, then sets askComments to !cancelAll. Texts and names
+// are raw; they are escaped here. The file is closed on every path, also when the
+// asker throws; errors throw.
 void WriteImagePage(const QString& title, const QString& destinationDir,
                     const QString& indexPageName, const QString& prevName,
                     const QString& imageName, const QString& nextName, int imageWidth, int imageNo,

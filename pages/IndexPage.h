@@ -9,8 +9,9 @@ namespace tovi {
 
 using LogSink = std::function<void(const QString& message)>;
 
-// Logs "Creating page %d of %d (%s)", opens page pageNo (derived from fileName,
-// the first page's full path) into f and writes it down to the top navigation row.
+// Logs "Creating page %d of %d (%s)" before creating the file, opens page pageNo
+// (derived from fileName, the first page's full path) into f and writes it down to the
+// top navigation row. Errors throw; a failed write leaves f closed.
 void WriteIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
                         const QString& subtitle, int pageCount, int pageNo, int columns,
                         bool bPassword, const LogSink& addLogLine);
@@ -21,6 +22,7 @@ void WriteIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int
                         int columns, int imagesOnPage, int imageCount);
 
 // One thumbnail cell of the table body, with the "<tr>" before it when rowStart.
+// Names are raw file names; they are escaped here for links and for display.
 void WriteThumbnailCell(PageFile& f, bool rowStart, bool bImageHTML, const QString& indexPageName,
                         const QString& imageName, const QString& thumbName, int fullWidth,
                         int fullHeight);

@@ -1,0 +1,78 @@
+#include "pages/HtmlText.h"
+
+#include <QList>
+
+namespace tovi {
+
+namespace {
+
+void appendReference(QString& out, char32_t codePoint)
+{
+    out += QStringLiteral("&#") + QString::number(static_cast<uint>(codePoint)) + QLatin1Char(';');
+}
+
+template <typename Escape>
+QString referenced(const QString& text, Escape escapeAscii)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x80)
+            appendReference(out, c);
+        else
+            escapeAscii(out, static_cast<char>(c));
+    }
+    return out;
+}
+
+} // namespace
+
+QString htmlText(const QString& text)
+{
+    return referenced(text, [](QString& out, char c) { out += QLatin1Char(c); });
+}
+
+QString htmlName(const QString& name)
+{
+    return referenced(name, [](QString& out, char c) {
+        switch (c) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        default: out += QLatin1Char(c);
+        }
+    });
+}
+
+QString linkTarget(const QString& name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(name.size());
+    for (const char byte : name.toUtf8()) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x80 || b == '%' || b == '#' || b == '?' || b == '"') {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[b >> 4]);
+            out += QLatin1Char(hex[b & 0xF]);
+        } else {
+            out += QLatin1Char(byte);
+        }
+    }
+    return out;
+}
+
+QString scriptString(const QString& target)
+{
+    QString out;
+    out.reserve(target.size());
+    for (const QChar c : target) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+} // namespace tovi

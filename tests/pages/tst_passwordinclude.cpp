@@ -1,0 +1,104 @@
+#include "common/Error.h"
+#include "pages/PasswordInclude.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tovi;
+
+namespace {
+
+QByteArray includeFile(const QByteArray& passwordLine)
+{
+    return "<% \r\n"
+        + passwordLine + "\r\n"
+        "\r\n"
+        "if NOT session(\"password\") = sPassword then\r\n"
+        " \r\n"
+        "    if Request.Form(\"password\") = \"\" or request.form(\"password\") <> sPassWord then %>\r\n"
+        "\t<html>\r\n"
+        "\t<body>\r\n"
+        "\t\t<table height=100% width=100%>\r\n"
+        "\t\t\t<tr><td align=center valign=middle style=\"font-family: verdana, arial; font-size: 8pt\">\r\n"
+        "\t\t\t\t<b>A password is required to view this gallery.</b><br> Please submit your password below:<BR>\r\n"
+        "\t\t\t        <form method=\"POST\" action=\"<%=request.servervariables(\"SCRIPT_NAME\")%>\" name=loginform>\r\n"
+        "\t\t\t\t        <input type=\"password\" size=\"30\" name=\"password\" autocomplete=\"off\" style=\"font-family: verdana, arial; font-size: 8pt;border-style:solid; border-color:#333333;width:120px;\"><p>\r\n"
+        "\t\t\t\t        <input type=\"submit\" style=\"font-family: verdana, arial; font-size: 8pt\" value=\"Submit\"><p>\r\n"
+        "\t\t\t        </form>\r\n"
+        "\t\t\t</td></tr>\r\n"
+        "\t\t</table>\r\n"
+        "        </body>\r\n"
+        "        </html>\r\n"
+        "        <%\r\n"
+        "        response.end\r\n"
+        "    elseIf Request.Form(\"password\") = sPassword Then \r\n"
+        "        session(\"password\") = sPassword\r\n"
+        "    End If\r\n"
+        " \r\n"
+        "End If\r\n"
+        "%>\r\n";
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestPasswordInclude : public QObject {
+    Q_OBJECT
+
+private slots:
+    void include_data();
+    void include();
+    void missingFolder();
+};
+
+void TestPasswordInclude::include_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("oldFileSize");
+    QTest::addColumn<QByteArray>("passwordLine");
+
+    QTest::newRow("empty password") << "" << 0 << QByteArray("sPassword = \"\"");
+    QTest::newRow("longer old file replaced") << "secret" << 5000 << QByteArray("sPassword = \"secret\"");
+    QTest::newRow("double quote doubled")
+        << "say \"hi\"" << 0 << QByteArray("sPassword = \"say \"\"hi\"\"\"");
+    QTest::newRow("UTF-8 password") << u"blåbær"_qs << 0 << QByteArray("sPassword = \"bl\xC3\xA5""b\xC3\xA6r\"");
+    QTest::newRow("otherwise as typed, placeholder once")
+        << "<%a&b%> %PASSWORD%" << 0 << QByteArray("sPassword = \"<%a&b%> %PASSWORD%\"");
+}
+
+void TestPasswordInclude::include()
+{
+    QFETCH(QString, password);
+    QFETCH(int, oldFileSize);
+    QFETCH(QByteArray, passwordLine);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("_include.asp"));
+    if (oldFileSize > 0) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(oldFileSize, 'x'));
+    }
+    WritePasswordInclude(dir.path() + '/', password);
+    QCOMPARE(contents(path), includeFile(passwordLine));
+}
+
+void TestPasswordInclude::missingFolder()
+{
+    QTemporaryDir dir;
+    try {
+        WritePasswordInclude(dir.filePath(QStringLiteral("missing/")), QStringLiteral("secret"));
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QVERIFY2(e.message().startsWith("Cannot create file \"" + dir.filePath("missing/_include.asp") + "\". "),
+                 qPrintable(e.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPasswordInclude)
+#include "tst_passwordinclude.moc"
