@@ -13,8 +13,9 @@ QString htmlText(const QString& text);
 // A file name shown as text or in an alt attribute: & < > " escaped, non-ASCII as in htmlText.
 QString htmlName(const QString& name);
 
-// A file name as a link target or image source: % # ? " percent-encoded, and every
-// character outside ASCII as its UTF-8 bytes, so the link reaches that very file.
+// A file name as a link target or image source: % # ? " & \ and control characters
+// percent-encoded, and every character outside ASCII as its UTF-8 bytes, so the link
+// reaches that very file.
 QString linkTarget(const QString& name);
 
 // A link target placed inside a single-quoted script string: \ and ' escaped.

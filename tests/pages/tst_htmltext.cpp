@@ -60,7 +60,9 @@ void TestHtmlText::linkTarget_data()
 {
     addColumns();
     QTest::newRow("plain name unchanged") << "photo_1.jpg" << "photo_1.jpg";
-    QTest::newRow("markup and script characters stay") << "a&b<c>'d\\e f.jpg" << "a&b<c>'d\\e f.jpg";
+    QTest::newRow("markup and apostrophe stay") << "b<c>'d f.jpg" << "b<c>'d f.jpg";
+    QTest::newRow("ampersand and backslash encoded") << "a&amp;b\\c.jpg" << "a%26amp;b%5Cc.jpg";
+    QTest::newRow("control characters encoded") << "a\tb\x7f.jpg" << "a%09b%7F.jpg";
     QTest::newRow("percent hash question quote encoded") << "100%#1?\"x\".jpg" << "100%25%231%3F%22x%22.jpg";
     QTest::newRow("non-ASCII as UTF-8 bytes") << u"blåbær.jpg"_qs << "bl%C3%A5b%C3%A6r.jpg";
     QTest::newRow("outside the BMP as four bytes") << u"\U0001F600.jpg"_qs << "%F0%9F%98%80.jpg";

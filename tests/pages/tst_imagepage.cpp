@@ -211,15 +211,15 @@ void TestImagePage::pages_data()
 
     QStringList escaped = {
         cell(true, "a\\'b.h%25m", "left", "a'b.h%25m", "&laquo; Previous"),
-        cell(false, "bob\\'s\\\\%231.h%25m", "center", "bob's\\%231.h%25m", "Home"),
-        cell(true, "bob\\'s\\\\%231.h%25m", "right", "bob's\\%231.h%25m", "Index &raquo;"),
+        cell(false, "bob\\'s%5C%231.h%25m", "center", "bob's%5C%231.h%25m", "Home"),
+        cell(true, "bob\\'s%5C%231.h%25m", "right", "bob's%5C%231.h%25m", "Index &raquo;"),
     };
-    QTest::newRow("apostrophe and backslash escaped in scripts only")
+    QTest::newRow("apostrophe escaped in scripts only, backslash and ampersand encoded")
         << "<b>Tom & Jerry</b>" << "bob's\\#1.h%m" << "a'b.jpg" << "c\\d \"e\" & <f>.jpg" << ""
         << 600 << false << "c\\d \"e\" & <f>.h%m"
         << imagePage("\t\t<title><b>Tom & Jerry</b></title>", escaped, 615,
-                     picture("c\\d &quot;e&quot; &amp; &lt;f&gt;.jpg", "bob's\\%231.h%25m",
-                             "c\\d %22e%22 & <f>.jpg"),
+                     picture("c\\d &quot;e&quot; &amp; &lt;f&gt;.jpg", "bob's%5C%231.h%25m",
+                             "c%5Cd %22e%22 %26 <f>.jpg"),
                      {}, "2 of 3<br>");
     QTest::newRow("non-ASCII names and title")
         << u"Blåbær \U0001F600"_qs << u"sø.html"_qs << "" << u"å.jpg"_qs << u"ø.jpg"_qs << 600

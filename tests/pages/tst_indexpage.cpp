@@ -252,8 +252,8 @@ void TestIndexPage::thumbnailCell_data()
         << "tn_tom & \"jerry\" <1> 100%#?.jpg"
         << crlf({
                "\t\t\t\t\t<td bgcolor=\"#ffffff\" valign=bottom align=center>",
-               "\t\t\t\t\t\t<a href=\"tom & %22jerry%22 <1> 100%25%23%3F.h%25m\">",
-               "\t\t\t\t\t\t      <img alt=\"tom &amp; &quot;jerry&quot; &lt;1&gt; 100%#?.jpg\" hspace=5 vspace=5 border=0 src=\"tn_tom & %22jerry%22 <1> 100%25%23%3F.jpg\"><br>tom &amp; &quot;jerry&quot; &lt;1&gt; 100%#?.jpg",
+               "\t\t\t\t\t\t<a href=\"tom %26 %22jerry%22 <1> 100%25%23%3F.h%25m\">",
+               "\t\t\t\t\t\t      <img alt=\"tom &amp; &quot;jerry&quot; &lt;1&gt; 100%#?.jpg\" hspace=5 vspace=5 border=0 src=\"tn_tom %26 %22jerry%22 <1> 100%25%23%3F.jpg\"><br>tom &amp; &quot;jerry&quot; &lt;1&gt; 100%#?.jpg",
                "           </a>",
                "                 <br>600x450",
                "\t\t\t\t\t</td>",
