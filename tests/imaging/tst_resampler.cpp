@@ -1,0 +1,291 @@
+#include "common/Error.h"
+#include "imaging/Resampler.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <jerror.h>
+
+using namespace tovi;
+
+using Rows = QList<QList<int>>;
+
+namespace {
+
+Bitmap greyBitmap(const Rows& rows)
+{
+    Bitmap bitmap(static_cast<int>(rows.first().size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < bitmap.height(); ++y) {
+        uint8_t* line = bitmap.scanLine(y);
+        for (int x = 0; x < bitmap.width(); ++x)
+            line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = static_cast<uint8_t>(rows[y][x]);
+    }
+    return bitmap;
+}
+
+// The grey level of every pixel, or -1 where the channels differ.
+Rows greyLevels(const Bitmap& bitmap)
+{
+    Rows rows;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        QList<int> row;
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const QRgb c = bitmap.pixel(x, y);
+            row << (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) ? qRed(c) : -1);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+Bitmap gradient(int width, int height)
+{
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bitmap.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<uint8_t>(x * 255 / width);
+            row[3 * x + 1] = static_cast<uint8_t>(y * 255 / height);
+            row[3 * x + 2] = 150;
+        }
+    }
+    return bitmap;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestResampler : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mulDiv_data()
+    {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("result");
+        QTest::newRow("exact") << 6 << 7 << 3 << 14;
+        QTest::newRow("below a half rounds down") << 1 << 1 << 3 << 0;
+        QTest::newRow("above a half rounds up") << 2 << 1 << 3 << 1;
+        QTest::newRow("a half rounds away from zero") << 1 << 1 << 2 << 1;
+        QTest::newRow("a negative half rounds away from zero") << -1 << 1 << 2 << -1;
+        QTest::newRow("negative divisor") << 5 << 1 << -2 << -3;
+        QTest::newRow("both negative") << -5 << 1 << -2 << 3;
+        QTest::newRow("no intermediate overflow") << 1599 << 65536 << 500 << 209584;
+        QTest::newRow("large product divided back") << 2000000000 << 2000000000 << 2000000000 << 2000000000;
+        QTest::newRow("division by zero") << 5 << 5 << 0 << -1;
+        QTest::newRow("result too large") << 65535 << 65536 << 1 << -1;
+        QTest::newRow("most negative result fits") << -65536 << 32768 << 1 << int(-2147483647 - 1);
+        QTest::newRow("below the most negative") << -65536 << 32769 << 1 << -1;
+    }
+    void mulDiv()
+    {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, c);
+        QFETCH(int, result);
+        QCOMPARE(MulDiv(a, b, c), result);
+    }
+
+    void resample_data()
+    {
+        QTest::addColumn<Rows>("source");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Rows>("expected");
+        const Rows grid{{0, 10, 20}, {30, 40, 50}, {60, 70, 80}};
+        const Rows four{{0, 100, 200, 250}, {0, 100, 200, 250}};
+        QTest::newRow("3x3 to 2x2 takes the top-left block") << grid << QSize(2, 2) << Rows{{0, 10}, {30, 40}};
+        QTest::newRow("right column never reached") << Rows{{0, 255}, {0, 255}} << QSize(4, 2)
+                                                    << Rows{{0, 63, 127, 191}, {0, 63, 127, 191}};
+        QTest::newRow("4 columns to 3") << four << QSize(3, 2) << Rows{{0, 100, 200}, {0, 100, 200}};
+        QTest::newRow("4 columns to 2") << four << QSize(2, 2) << Rows{{0, 150}, {0, 150}};
+        // 85 needs the lower row's extra 1/65536, 169 the rounded split of the weights.
+        QTest::newRow("weights add up to 65537, split rounded")
+            << Rows{{0, 255}, {255, 0}} << QSize(3, 2) << Rows{{0, 85, 169}, {127, 127, 127}};
+        QTest::newRow("same size copies the pixels") << grid << QSize(3, 3) << grid;
+        QTest::newRow("one pixel wide source repeats its column")
+            << Rows{{0}, {255}} << QSize(2, 4) << Rows{{0, 0}, {63, 63}, {127, 127}, {191, 191}};
+        QTest::newRow("one pixel high source repeats its row")
+            << Rows{{0, 255}} << QSize(4, 2) << Rows{{0, 63, 127, 191}, {0, 63, 127, 191}};
+        QTest::newRow("destination one row high") << grid << QSize(2, 1) << Rows{{0, 10}};
+        QTest::newRow("destination one pixel") << grid << QSize(1, 1) << Rows{{0}};
+    }
+    void resample()
+    {
+        QFETCH(Rows, source);
+        QFETCH(QSize, size);
+        QFETCH(Rows, expected);
+        Bitmap from = greyBitmap(source);
+        Bitmap to(size.width(), size.height());
+        ResampleBitmap(from, to);
+        QCOMPARE(to.width(), size.width());
+        QCOMPARE(to.height(), size.height());
+        QCOMPARE(greyLevels(to), expected);
+    }
+
+    void uniformColourStaysExact_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::newRow("reduce") << QSize(35, 39) << QSize(12, 7);
+        QTest::newRow("enlarge") << QSize(7, 5) << QSize(35, 39);
+        QTest::newRow("stretch one side") << QSize(35, 39) << QSize(100, 3);
+        QTest::newRow("from one pixel") << QSize(1, 1) << QSize(4, 4);
+        QTest::newRow("to one pixel") << QSize(35, 39) << QSize(1, 1);
+        QTest::newRow("one pixel wide") << QSize(1, 9) << QSize(5, 5);
+    }
+    void uniformColourStaysExact()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        const QRgb colour = qRgb(12, 200, 77);
+        for (int level : {0, 255}) {
+            const QRgb wanted = level == 0 ? colour : qRgb(255, 255, 255);
+            Bitmap source(from.width(), from.height());
+            for (int y = 0; y < source.height(); ++y)
+                for (int x = 0; x < source.width(); ++x) {
+                    uint8_t* p = source.scanLine(y) + 3 * x;
+                    p[0] = static_cast<uint8_t>(qBlue(wanted));
+                    p[1] = static_cast<uint8_t>(qGreen(wanted));
+                    p[2] = static_cast<uint8_t>(qRed(wanted));
+                }
+            Bitmap destination(to.width(), to.height());
+            ResampleBitmap(source, destination);
+            for (int y = 0; y < destination.height(); ++y)
+                for (int x = 0; x < destination.width(); ++x)
+                    QCOMPARE(destination.pixel(x, y), wanted);
+        }
+    }
+
+    void paletteSourceIsConverted()
+    {
+        Bitmap source(3, 2, Bitmap::Format::Indexed8);
+        source.setPalette({qRgb(0, 0, 0), qRgb(10, 20, 30)});
+        for (int y = 0; y < 2; ++y)
+            std::fill_n(source.scanLine(y), 3, uint8_t{1});
+        Bitmap destination(5, 4);
+        ResampleBitmap(source, destination);
+        QCOMPARE(source.format(), Bitmap::Format::Bgr24);
+        QCOMPARE(destination.pixel(4, 3), qRgb(10, 20, 30));
+    }
+
+    void resizeReplacesThePicture()
+    {
+        const QString path = m_dir.filePath("source.jpg");
+        saveJpeg(gradient(35, 39), 50, path);
+        JpegImage image;
+        image.setQuality(77);
+        image.loadFromFile(path);
+        ResizeImage(20, 15, image);
+        QCOMPARE(image.width(), 20);
+        QCOMPARE(image.height(), 15);
+        QCOMPARE(image.quality(), 77);
+        QVERIFY(image.compressedData().isEmpty());
+        image.saveToFile(m_dir.filePath("small.jpg"));
+        JpegImage saved;
+        saved.loadFromFile(m_dir.filePath("small.jpg"));
+        QCOMPARE(saved.width(), 20);
+        QCOMPARE(saved.height(), 15);
+    }
+
+    void resizeToOwnSizeReencodes()
+    {
+        const QString path = m_dir.filePath("source.jpg");
+        saveJpeg(gradient(35, 39), 50, path);
+        JpegImage image;
+        image.loadFromFile(path);
+        Bitmap before;
+        image.copyToBitmap(before);
+        ResizeImage(35, 39, image);
+        Bitmap after;
+        image.copyToBitmap(after);
+        QCOMPARE(after.wrap(), before.wrap());
+        image.saveToFile(m_dir.filePath("copy.jpg"));
+        QVERIFY(readAll(m_dir.filePath("copy.jpg")) != readAll(path));
+    }
+
+    void zeroSideGivesEmptyPicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("width 0") << QSize(0, 5);
+        QTest::newRow("height 0") << QSize(5, 0);
+        QTest::newRow("negative width") << QSize(-3, 5);
+    }
+    void zeroSideGivesEmptyPicture()
+    {
+        JpegImage image;
+        image.assign(gradient(35, 39));
+        QFETCH(QSize, size);
+        ResizeImage(size.width(), size.height(), image);
+        const QString path = m_dir.filePath("empty.jpg");
+        image.saveToFile(path);
+        QCOMPARE(readAll(path), QByteArray());
+    }
+
+    void undecodableImageStaysUnchanged()
+    {
+        // A quantisation table that is referenced but never defined is only noticed when decoding.
+        const QString good = m_dir.filePath("good.jpg");
+        saveJpeg(gradient(35, 39), 80, good);
+        QByteArray bytes = readAll(good);
+        const qsizetype frame = bytes.indexOf("\xFF\xC0");
+        QVERIFY(frame > 0);
+        bytes[frame + 12] = 3;
+        const QString path = m_dir.filePath("bad.jpg");
+        writeAll(path, bytes);
+        JpegImage image;
+        image.loadFromFile(path);
+        QString message;
+        try {
+            ResizeImage(10, 10, image);
+        } catch (const Error& error) {
+            message = error.message();
+        }
+        QCOMPARE(message, QStringLiteral("JPEG error #%1").arg(JERR_NO_QUANT_TABLE));
+        QCOMPARE(image.width(), 35);
+        QCOMPARE(image.compressedData(), bytes);
+    }
+
+    void hugeEnlargementStopsAtTheLastColumn()
+    {
+        // The rounded step would walk past the source's last column without the clamp.
+        Bitmap source = greyBitmap({{0, 255, 255}, {0, 255, 255}});
+        Bitmap destination(262000, 2); // step 131072 / 262000 rounds up to 1
+        ResampleBitmap(source, destination);
+        QCOMPARE(destination.pixel(261999, 1), qRgb(255, 255, 255));
+    }
+
+    void emptySourceCannotBeStretched()
+    {
+        Bitmap source;
+        Bitmap destination(4, 4);
+        QVERIFY_THROWS_EXCEPTION(Error, ResampleBitmap(source, destination));
+    }
+
+private:
+    static void saveJpeg(const Bitmap& bitmap, int quality, const QString& path)
+    {
+        JpegImage image;
+        image.setQuality(quality);
+        image.assign(bitmap);
+        image.saveToFile(path);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestResampler)
+#include "tst_resampler.moc"
