@@ -30,6 +30,9 @@ public:
     void setQuality(int quality) { m_quality = quality; }
     bool progressive() const { return m_progressive; }
     void setProgressive(bool progressive) { m_progressive = progressive; }
+    // Encode one grey component; the gallery never sets it, the sample maker does.
+    bool greyscale() const { return m_greyscale; }
+    void setGreyscale(bool greyscale) { m_greyscale = greyscale; }
 
     // Shares the other's compressed data and copies its bitmap if it holds one;
     // this image's quality and flags stay.
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<Bitmap> m_bitmap;
     int m_quality = 90;
     bool m_progressive = false;
+    bool m_greyscale = false;
 };
 
 } // namespace tovi

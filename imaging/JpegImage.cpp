@@ -1,0 +1,320 @@
+#include "imaging/JpegImage.h"
+
+#include "common/Error.h"
+
+#include <QFile>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace tovi {
+
+namespace {
+
+int s_decodeCount = 0;
+
+constexpr int RowsPerCall = 16;
+
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr codec)
+{
+    std::longjmp(reinterpret_cast<ErrorJump*>(codec->err)->jump, 1);
+}
+
+void ignoreMessage(j_common_ptr, int) {}
+
+// The one place a codec error lands: the codec is freed, then Error is thrown.
+// work starts by creating the codec; the jump skips its frame, so work may keep
+// only trivially destructible locals while it calls into libjpeg.
+template <typename Codec, typename Work>
+void runCodec(Codec& codec, Work&& work)
+{
+    ErrorJump errors;
+    codec.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpBack;
+    errors.manager.emit_message = ignoreMessage;
+    const auto common = reinterpret_cast<j_common_ptr>(&codec);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy(common);
+        throw Error(QStringLiteral("JPEG error #%1").arg(errors.manager.msg_code));
+    }
+    try {
+        work();
+    } catch (...) {
+        jpeg_destroy(common);
+        throw;
+    }
+    jpeg_destroy(common);
+}
+
+struct Header {
+    int width = 0;
+    int height = 0;
+    bool fourComponents = false;
+    bool multipleScans = false;
+};
+
+void startSource(jpeg_decompress_struct& codec, const QByteArray& bytes)
+{
+    jpeg_create_decompress(&codec);
+    jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&codec, TRUE);
+}
+
+Header readHeader(const QByteArray& bytes)
+{
+    Header header;
+    jpeg_decompress_struct codec{};
+    runCodec(codec, [&] {
+        startSource(codec, bytes);
+        header.width = static_cast<int>(codec.image_width);
+        header.height = static_cast<int>(codec.image_height);
+        header.fourComponents = codec.num_components == 4 || codec.jpeg_color_space == JCS_CMYK
+            || codec.jpeg_color_space == JCS_YCCK;
+        header.multipleScans = jpeg_has_multiple_scans(&codec);
+    });
+    return header;
+}
+
+void setGreyPalette(Bitmap& bitmap, const JSAMPLE* levels, int count)
+{
+    QVector<QRgb> palette(count);
+    for (int i = 0; i < count; ++i)
+        palette[i] = qRgb(levels[i], levels[i], levels[i]);
+    bitmap.setPalette(palette);
+}
+
+void decodeBytes(const QByteArray& bytes, Bitmap& bitmap)
+{
+    jpeg_decompress_struct codec{};
+    runCodec(codec, [&] {
+        startSource(codec, bytes);
+        const bool grey = codec.num_components == 1;
+        codec.dct_method = JDCT_FLOAT;
+        codec.do_fancy_upsampling = TRUE;
+        codec.do_block_smoothing = TRUE;
+        if (grey) {
+            codec.out_color_space = JCS_GRAYSCALE;
+            codec.quantize_colors = TRUE;
+            codec.desired_number_of_colors = 236;
+            codec.two_pass_quantize = FALSE;
+            codec.dither_mode = JDITHER_FS;
+        } else {
+            codec.out_color_space = JCS_EXT_BGR;
+        }
+        jpeg_start_decompress(&codec);
+        bitmap.reset(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height),
+                     grey ? Bitmap::Format::Indexed8 : Bitmap::Format::Bgr24);
+        if (grey)
+            setGreyPalette(bitmap, codec.colormap[0], codec.actual_number_of_colors);
+        JSAMPROW rows[RowsPerCall];
+        while (codec.output_scanline < codec.output_height) {
+            const int first = static_cast<int>(codec.output_scanline);
+            const int count = std::min(RowsPerCall, bitmap.height() - first);
+            for (int i = 0; i < count; ++i)
+                rows[i] = bitmap.scanLine(first + i);
+            jpeg_read_scanlines(&codec, rows, static_cast<JDIMENSION>(count));
+        }
+        jpeg_finish_decompress(&codec);
+    });
+}
+
+// Grows with malloc/realloc, since nothing thrown may cross the codec; owned by the
+// caller's frame so the buffer is freed however the encode ends.
+struct MemoryDestination {
+    jpeg_destination_mgr manager{};
+    JOCTET* data = nullptr;
+    size_t capacity = 0;
+    size_t size = 0;
+    ~MemoryDestination() { std::free(data); }
+};
+
+MemoryDestination& destinationOf(j_compress_ptr codec)
+{
+    return *reinterpret_cast<MemoryDestination*>(codec->dest);
+}
+
+void initDestination(j_compress_ptr codec)
+{
+    MemoryDestination& destination = destinationOf(codec);
+    destination.manager.next_output_byte = destination.data;
+    destination.manager.free_in_buffer = destination.capacity;
+}
+
+boolean growDestination(j_compress_ptr codec)
+{
+    MemoryDestination& destination = destinationOf(codec);
+    const size_t capacity = destination.capacity * 2;
+    auto grown = static_cast<JOCTET*>(std::realloc(destination.data, capacity));
+    if (!grown)
+        ERREXIT1(codec, JERR_OUT_OF_MEMORY, 10);
+    destination.manager.next_output_byte = grown + destination.capacity;
+    destination.manager.free_in_buffer = capacity - destination.capacity;
+    destination.data = grown;
+    destination.capacity = capacity;
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr codec)
+{
+    MemoryDestination& destination = destinationOf(codec);
+    destination.size = destination.capacity - destination.manager.free_in_buffer;
+}
+
+QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, bool greyscale)
+{
+    MemoryDestination destination;
+    destination.capacity = std::max<size_t>(65536, static_cast<size_t>(bitmap.width()) * bitmap.height() / 4);
+    destination.data = static_cast<JOCTET*>(std::malloc(destination.capacity));
+    if (!destination.data)
+        throw std::bad_alloc();
+    destination.manager.init_destination = initDestination;
+    destination.manager.empty_output_buffer = growDestination;
+    destination.manager.term_destination = termDestination;
+
+    jpeg_compress_struct codec{};
+    runCodec(codec, [&] {
+        jpeg_create_compress(&codec);
+        codec.dest = &destination.manager;
+        codec.image_width = static_cast<JDIMENSION>(bitmap.width());
+        codec.image_height = static_cast<JDIMENSION>(bitmap.height());
+        codec.input_components = 3;
+        // Same codec input as RGB, read straight from the bitmap's blue-green-red rows.
+        codec.in_color_space = JCS_EXT_BGR;
+        jpeg_set_defaults(&codec);
+        if (greyscale)
+            jpeg_set_colorspace(&codec, JCS_GRAYSCALE);
+        jpeg_set_quality(&codec, quality, TRUE);
+        codec.dct_method = JDCT_FLOAT;
+        if (progressive)
+            jpeg_simple_progression(&codec);
+        jpeg_start_compress(&codec, TRUE);
+        JSAMPROW rows[RowsPerCall];
+        while (codec.next_scanline < codec.image_height) {
+            const int first = static_cast<int>(codec.next_scanline);
+            const int count = std::min(RowsPerCall, bitmap.height() - first);
+            for (int i = 0; i < count; ++i)
+                rows[i] = const_cast<JSAMPROW>(bitmap.scanLine(first + i));
+            jpeg_write_scanlines(&codec, rows, static_cast<JDIMENSION>(count));
+        }
+        jpeg_finish_compress(&codec);
+    });
+    return QByteArray(reinterpret_cast<const char*>(destination.data), static_cast<qsizetype>(destination.size));
+}
+
+} // namespace
+
+void JpegImage::loadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    auto data = std::make_shared<Compressed>();
+    data->bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+
+    bool multipleScans = false;
+    if (!data->bytes.isEmpty()) {
+        const Header header = readHeader(data->bytes);
+        if (header.fourComponents)
+            throw Error(QStringLiteral("Cannot read \"%1\": CMYK JPEG files are not supported").arg(path));
+        data->width = header.width;
+        data->height = header.height;
+        multipleScans = header.multipleScans;
+    }
+    m_data = std::move(data);
+    m_bitmap.reset();
+    m_progressive = multipleScans;
+}
+
+int JpegImage::width() const
+{
+    if (m_bitmap)
+        return m_bitmap->width();
+    return m_data ? m_data->width : 0;
+}
+
+int JpegImage::height() const
+{
+    if (m_bitmap)
+        return m_bitmap->height();
+    return m_data ? m_data->height : 0;
+}
+
+void JpegImage::assign(const JpegImage& other)
+{
+    if (&other == this)
+        return;
+    m_bitmap = other.m_bitmap ? std::make_unique<Bitmap>(*other.m_bitmap) : nullptr;
+    m_data = other.m_data;
+}
+
+void JpegImage::assign(const Bitmap& bitmap)
+{
+    m_bitmap = std::make_unique<Bitmap>(bitmap);
+    m_data.reset();
+}
+
+void JpegImage::copyToBitmap(Bitmap& target)
+{
+    if (!m_bitmap) {
+        auto decoded = std::make_unique<Bitmap>();
+        if (m_data && !m_data->bytes.isEmpty()) {
+            decodeBytes(m_data->bytes, *decoded);
+            ++s_decodeCount;
+        }
+        m_bitmap = std::move(decoded);
+    }
+    target = *m_bitmap;
+}
+
+void JpegImage::saveToFile(const QString& path)
+{
+    if (!m_data)
+        encode();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    if (file.write(m_data->bytes) != m_data->bytes.size() || !file.flush())
+        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+
+QByteArray JpegImage::compressedData() const
+{
+    return m_data ? m_data->bytes : QByteArray();
+}
+
+int JpegImage::decodeCount()
+{
+    return s_decodeCount;
+}
+
+void JpegImage::encode()
+{
+    auto data = std::make_shared<Compressed>();
+    if (m_bitmap && !m_bitmap->isEmpty()) {
+        if (m_bitmap->format() == Bitmap::Format::Bgr24) {
+            data->bytes = encodeBitmap(*m_bitmap, m_quality, m_progressive, m_greyscale);
+        } else {
+            Bitmap colour = *m_bitmap;
+            colour.convertTo24();
+            data->bytes = encodeBitmap(colour, m_quality, m_progressive, m_greyscale);
+        }
+        data->width = m_bitmap->width();
+        data->height = m_bitmap->height();
+    }
+    m_data = std::move(data);
+}
+
+} // namespace tovi
