@@ -1,4 +1,4 @@
-#include "GifFixtures.h"
+#include "Fixtures.h"
 #include "common/Error.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Canvas.h"
@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace tovi;
+using fixtures::flat;
 using fixtures::Gif;
 using fixtures::GifFrame;
 
@@ -19,34 +20,6 @@ namespace {
 const QRgb background = qRgb(10, 200, 30);
 const QVector<QRgb> globalPalette = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0)};
 const QVector<QRgb> localPalette = {qRgb(255, 255, 255), qRgb(128, 0, 128), qRgb(0, 128, 128)};
-
-Bitmap filled(int width, int height, QRgb color)
-{
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = bitmap.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(qBlue(color));
-            row[3 * x + 1] = static_cast<uint8_t>(qGreen(color));
-            row[3 * x + 2] = static_cast<uint8_t>(qRed(color));
-        }
-    }
-    return bitmap;
-}
-
-// What the first frame shows at bitmap pixel (x, y) when drawn at `at`, else the background.
-QRgb expectedAt(const Gif& gif, QPoint at, int x, int y)
-{
-    if (gif.frames.empty())
-        return background;
-    const GifFrame& frame = gif.frames.front();
-    const QPoint inFrame = QPoint(x, y) - at - frame.rect.topLeft();
-    if (!QRect(QPoint(0, 0), frame.rect.size()).contains(inFrame))
-        return background;
-    const QVector<QRgb>& palette = gif.paletteOf(frame);
-    const int index = frame.index(inFrame.x(), inFrame.y(), static_cast<int>(palette.size()));
-    return index == frame.transparentIndex ? background : palette[index];
-}
 
 } // namespace
 
@@ -108,15 +81,13 @@ void TestGifPicture::drawsFirstFrame()
     QCOMPARE(picture.height(), gif.height);
     QCOMPARE(picture.hasFrame(), !gif.frames.empty());
 
-    Bitmap target = filled(bitmap.width(), bitmap.height(), background);
+    Bitmap target = flat(bitmap.width(), bitmap.height(), background);
     Canvas(target).draw(at.x(), at.y(), picture);
     for (int y = 0; y < target.height(); ++y)
         for (int x = 0; x < target.width(); ++x)
-            if (target.pixel(x, y) != expectedAt(gif, at, x, y))
+            if (const QRgb expected = gif.shownAt(QPoint(x, y) - at, background); target.pixel(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                     .arg(x).arg(y)
-                                     .arg(target.pixel(x, y), 8, 16)
-                                     .arg(expectedAt(gif, at, x, y), 8, 16)));
+                                     .arg(x).arg(y).arg(target.pixel(x, y), 8, 16).arg(expected, 8, 16)));
 }
 
 void TestGifPicture::failures_data()

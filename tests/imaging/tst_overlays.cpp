@@ -1,4 +1,4 @@
-#include "GifFixtures.h"
+#include "Fixtures.h"
 #include "common/Error.h"
 #include "imaging/Canvas.h"
 #include "imaging/JpegImage.h"
@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace tovi;
+using fixtures::flat;
 using fixtures::Gif;
 using fixtures::GifFrame;
 
@@ -29,20 +30,6 @@ Bitmap gradient(int width, int height)
             row[3 * x] = static_cast<uint8_t>(x * 255 / width);
             row[3 * x + 1] = static_cast<uint8_t>(y * 255 / height);
             row[3 * x + 2] = 200;
-        }
-    }
-    return bitmap;
-}
-
-Bitmap flat(int width, int height, QRgb color)
-{
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = bitmap.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(qBlue(color));
-            row[3 * x + 1] = static_cast<uint8_t>(qGreen(color));
-            row[3 * x + 2] = static_cast<uint8_t>(qRed(color));
         }
     }
     return bitmap;
@@ -197,16 +184,7 @@ void TestOverlays::imageOverlay()
     QCOMPARE(after.height(), photoSize.height());
     for (int y = 0; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
-            QRgb expected = before.pixel(x, y);
-            if (!gif.frames.empty()) {
-                const GifFrame& frame = gif.frames.front();
-                const QPoint inFrame = QPoint(x, y) - screen.topLeft() - frame.rect.topLeft();
-                if (QRect(QPoint(0, 0), frame.rect.size()).contains(inFrame)) {
-                    const int index = frame.index(inFrame.x(), inFrame.y(), static_cast<int>(gifPalette.size()));
-                    if (index != frame.transparentIndex)
-                        expected = gifPalette[index];
-                }
-            }
+            const QRgb expected = gif.shownAt(QPoint(x, y) - screen.topLeft(), before.pixel(x, y));
             if (after.pixel(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                      .arg(x).arg(y).arg(after.pixel(x, y), 8, 16).arg(expected, 8, 16)));
@@ -394,8 +372,8 @@ void TestOverlays::greySourceTakesNearestGreys()
     QCOMPARE(before.palette().size(), 236);
 
     const QString gifPath = m_dir.filePath(QStringLiteral("logo.gif"));
-    const GifFrame frame(QRect(0, 0, 35, 39));
-    QVERIFY(fixtures::writeGif(gifPath, Gif{35, 39, gifPalette, {frame}}));
+    const Gif gif = {35, 39, gifPalette, {GifFrame(QRect(0, 0, 35, 39))}};
+    QVERIFY(fixtures::writeGif(gifPath, gif));
     OverlayFont font;
     font.color = qRgb(255, 0, 0);
     if (picture)
@@ -419,10 +397,9 @@ void TestOverlays::greySourceTakesNearestGreys()
             whiteSeen = whiteSeen || (changed && index == nearestWhite);
             if (!picture)
                 continue;
-            const QPoint inFrame = QPoint(x, y) - QPoint(97 - 35 - 2, 61 - 39 - 2);
-            const int expected = QRect(0, 0, 35, 39).contains(inFrame)
-                ? nearestIndex(before.palette(), gifPalette[frame.index(inFrame.x(), inFrame.y(), 4)])
-                : before.scanLine(y)[x];
+            // 0, with no alpha, is no colour a GIF holds: it stands for "not drawn here".
+            const QRgb shown = gif.shownAt(QPoint(x, y) - QPoint(97 - 35 - 2, 61 - 39 - 2), 0);
+            const int expected = shown ? nearestIndex(before.palette(), shown) : before.scanLine(y)[x];
             QCOMPARE(int(index), expected);
         }
     }

@@ -1,6 +1,9 @@
 #pragma once
 
-// Small GIF files written with giflib's encoder, for the imaging tests.
+// Fixtures made in code for the imaging tests: bitmaps of one colour, and small
+// GIF files written with giflib's encoder.
+
+#include "imaging/Bitmap.h"
 
 #include <QRect>
 #include <QRgb>
@@ -11,6 +14,20 @@
 #include <vector>
 
 namespace fixtures {
+
+inline tovi::Bitmap flat(int width, int height, QRgb color)
+{
+    tovi::Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bitmap.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<uint8_t>(qBlue(color));
+            row[3 * x + 1] = static_cast<uint8_t>(qGreen(color));
+            row[3 * x + 2] = static_cast<uint8_t>(qRed(color));
+        }
+    }
+    return bitmap;
+}
 
 struct GifFrame {
     explicit GifFrame(QRect rect) : rect(rect) {}
@@ -38,6 +55,20 @@ struct Gif {
     const QVector<QRgb>& paletteOf(const GifFrame& frame) const
     {
         return frame.localPalette.isEmpty() ? globalPalette : frame.localPalette;
+    }
+
+    // What drawing the first frame shows at a point of the logical screen.
+    QRgb shownAt(QPoint inScreen, QRgb underneath) const
+    {
+        if (frames.empty())
+            return underneath;
+        const GifFrame& frame = frames.front();
+        const QPoint inFrame = inScreen - frame.rect.topLeft();
+        if (!QRect(QPoint(0, 0), frame.rect.size()).contains(inFrame))
+            return underneath;
+        const QVector<QRgb>& palette = paletteOf(frame);
+        const int index = frame.index(inFrame.x(), inFrame.y(), static_cast<int>(palette.size()));
+        return index == frame.transparentIndex ? underneath : palette[index];
     }
 };
 
