@@ -1,0 +1,41 @@
+#include "imaging/Overlays.h"
+
+#include "imaging/Bitmap.h"
+#include "imaging/Canvas.h"
+#include "imaging/GifPicture.h"
+
+namespace tovi {
+
+void AddImageOverlay(const QString& path, JpegImage& image)
+{
+    Bitmap bitmap;
+    image.copyToBitmap(bitmap);
+    GifPicture picture;
+    picture.loadFromFile(path);
+    Canvas(bitmap).draw(bitmap.width() - picture.width() - 2, bitmap.height() - picture.height() - 2,
+                        picture);
+    image.assign(bitmap);
+}
+
+void AddTextOverlay(const QString& text, const OverlayFont& font, JpegImage& image)
+{
+    if (text.isEmpty())
+        return;
+    Bitmap bitmap;
+    image.copyToBitmap(bitmap);
+    Canvas canvas(bitmap);
+    canvas.setFont(font);
+    const QSize extent = canvas.textExtent(text);
+    const int x = bitmap.width() - extent.width() - 2;
+    const int y = bitmap.height() - extent.height() - 2;
+    canvas.setFontColor(qRgb(255, 255, 255));
+    canvas.drawText(x - 1, y + 1, text);
+    canvas.drawText(x + 1, y + 1, text);
+    canvas.drawText(x + 1, y - 1, text);
+    canvas.drawText(x - 1, y - 1, text);
+    canvas.setFontColor(font.color);
+    canvas.drawText(x, y, text);
+    image.assign(bitmap);
+}
+
+} // namespace tovi
