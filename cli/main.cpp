@@ -1,0 +1,65 @@
+#include "cli/CliOptions.h"
+#include "cli/ConsoleHost.h"
+#include "common/Error.h"
+#include "engine/GalleryBuilder.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QtMessageHandler s_standardHandler = nullptr;
+
+// Standard error carries the run's questions and messages; Qt's own chatter about the
+// session (runtime folders, fonts) would only get in their way.
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (s_standardHandler
+        && (type == QtCriticalMsg || type == QtFatalMsg || qEnvironmentVariableIsSet("TOVI_DEBUG")))
+        s_standardHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    s_standardHandler = qInstallMessageHandler(quietQtMessages);
+    // A terminal tool draws no window; fonts for the text overlay still need a Gui application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tovi"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
+
+    QFile out, err, in;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    in.open(stdin, QIODevice::ReadOnly);
+
+    const tovi::CliOptions options = tovi::parseCliOptions(app.arguments().mid(1));
+    switch (options.action) {
+    case tovi::CliOptions::Action::Help:
+        out.write(tovi::cliUsage().toUtf8());
+        return 0;
+    case tovi::CliOptions::Action::Version:
+        out.write("tovi-cli " TOVI_VERSION "\n");
+        return 0;
+    case tovi::CliOptions::Action::UsageError:
+        err.write(QStringLiteral("tovi-cli: %1\nTry 'tovi-cli --help'.\n").arg(options.error).toUtf8());
+        return 2;
+    case tovi::CliOptions::Action::Run:
+        break;
+    }
+
+    tovi::ConsoleHost host(options, {&out, &err, &in, isatty(STDIN_FILENO) == 1,
+                                     isatty(STDERR_FILENO) == 1});
+    try {
+        const tovi::RunOutcome outcome = tovi::GalleryBuilder(host).run();
+        return outcome == tovi::RunOutcome::Completed ? 0 : 1;
+    } catch (const tovi::Error& e) {
+        err.write(QStringLiteral("tovi-cli: %1\n").arg(e.message()).toUtf8());
+        return 3;
+    }
+}

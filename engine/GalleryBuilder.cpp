@@ -1,0 +1,327 @@
+#include "engine/GalleryBuilder.h"
+
+#include "common/Error.h"
+#include "engine/Messages.h"
+#include "engine/OutputNames.h"
+#include "imaging/JpegImage.h"
+#include "imaging/Overlays.h"
+#include "imaging/Resampler.h"
+#include "pages/ImagePage.h"
+#include "pages/IndexPage.h"
+#include "pages/PasswordInclude.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace tovi {
+
+namespace {
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+bool isBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+QList<SourceImage> listSourceImages(const QString& dir)
+{
+    // Files only: a pipe or device named *.jpg must never be opened.
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden, QDir::Name);
+    QList<SourceImage> images;
+    for (const QFileInfo& entry : entries) {
+        if (entry.isFile())
+            images.append({entry.fileName(), entry.fileName().toLower()});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(images.begin(), images.end(), [&](const SourceImage& a, const SourceImage& b) {
+        const int order = collator.compare(a.listedName, b.listedName);
+        return order != 0 ? order < 0 : a.listedName < b.listedName;
+    });
+    // Names that differ only in case list once, as a case-blind file system would have them.
+    images.erase(std::unique(images.begin(), images.end(),
+                             [](const SourceImage& a, const SourceImage& b) {
+                                 return a.listedName == b.listedName;
+                             }),
+                 images.end());
+    return images;
+}
+
+GalleryBuilder::GalleryBuilder(Host& host) : m_host(host), m_log(host) {}
+
+GalleryBuilder::~GalleryBuilder() = default;
+
+RunOutcome GalleryBuilder::run()
+{
+    m_host.setCreateEnabled(false);
+    m_host.showLog();
+
+    m_pageCount = 1;
+    m_pageNo = 1;
+    m_cellsInRow = 0;
+    m_rowsOnPage = 0;
+    m_imagesOnPage = 0;
+    m_pageClosed = false;
+    m_askComments = true;
+    m_images.clear();
+    m_startTime = QDateTime();
+    m_settings = m_host.settings();
+    m_settings.Columns = std::max(m_settings.Columns, 1);
+    m_settings.Rows = std::max(m_settings.Rows, 1);
+    m_settings.bPassword =
+        m_settings.bPassword && m_settings.IndexPageName == QLatin1String("default.asp");
+
+    bool completed = false;
+    try {
+        if (checksPass()) {
+            writeHeader();
+            for (int i = 0; i < m_images.size(); ++i)
+                processImage(i);
+            finishTable();
+            completed = true;
+        }
+    } catch (...) {
+        m_pageFile.reset();
+        m_fullImage.reset();
+        closingSteps(false);
+        throw;
+    }
+    m_pageFile.reset();
+    m_fullImage.reset();
+    closingSteps(!completed);
+
+    if (completed && m_host.settings().bLoadIndex)
+        m_host.openFile(m_settings.DestinationDir + m_settings.IndexPageName);
+    return completed ? RunOutcome::Completed : RunOutcome::Aborted;
+}
+
+bool GalleryBuilder::checksPass()
+{
+    GallerySettings& s = m_settings;
+    if (s.bImageOverlay && (s.OverlayPicture.isEmpty() || !QFileInfo(s.OverlayPicture).isFile())) {
+        m_log.addLogLine(msg::OverlayNotFound);
+        s.bImageOverlay = false;
+        if (!m_host.askYesNo(msg::OverlayNotFoundQuestion, msg::OverlayNotFoundCaption))
+            return false;
+    }
+    if (!QFileInfo(s.DestinationDir).isDir()) {
+        m_host.showMessage(msg::DestinationMissing);
+        return false;
+    }
+    if (sameFolder(s.SourceDir, s.DestinationDir)) {
+        m_host.showMessage(msg::DestinationIsSource);
+        return false;
+    }
+    if (isBlank(s.Title)) {
+        if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
+            m_log.addLogLine(msg::TitleBlankAborted);
+            return false;
+        }
+    } else if (m_host.titleUsed()) {
+        if (!m_host.askYesNo(msg::TitleUsedQuestion.arg(s.Title), msg::TitleUsedCaption)) {
+            m_log.addLogLine(msg::TitleUsedAborted);
+            return false;
+        }
+    }
+    m_images = listSourceImages(s.SourceDir);
+    if (m_images.isEmpty()) {
+        m_host.showMessage(msg::NoImages);
+        return false;
+    }
+    return true;
+}
+
+void GalleryBuilder::writeHeader()
+{
+    GallerySettings& s = m_settings;
+    m_startTime = m_host.now();
+    m_log.addLogLine(msg::Rule);
+    m_log.addLogLine(msg::Started.arg(dateTimeText(m_startTime)));
+    m_log.addLogLine(msg::SourcePath.arg(s.SourceDir));
+    m_log.addLogLine(msg::DestinationPath.arg(s.DestinationDir));
+    m_log.addLogLine(msg::TitleLine.arg(s.Title));
+    m_host.setTitleUsed(true);
+
+    const GallerySettings afterHeader = m_host.settings();
+    if (s.bPassword)
+        WritePasswordInclude(s.DestinationDir, afterHeader.Password);
+
+    const int count = static_cast<int>(m_images.size());
+    m_log.addLogLine(msg::FilesToParse.arg(count));
+    s.Columns = std::min(s.Columns, count);
+    if (s.bMultiPages) {
+        const qint64 perPage = static_cast<qint64>(s.Columns) * s.Rows;
+        m_pageCount = static_cast<int>((count + perPage - 1) / perPage);
+        s.bMultiPages = m_pageCount > 1;
+    }
+    m_log.addLogLine(msg::PagesToCreate.arg(m_pageCount));
+    m_log.addLogLine(msg::Separator);
+
+    m_fullImage = std::make_unique<JpegImage>();
+    // 100 keeps the encoder's default quality.
+    if (afterHeader.FullQuality < 100)
+        m_fullImage->setQuality(afterHeader.FullQuality);
+
+    m_pageFile = std::make_unique<PageFile>();
+    m_host.setProgressMaximum(2 * count);
+    m_host.setProgressPosition(0);
+}
+
+void GalleryBuilder::openPageIfDue()
+{
+    if (m_rowsOnPage != 0 || m_cellsInRow != 0)
+        return;
+    const GallerySettings& s = m_settings;
+    WriteIndexPageHead(*m_pageFile, s.DestinationDir + s.IndexPageName, s.Title, s.Subtitle,
+                       m_pageCount, m_pageNo, s.Columns, s.bPassword,
+                       [this](const QString& message) { m_log.addLogLine(message); });
+    m_pageClosed = false;
+    m_imagesOnPage = 0;
+}
+
+void GalleryBuilder::processImage(int i)
+{
+    openPageIfDue();
+
+    const GallerySettings& s = m_settings;
+    const GallerySettings current = m_host.settings();
+    const int count = static_cast<int>(m_images.size());
+    const QString& listedName = m_images[i].listedName;
+    const QString sourcePath = s.SourceDir + m_images[i].foundName;
+    const QString imageName = NormalizeFileName(listedName);
+    const QString thumbName = thumbNameOf(imageName, current.ThumbPrefix, current.ThumbSuffix);
+
+    JpegImage& full = *m_fullImage;
+    full.loadFromFile(sourcePath);
+    const int sourceWidth = full.width();
+    const int sourceHeight = full.height();
+    if (sourceWidth <= 0 || sourceHeight <= 0)
+        throw Error(msg::EmptySource.arg(sourcePath));
+    m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
+
+    const QSize thumbSize =
+        fitToBox(sourceWidth, sourceHeight, current.ThumbWidth, current.ThumbHeight);
+    const QSize fullSize = s.bResize
+        ? fitToBox(sourceWidth, sourceHeight, current.FullWidth, current.FullHeight)
+        : QSize(sourceWidth, sourceHeight);
+
+    if (s.bImageHTML) {
+        if (s.bResize) {
+            if (current.NoFullEnlarge
+                && (fullSize.width() > sourceWidth || fullSize.height() > sourceHeight)) {
+                m_log.addLogLine(msg::NoFullResize);
+            } else {
+                ResizeImage(fullSize.width(), fullSize.height(), full);
+                m_log.addLogLine(msg::ResizedFull.arg(imageName, number(fullSize.width()),
+                                                      number(fullSize.height())));
+            }
+        } else {
+            m_log.addLogLine(msg::CopiedOriginal);
+        }
+        if (s.bImageOverlay) {
+            AddImageOverlay(s.OverlayPicture, full);
+            m_log.addLogLine(msg::AddedOverlayImage);
+        }
+        if (s.bTextOverlay) {
+            AddTextOverlay(s.OverlayText, current.overlayFont, full);
+            m_log.addLogLine(msg::AddedOverlayText);
+        }
+        full.saveToFile(s.DestinationDir + imageName);
+
+        const QString prevName = i > 0 ? NormalizeFileName(m_images[i - 1].listedName).toLower()
+                                       : QString();
+        const QString nextName =
+            i < count - 1 ? NormalizeFileName(m_images[i + 1].listedName).toLower() : QString();
+        WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
+                       fullSize.width(), i + 1, count, current.bComments, s.bPassword,
+                       s.bImageCountInTitle, m_askComments,
+                       [this](const QString& dir, const QString& name, int no, int total) {
+                           return m_host.askImageComment(dir, name, no, total);
+                       });
+    }
+
+    {
+        JpegImage thumb;
+        thumb.setQuality(current.ThumbQuality);
+        thumb.assign(full);
+        // Compared with the source, not the full-size copy.
+        if (current.NoThumbEnlarge
+            && (thumbSize.width() > sourceWidth || thumbSize.height() > sourceHeight))
+            m_log.addLogLine(msg::NoThumbResize);
+        else
+            ResizeImage(thumbSize.width(), thumbSize.height(), thumb);
+        thumb.saveToFile(s.DestinationDir + thumbName);
+    }
+    m_log.addLogLine(
+        msg::SavedThumb.arg(thumbName, number(thumbSize.width()), number(thumbSize.height())));
+    m_host.stepProgress();
+    m_host.processPendingMessages();
+
+    closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName);
+    m_host.stepProgress();
+    m_host.processPendingMessages();
+}
+
+void GalleryBuilder::closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
+                                     const QString& thumbName)
+{
+    const GallerySettings& s = m_settings;
+    WriteThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.bImageHTML, s.IndexPageName, imageName,
+                       thumbName, fullWidth, fullHeight);
+    ++m_cellsInRow;
+    ++m_imagesOnPage;
+    if (m_cellsInRow == s.Columns) {
+        m_pageFile->writeLine(QStringLiteral("</tr>"));
+        ++m_rowsOnPage;
+        m_cellsInRow = 0;
+    }
+    if (s.bMultiPages && m_rowsOnPage == s.Rows) {
+        m_rowsOnPage = 0;
+        WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
+                           m_imagesOnPage, static_cast<int>(m_images.size()));
+        m_pageClosed = true;
+        ++m_pageNo;
+    }
+}
+
+void GalleryBuilder::finishTable()
+{
+    const GallerySettings& s = m_settings;
+    if (m_cellsInRow > 0)
+        WriteFillerCells(*m_pageFile, s.Columns - m_cellsInRow);
+    if (!m_pageClosed)
+        WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
+                           m_imagesOnPage, static_cast<int>(m_images.size()));
+}
+
+void GalleryBuilder::closingSteps(bool aborted)
+{
+    if (!aborted) {
+        const QDateTime finishTime = m_host.now();
+        const QDateTime startTime = m_startTime.isValid() ? m_startTime : finishTime;
+        m_log.addLogLine(msg::Finished.arg(dateTimeText(finishTime)));
+        m_log.addLogLine(msg::Elapsed.arg(elapsedText(startTime.msecsTo(finishTime))));
+        m_log.addLogLine(msg::Rule);
+    }
+    m_log.addLogLine(QString());
+    m_host.setCreateEnabled(true);
+    m_host.beep();
+}
+
+} // namespace tovi

@@ -1,0 +1,169 @@
+#include "imaging/JpegImage.h"
+#include "support/PageLinks.h"
+#include "support/Photos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// tovi-cli run as a user runs it, on photos made here.
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void makesACompleteGallery();
+    void exitStatus_data();
+    void exitStatus();
+    void keepsThePasswordOffTheTerminal();
+    void splitsThumbnailsOverPages();
+
+private:
+    struct Result {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Result run(const QStringList& arguments);
+    QByteArray bytes(const QString& path);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_source;
+    QString m_dest;
+};
+
+TestCli::Result TestCli::run(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(TOVI_CLI_PATH));
+    process.setArguments(arguments);
+    process.start();
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray TestCli::bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_source = m_dir->filePath(QStringLiteral("photos"));
+    m_dest = m_dir->filePath(QStringLiteral("web"));
+    QDir().mkpath(m_source);
+    QDir().mkpath(m_dest);
+}
+
+void TestCli::makesACompleteGallery()
+{
+    writePhoto(m_source + "/Holiday Öland 1.jpg", 640, 480, 1);
+    writePhoto(m_source + "/Båt.JPG", 480, 640, 2);
+    writePhoto(m_source + "/small.jpg", 100, 80, 3);
+
+    const Result r = run({"--title", "Holiday", "--keep-size", m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+
+    // Standard output holds the log alone: stamped lines and empty lines.
+    const QStringList lines = QString::fromUtf8(r.out).split('\n');
+    QCOMPARE(lines.last(), QString()); // the text ends with a line break
+    QCOMPARE(lines[lines.size() - 2], QString()); // the run's closing empty line
+    static const QRegularExpression stamped(QStringLiteral("^\\S.* ; \\S"));
+    for (qsizetype i = 0; i < lines.size() - 2; ++i)
+        QVERIFY2(stamped.match(lines[i]).hasMatch(), qPrintable(lines[i]));
+    QVERIFY(r.out.contains(" ; 3 files to parse.\n"));
+    QVERIFY(r.out.contains(QStringLiteral(" ; Processing \"holiday öland 1.jpg\" (640 x 480)\n").toUtf8()));
+    QVERIFY(r.out.contains(" ; Destinationpath: " + QFile::encodeName(m_dest) + "/\n"));
+
+    // Keep original size and no overlays: every full-size image is the source's bytes.
+    QCOMPARE(bytes(m_dest + "/holiday_oland_1.jpg"), bytes(m_source + "/Holiday Öland 1.jpg"));
+    QCOMPARE(bytes(m_dest + "/baat.jpg"), bytes(m_source + "/Båt.JPG"));
+    tovi::JpegImage thumb;
+    thumb.loadFromFile(m_dest + "/baat_tn.jpg");
+    QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(150, 200));
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
+    QVERIFY(QFile::exists(m_dest + "/index.html"));
+}
+
+void TestCli::exitStatus_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrHolds");
+    QTest::addColumn<QString>("stdoutHolds");
+
+    QTest::newRow("blank title answered No without a terminal")
+        << "" << QStringList{"SRC", "DST"} << 1 << "Gallery title blank: Gallery title is blank"
+        << " ; User aborted on blank Gallery Title\n\n";
+    QTest::newRow("--yes answers the blank-title question")
+        << "" << QStringList{"--yes", "SRC", "DST"} << 0 << "yes (--yes)" << "1 files to parse.";
+    QTest::newRow("missing destination") << "" << QStringList{"--title", "T", "SRC", "DST/none"} << 1
+        << "Tovi: Destination directory does not exist" << "";
+    QTest::newRow("bad usage") << "" << QStringList{"--thumb-size", "big", "SRC", "DST"} << 2
+        << "tovi-cli: --thumb-size takes WxH" << "";
+    QTest::newRow("a broken photo ends the run") << "broken" << QStringList{"--title", "T", "SRC", "DST"} << 3
+        << "tovi-cli: JPEG error #" << "Total time elapsed";
+    QTest::newRow("help") << "" << QStringList{"--help"} << 0 << "" << "Usage: tovi-cli";
+}
+
+void TestCli::exitStatus()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrHolds);
+    QFETCH(QString, stdoutHolds);
+
+    writePhoto(m_source + "/a.jpg", 35, 39);
+    if (setup == QLatin1String("broken")) {
+        QFile broken(m_source + "/b.jpg");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a JPEG");
+    }
+    arguments.replaceInStrings(QRegularExpression("^SRC"), m_source);
+    arguments.replaceInStrings(QRegularExpression("^DST"), m_dest);
+    const Result r = run(arguments);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(stderrHolds.toUtf8()), r.err.constData());
+    QVERIFY2(r.out.contains(stdoutHolds.toUtf8()), r.out.constData());
+}
+
+void TestCli::keepsThePasswordOffTheTerminal()
+{
+    writePhoto(m_source + "/a.jpg", 35, 39);
+    QFile password(m_dir->filePath("password"));
+    QVERIFY(password.open(QIODevice::WriteOnly));
+    password.write("Secret-42\n");
+    password.close();
+    const Result r = run({"--title", "T", "--index-name", "default.asp", "--password-file",
+                          password.fileName(), m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(!r.out.contains("Secret-42") && !r.err.contains("Secret-42"));
+    QVERIFY(bytes(m_dest + "/_include.asp").contains("sPassword = \"Secret-42\"\r\n"));
+    QVERIFY(bytes(m_dest + "/default.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
+    QVERIFY(bytes(m_dest + "/a.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
+}
+
+void TestCli::splitsThumbnailsOverPages()
+{
+    for (int i = 0; i < 31; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 23, 17, i);
+    const QStringList lines = {"--title", "T", "--full-size", "20x20", "--thumb-size", "10x10", m_source, m_dest};
+    const Result r = run(lines);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(" ; 2 page(s) will be created.\n"));
+    QVERIFY(QFile::exists(m_dest + "/page2.html"));
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

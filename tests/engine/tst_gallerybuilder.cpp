@@ -1,0 +1,307 @@
+#include "common/Error.h"
+#include "engine/GalleryBuilder.h"
+#include "imaging/JpegImage.h"
+#include "support/FakeHost.h"
+#include "support/Photos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace tovi;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lines ending in "*" match any line that starts with the rest.
+void compareLog(const QStringList& actual, const QStringList& expected)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (expected[i].endsWith(QLatin1Char('*')))
+            QVERIFY2(actual[i].startsWith(expected[i].chopped(1)), qPrintable(actual[i]));
+        else
+            QCOMPARE(actual[i], expected[i]);
+    }
+}
+
+} // namespace
+
+class TestGalleryBuilder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void checksEndTheRun_data();
+    void checksEndTheRun();
+    void overlayCheckAnsweredYesGoesOn();
+    void completeRunLogsEveryStep();
+    void secondRunAsksAboutTheTitle();
+    void listsImagesInNameOrder();
+    void keepSizeCopiesBytes();
+    void perImageOptionsApplyFromTheNextImage();
+    void decodesEachImageOnce();
+    void errorEndsTheRunAfterItsClosingSteps();
+    void timeTexts();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_source;
+    QString m_dest;
+    FakeHost m_host;
+};
+
+void TestGalleryBuilder::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_source = m_dir->filePath(QStringLiteral("photos/"));
+    m_dest = m_dir->filePath(QStringLiteral("web/"));
+    QDir().mkpath(m_source);
+    QDir().mkpath(m_dest);
+    m_host = FakeHost();
+    m_host.options.SourceDir = m_source;
+    m_host.options.DestinationDir = m_dest;
+    m_host.options.Title = QStringLiteral("Holiday");
+}
+
+void TestGalleryBuilder::checksEndTheRun_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QStringList>("shown"); // questions as "caption|text", or messages
+    QTest::addColumn<QStringList>("logged");
+
+    QTest::newRow("overlay picture missing, No")
+        << "overlay"
+        << QStringList{"Image not found|Overlayimage not found!\r\nThe image will not be used.\r\n"
+                       "Do you still wish to continue?"}
+        << QStringList{"Overlayimage not found!", ""};
+    QTest::newRow("destination missing") << "destination"
+        << QStringList{"Destination directory does not exist"} << QStringList{""};
+    QTest::newRow("destination is the source through a link") << "same"
+        << QStringList{"Destination directory must not be the source directory"} << QStringList{""};
+    QTest::newRow("blank title, No") << "blank"
+        << QStringList{"Gallery title blank|Gallery title is blank, continue anyway?"}
+        << QStringList{"User aborted on blank Gallery Title", ""};
+    QTest::newRow("title used, No") << "used"
+        << QStringList{"Gallery title not changed|A gallery with this name \"Holiday\" was "
+                       "recently created, continue anyway?"}
+        << QStringList{"User aborted on Gallery Title", ""};
+    QTest::newRow("no images: a folder and a pipe named .jpg") << "noimages"
+        << QStringList{"No images found in Sourcepath!"} << QStringList{""};
+}
+
+void TestGalleryBuilder::checksEndTheRun()
+{
+    QFETCH(QString, check);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, logged);
+
+    if (check != QLatin1String("noimages"))
+        writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    GallerySettings& o = m_host.options;
+    if (check == QLatin1String("overlay")) {
+        o.bImageOverlay = true;
+        o.OverlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
+    } else if (check == QLatin1String("destination")) {
+        o.DestinationDir = m_dir->filePath(QStringLiteral("nowhere/"));
+    } else if (check == QLatin1String("same")) {
+        QFile::link(m_dir->filePath(QStringLiteral("photos")), m_dir->filePath(QStringLiteral("link")));
+        o.DestinationDir = m_dir->filePath(QStringLiteral("link/"));
+    } else if (check == QLatin1String("blank")) {
+        o.Title = QStringLiteral(" \t ");
+    } else if (check == QLatin1String("used")) {
+        m_host.used = true;
+    } else if (check == QLatin1String("noimages")) {
+        QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
+        QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
+    }
+    m_host.answers = {false};
+
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Aborted);
+    QCOMPARE(m_host.questions.isEmpty() ? m_host.messages : m_host.questions, shown);
+    QCOMPARE(m_host.messagesLogged(), logged);
+    QCOMPARE(m_host.events, (QStringList{"disabled", "showLog", "enabled", "beep"}));
+    QVERIFY(!m_host.used || check == QLatin1String("used"));
+    QVERIFY(m_host.opened.isEmpty());
+    QVERIFY(QDir(m_dest).isEmpty());
+}
+
+void TestGalleryBuilder::overlayCheckAnsweredYesGoesOn()
+{
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    m_host.options.bImageOverlay = true;
+    m_host.answers = {true};
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+    const QStringList lines = m_host.messagesLogged();
+    QCOMPARE(lines.first(), QStringLiteral("Overlayimage not found!"));
+    QVERIFY(!lines.contains(QStringLiteral("Added overlayimage to image")));
+}
+
+void TestGalleryBuilder::completeRunLogsEveryStep()
+{
+    writePhoto(m_source + QStringLiteral("Holiday Öland 1.jpg"), 640, 480, 1);
+    writePhoto(m_source + QStringLiteral("b.jpg"), 100, 80, 2);
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+
+    compareLog(m_host.messagesLogged(), {
+        QString(46, QLatin1Char('=')),
+        "Creation of Gallery started @ *",
+        "Sourcepath: " + m_source,
+        "Destinationpath: " + m_dest,
+        "Title: \"Holiday\"",
+        "2 files to parse.",
+        "1 page(s) will be created.",
+        QString(40, QLatin1Char('-')),
+        "Creating page 1 of 1 (" + m_dest + "index.html)",
+        "Processing \"b.jpg\" (100 x 80)",
+        "No Fullresize, original image too small, Copied file to destination",
+        "No thumbresize, Original image too small",
+        "Saved thumb: \"b_tn.jpg\" (200 x 160)",
+        "Processing \"holiday öland 1.jpg\" (640 x 480)",
+        "Resized fullimage: holiday_oland_1.jpg (600 x 450)",
+        "Saved thumb: \"holiday_oland_1_tn.jpg\" (200 x 150)",
+        "Creation of gallery finished @ *",
+        "Total time elapsed: *",
+        QString(46, QLatin1Char('=')),
+        "",
+    });
+    QVERIFY(m_host.messagesLogged()[16].endsWith(QLatin1Char(' ')));
+    QCOMPARE(m_host.events, (QStringList{"disabled", "showLog", "enabled", "beep"}));
+    QCOMPARE(m_host.progressMaximum, 4);
+    QCOMPARE(m_host.progressPosition, 4);
+    QVERIFY(m_host.used);
+    QCOMPARE(m_host.opened, QStringList{m_dest + "index.html"});
+
+    // Too small to resize: both copies are the source's bytes.
+    QCOMPARE(fileBytes(m_dest + "b.jpg"), fileBytes(m_source + "b.jpg"));
+    QCOMPARE(fileBytes(m_dest + "b_tn.jpg"), fileBytes(m_source + "b.jpg"));
+    JpegImage full, thumb;
+    full.loadFromFile(m_dest + "holiday_oland_1.jpg");
+    thumb.loadFromFile(m_dest + "holiday_oland_1_tn.jpg");
+    QCOMPARE(QSize(full.width(), full.height()), QSize(600, 450));
+    QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(200, 150));
+    for (const char* page : {"index.html", "b.html", "holiday_oland_1.html"})
+        QVERIFY2(QFile::exists(m_dest + page), page);
+}
+
+void TestGalleryBuilder::secondRunAsksAboutTheTitle()
+{
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    GalleryBuilder builder(m_host);
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    QVERIFY(m_host.questions.isEmpty());
+    m_host.answers = {false};
+    QCOMPARE(builder.run(), RunOutcome::Aborted);
+    QCOMPARE(m_host.questions.size(), 1);
+    QVERIFY(m_host.questions[0].startsWith(QLatin1String("Gallery title not changed|")));
+}
+
+void TestGalleryBuilder::listsImagesInNameOrder()
+{
+    for (const char* name : {"image9.jpg", "b.jpg", "A.JPG", "image10.jpg", ".hidden.jpg", "c.jpeg", "d.JPG.txt"})
+        QFile(m_source + name).open(QIODevice::WriteOnly);
+    QFile::link(m_source + "b.jpg", m_source + "link.jpg");
+    QFile::link(m_source + "gone", m_source + "dangling.jpg");
+
+    QStringList found, listed;
+    for (const SourceImage& image : listSourceImages(m_source)) {
+        found << image.foundName;
+        listed << image.listedName;
+    }
+    QCOMPARE(listed, (QStringList{".hidden.jpg", "a.jpg", "b.jpg", "image10.jpg", "image9.jpg", "link.jpg"}));
+    QCOMPARE(found[1], QStringLiteral("A.JPG"));
+}
+
+void TestGalleryBuilder::keepSizeCopiesBytes()
+{
+    writePhoto(m_source + QStringLiteral("a.jpg"), 41, 33);
+    m_host.options.bResize = false;
+    m_host.options.ThumbWidth = 20;
+    m_host.options.ThumbHeight = 20;
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+    QVERIFY(m_host.messagesLogged().contains(QStringLiteral("Copied original file to destination")));
+    QCOMPARE(fileBytes(m_dest + "a.jpg"), fileBytes(m_source + "a.jpg"));
+    JpegImage thumb;
+    thumb.loadFromFile(m_dest + "a_tn.jpg");
+    QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(20, 16));
+}
+
+void TestGalleryBuilder::perImageOptionsApplyFromTheNextImage()
+{
+    writePhoto(m_source + QStringLiteral("a.jpg"), 80, 60);
+    writePhoto(m_source + QStringLiteral("b.jpg"), 80, 60);
+    // Reads: 1 at the start, 2 after the header, 3 before a.jpg, 4 before b.jpg.
+    m_host.onSettingsRead = [](int readNo, GallerySettings& o) {
+        if (readNo == 4) {
+            o.ThumbWidth = 40;
+            o.ThumbHeight = 40;
+            o.ThumbSuffix = QStringLiteral("_small");
+            o.Title = QStringLiteral("ignored mid-run");
+        }
+    };
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+    const QStringList lines = m_host.messagesLogged();
+    QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"a_tn.jpg\" (200 x 150)")));
+    QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"b_small.jpg\" (40 x 30)")));
+    QVERIFY(lines.contains(QStringLiteral("Title: \"Holiday\"")));
+}
+
+void TestGalleryBuilder::decodesEachImageOnce()
+{
+    for (int i = 0; i < 3; ++i)
+        writePhoto(m_source + QStringLiteral("p%1.jpg").arg(i), 300, 200, i);
+    m_host.options.FullWidth = 150;
+    m_host.options.FullHeight = 150;
+    m_host.options.ThumbWidth = 60;
+    m_host.options.ThumbHeight = 60;
+    const int before = JpegImage::decodeCount();
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+    QCOMPARE(JpegImage::decodeCount() - before, 3);
+}
+
+void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
+{
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    QFile broken(m_source + QStringLiteral("b.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a JPEG file");
+    broken.close();
+    m_host.options.FullWidth = 20;
+    m_host.options.FullHeight = 20;
+
+    GalleryBuilder builder(m_host);
+    try {
+        builder.run();
+        QFAIL("the run should have failed");
+    } catch (const Error& e) {
+        QVERIFY2(e.message().startsWith(QLatin1String("JPEG error #")), qPrintable(e.message()));
+    }
+    const QStringList lines = m_host.messagesLogged();
+    QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"a_tn.jpg\" (179 x 200)")));
+    QVERIFY(lines[lines.size() - 4].startsWith(QLatin1String("Creation of gallery finished @ ")));
+    QCOMPARE(lines.last(), QString());
+    QCOMPARE(m_host.events.mid(2), (QStringList{"enabled", "beep"}));
+    QVERIFY(m_host.opened.isEmpty());
+    QVERIFY(QFile::exists(m_dest + "a_tn.jpg"));
+    // The unfinished index page is closed with what it had.
+    QVERIFY(fileBytes(m_dest + "index.html").contains("a_tn.jpg"));
+}
+
+void TestGalleryBuilder::timeTexts()
+{
+    const QDateTime afternoon(QDate(2026, 12, 15), QTime(14, 5, 9));
+    QVERIFY(dateTimeText(afternoon).startsWith(QLocale().toString(afternoon.date(), QLocale::ShortFormat) + ' '));
+    QVERIFY(dateTimeText(afternoon).contains(QLatin1String("14:05:09")));
+    const QDateTime midnight(QDate(2026, 12, 15), QTime(0, 0, 0));
+    QCOMPARE(dateTimeText(midnight), QLocale().toString(midnight.date(), QLocale::ShortFormat));
+    QVERIFY(elapsedText(3723000).contains(QLatin1String("1:02:03")));
+}
+
+QTEST_MAIN(TestGalleryBuilder)
+#include "tst_gallerybuilder.moc"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+
+// Every href, src and window.location target of the pages in dir that names no
+// file there ("#" anchors excepted), as "page: target".
+inline QStringList brokenPageLinks(const QString& dir)
+{
+    static const QRegularExpression attribute(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+    static const QRegularExpression script(QStringLiteral("window\\.location='((?:[^'\\\\]|\\\\.)*)'"));
+    QStringList broken;
+    const QStringList pages = QDir(dir).entryList(
+        {QStringLiteral("*.html"), QStringLiteral("*.asp"), QStringLiteral("*.htm")}, QDir::Files);
+    for (const QString& page : pages) {
+        QFile file(QDir(dir).filePath(page));
+        if (!file.open(QIODevice::ReadOnly))
+            return {page + QStringLiteral(": unreadable")};
+        const QString text = QString::fromLatin1(file.readAll());
+        const auto check = [&](QString target, bool scripted) {
+            if (scripted)
+                target.replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
+            if (target == QLatin1String("#"))
+                return;
+            const QString name = QUrl::fromPercentEncoding(target.toLatin1());
+            if (name.isEmpty() || name.contains(QLatin1Char('/')) || !QFile::exists(QDir(dir).filePath(name)))
+                broken << page + QStringLiteral(": ") + target;
+        };
+        for (const QRegularExpressionMatch& m : attribute.globalMatch(text))
+            check(m.captured(1), false);
+        for (const QRegularExpressionMatch& m : script.globalMatch(text))
+            check(m.captured(1), true);
+    }
+    return broken;
+}
