@@ -1,4 +1,5 @@
 #include "imaging/JpegImage.h"
+#include "support/ImageFixtures.h"
 #include "support/PageLinks.h"
 #include "support/Photos.h"
 
@@ -19,6 +20,8 @@ private slots:
     void exitStatus();
     void keepsThePasswordOffTheTerminal();
     void splitsThumbnailsOverPages();
+    void stampsBothOverlays();
+    void linksSurviveAwkwardNames();
 
 private:
     struct Result {
@@ -163,6 +166,58 @@ void TestCli::splitsThumbnailsOverPages()
     QVERIFY(r.out.contains(" ; 2 page(s) will be created.\n"));
     QVERIFY(QFile::exists(m_dest + "/page2.html"));
     QCOMPARE(brokenPageLinks(m_dest), QStringList());
+}
+
+void TestCli::stampsBothOverlays()
+{
+    writePhoto(m_source + "/big.jpg", 640, 480);
+    writePhoto(m_source + "/small.jpg", 100, 80);
+    const QString logo = m_dir->filePath("logo.gif");
+    fixtures::Gif red{30, 40, {qRgb(255, 0, 0), qRgb(255, 0, 0)}, {}};
+    red.frames.push_back(fixtures::GifFrame(QRect(0, 0, 30, 40)));
+    QVERIFY(fixtures::writeGif(logo, red));
+
+    const Result r = run({"--title", "T", "--text", "© 2026 Ana", "--font", "Arial,14,bold,#202020",
+                          "--picture", logo, m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.count(" ; Added overlayimage to image\n"), 2);
+    QCOMPARE(r.out.count(" ; Added overlaytext to image\n"), 2);
+    QVERIFY(r.out.indexOf("Added overlayimage") < r.out.indexOf("Added overlaytext"));
+
+    // The small photo is not resized, yet stamped: re-encoded at the same size.
+    QVERIFY(bytes(m_dest + "/small.jpg") != bytes(m_source + "/small.jpg"));
+    tovi::JpegImage stamped;
+    stamped.loadFromFile(m_dest + "/small.jpg");
+    QCOMPARE(QSize(stamped.width(), stamped.height()), QSize(100, 80));
+    tovi::Bitmap pixels;
+    stamped.copyToBitmap(pixels);
+    // The logo's top, above the text: red, 2 pixels in from the right edge.
+    const QRgb inLogo = pixels.pixel(100 - 2 - 5, 80 - 2 - 38);
+    QVERIFY2(qRed(inLogo) > 200 && qGreen(inLogo) < 60, qPrintable(QString::number(inLogo, 16)));
+    const QRgb beside = pixels.pixel(100 - 2 - 35, 80 - 2 - 38);
+    QVERIFY(qGreen(beside) > 60);
+
+    // Without overlays the same photo is copied byte for byte.
+    QDir(m_dest).removeRecursively();
+    QDir().mkpath(m_dest);
+    QCOMPARE(run({"--title", "T", m_source, m_dest}).exitCode, 0);
+    QCOMPARE(bytes(m_dest + "/small.jpg"), bytes(m_source + "/small.jpg"));
+}
+
+void TestCli::linksSurviveAwkwardNames()
+{
+    for (const char* name : {"Tom & Jerry's #1 100%.jpg", "what?.jpg", "a\\b.JPG", "\"quoted\".jpg",
+                             "<b>.jpg", "blåbær.jpg", "&amp;.jpg"})
+        writePhoto(m_source + "/" + QString::fromUtf8(name), 23, 17);
+    const Result r = run({"--title", "Names", "--columns", "3", "--rows", "1", m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
+    for (const QString& page : QDir(m_dest).entryList({"*.html"})) {
+        QFile file(m_dest + "/" + page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(std::all_of(text.begin(), text.end(), [](char c) { return c > 0; }), qPrintable(page));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "support/ImageFixtures.h"
 #include "common/Error.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Canvas.h"

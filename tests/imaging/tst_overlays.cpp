@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "support/ImageFixtures.h"
 #include "common/Error.h"
 #include "imaging/Canvas.h"
 #include "imaging/JpegImage.h"
