@@ -2,6 +2,7 @@
 #include "support/ImageFixtures.h"
 #include "support/PageLinks.h"
 #include "support/Photos.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,6 @@ private:
         QByteArray err;
     };
     Result run(const QStringList& arguments);
-    QByteArray bytes(const QString& path);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_source;
@@ -48,12 +48,6 @@ TestCli::Result TestCli::run(const QStringList& arguments)
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray TestCli::bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestCli::init()
@@ -87,8 +81,8 @@ void TestCli::makesACompleteGallery()
     QVERIFY(r.out.contains(" ; Destinationpath: " + QFile::encodeName(m_dest) + "/\n"));
 
     // Keep original size and no overlays: every full-size image is the source's bytes.
-    QCOMPARE(bytes(m_dest + "/holiday_oland_1.jpg"), bytes(m_source + "/Holiday Öland 1.jpg"));
-    QCOMPARE(bytes(m_dest + "/baat.jpg"), bytes(m_source + "/Båt.JPG"));
+    QCOMPARE(fileBytes(m_dest + "/holiday_oland_1.jpg"), fileBytes(m_source + "/Holiday Öland 1.jpg"));
+    QCOMPARE(fileBytes(m_dest + "/baat.jpg"), fileBytes(m_source + "/Båt.JPG"));
     tovi::JpegImage thumb;
     thumb.loadFromFile(m_dest + "/baat_tn.jpg");
     QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(150, 200));
@@ -151,9 +145,9 @@ void TestCli::keepsThePasswordOffTheTerminal()
                           password.fileName(), m_source, m_dest});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!r.out.contains("Secret-42") && !r.err.contains("Secret-42"));
-    QVERIFY(bytes(m_dest + "/_include.asp").contains("sPassword = \"Secret-42\"\r\n"));
-    QVERIFY(bytes(m_dest + "/default.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
-    QVERIFY(bytes(m_dest + "/a.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
+    QVERIFY(fileBytes(m_dest + "/_include.asp").contains("sPassword = \"Secret-42\"\r\n"));
+    QVERIFY(fileBytes(m_dest + "/default.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
+    QVERIFY(fileBytes(m_dest + "/a.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
 }
 
 void TestCli::splitsThumbnailsOverPages()
@@ -185,7 +179,7 @@ void TestCli::stampsBothOverlays()
     QVERIFY(r.out.indexOf("Added overlayimage") < r.out.indexOf("Added overlaytext"));
 
     // The small photo is not resized, yet stamped: re-encoded at the same size.
-    QVERIFY(bytes(m_dest + "/small.jpg") != bytes(m_source + "/small.jpg"));
+    QVERIFY(fileBytes(m_dest + "/small.jpg") != fileBytes(m_source + "/small.jpg"));
     tovi::JpegImage stamped;
     stamped.loadFromFile(m_dest + "/small.jpg");
     QCOMPARE(QSize(stamped.width(), stamped.height()), QSize(100, 80));
@@ -201,7 +195,7 @@ void TestCli::stampsBothOverlays()
     QDir(m_dest).removeRecursively();
     QDir().mkpath(m_dest);
     QCOMPARE(run({"--title", "T", m_source, m_dest}).exitCode, 0);
-    QCOMPARE(bytes(m_dest + "/small.jpg"), bytes(m_source + "/small.jpg"));
+    QCOMPARE(fileBytes(m_dest + "/small.jpg"), fileBytes(m_source + "/small.jpg"));
 }
 
 void TestCli::linksSurviveAwkwardNames()

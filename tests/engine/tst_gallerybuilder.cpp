@@ -3,6 +3,7 @@
 #include "imaging/JpegImage.h"
 #include "support/FakeHost.h"
 #include "support/Photos.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@
 using namespace tovi;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Lines ending in "*" match any line that starts with the rest.
 void compareLog(const QStringList& actual, const QStringList& expected)

@@ -1,8 +1,8 @@
-#include "support/ImageFixtures.h"
 #include "common/Error.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Canvas.h"
 #include "imaging/GifPicture.h"
+#include "support/ImageFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

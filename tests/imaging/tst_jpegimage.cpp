@@ -1,5 +1,7 @@
 #include "common/Error.h"
 #include "imaging/JpegImage.h"
+#include "support/ImageFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,33 +14,6 @@ using namespace tovi;
 
 namespace {
 
-Bitmap gradient(int width, int height)
-{
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = bitmap.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(x * 255 / width);       // blue
-            row[3 * x + 1] = static_cast<uint8_t>(y * 255 / height);  // green
-            row[3 * x + 2] = static_cast<uint8_t>(200);               // red
-        }
-    }
-    return bitmap;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray encoded(const Bitmap& bitmap, int quality, bool progressive = false, bool greyscale = false)
 {
     JpegImage image;
@@ -48,7 +23,7 @@ QByteArray encoded(const Bitmap& bitmap, int quality, bool progressive = false, 
     image.assign(bitmap);
     QTemporaryDir dir;
     image.saveToFile(dir.filePath("out.jpg"));
-    return readAll(dir.filePath("out.jpg"));
+    return fileBytes(dir.filePath("out.jpg"));
 }
 
 // What libjpeg itself reads from the bytes, independent of JpegImage.
@@ -108,16 +83,6 @@ QByteArray cmykJpeg(int width, int height)
     return bytes;
 }
 
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestJpegImage : public QObject {
@@ -129,11 +94,11 @@ private slots:
     void loadKeepsBytesAndHeaderSize()
     {
         const QString path = m_dir.filePath("source.jpg");
-        writeAll(path, encoded(gradient(35, 39), 75));
+        writeFileBytes(path, encoded(fixtures::gradient(35, 39), 75));
         JpegImage image;
         image.setQuality(33);
         image.loadFromFile(path);
-        QCOMPARE(image.compressedData(), readAll(path));
+        QCOMPARE(image.compressedData(), fileBytes(path));
         QCOMPARE(image.width(), 35);
         QCOMPARE(image.height(), 39);
         QVERIFY(!image.hasBitmap());
@@ -153,7 +118,7 @@ private slots:
         QFETCH(bool, progressive);
         QFETCH(bool, viaAssign);
         const QString source = m_dir.filePath("source.jpg");
-        writeAll(source, encoded(gradient(35, 39), 60, progressive));
+        writeFileBytes(source, encoded(fixtures::gradient(35, 39), 60, progressive));
         JpegImage loaded;
         loaded.loadFromFile(source);
         Bitmap ignored;
@@ -164,7 +129,7 @@ private slots:
         JpegImage& saved = viaAssign ? thumbnail : loaded;
         saved.setQuality(5);
         saved.saveToFile(m_dir.filePath("copy.jpg"));
-        QCOMPARE(readAll(m_dir.filePath("copy.jpg")), readAll(source));
+        QCOMPARE(fileBytes(m_dir.filePath("copy.jpg")), fileBytes(source));
     }
 
     void encodesAtOwnQuality_data()
@@ -181,7 +146,7 @@ private slots:
         QFETCH(int, quality);
         QFETCH(int, other);
         QFETCH(bool, same);
-        const Bitmap bitmap = gradient(35, 39);
+        const Bitmap bitmap = fixtures::gradient(35, 39);
         const QByteArray first = encoded(bitmap, quality);
         const QByteArray second = encoded(bitmap, other);
         QVERIFY(!first.isEmpty());
@@ -193,7 +158,7 @@ private slots:
 
     void encodesColoursInTheirChannels()
     {
-        const Bitmap bitmap = gradient(35, 39);
+        const Bitmap bitmap = fixtures::gradient(35, 39);
         const Inspection decoded = inspect(encoded(bitmap, 100));
         QCOMPARE(decoded.components, 3);
         QCOMPARE(decoded.rgb.size(), QSize(35, 39));
@@ -209,8 +174,8 @@ private slots:
     void decodesColourTo24Bits()
     {
         const QString path = m_dir.filePath("source.jpg");
-        const Bitmap original = gradient(35, 39);
-        writeAll(path, encoded(original, 100));
+        const Bitmap original = fixtures::gradient(35, 39);
+        writeFileBytes(path, encoded(original, 100));
         JpegImage image;
         image.loadFromFile(path);
         Bitmap bitmap;
@@ -233,21 +198,21 @@ private slots:
     {
         QFETCH(bool, progressive);
         const QString path = m_dir.filePath("source.jpg");
-        writeAll(path, encoded(gradient(35, 39), 80, progressive));
-        QCOMPARE(inspect(readAll(path)).multipleScans, progressive);
+        writeFileBytes(path, encoded(fixtures::gradient(35, 39), 80, progressive));
+        QCOMPARE(inspect(fileBytes(path)).multipleScans, progressive);
         JpegImage image;
         image.setProgressive(!progressive);
         image.loadFromFile(path);
         QCOMPARE(image.progressive(), progressive);
-        image.assign(gradient(21, 13));
+        image.assign(fixtures::gradient(21, 13));
         image.saveToFile(m_dir.filePath("out.jpg"));
-        QCOMPARE(inspect(readAll(m_dir.filePath("out.jpg"))).multipleScans, progressive);
+        QCOMPARE(inspect(fileBytes(m_dir.filePath("out.jpg"))).multipleScans, progressive);
     }
 
     void freshImageEncodesBaseline()
     {
         const QString path = m_dir.filePath("source.jpg");
-        writeAll(path, encoded(gradient(35, 39), 80, true));
+        writeFileBytes(path, encoded(fixtures::gradient(35, 39), 80, true));
         JpegImage full;
         full.loadFromFile(path);
         JpegImage thumbnail;
@@ -256,14 +221,14 @@ private slots:
         thumbnail.copyToBitmap(bitmap);
         thumbnail.assign(bitmap);
         thumbnail.saveToFile(m_dir.filePath("thumb.jpg"));
-        QVERIFY(!inspect(readAll(m_dir.filePath("thumb.jpg"))).multipleScans);
+        QVERIFY(!inspect(fileBytes(m_dir.filePath("thumb.jpg"))).multipleScans);
     }
 
     void greySourceDecodesToPalette()
     {
         const QString path = m_dir.filePath("grey.jpg");
-        writeAll(path, encoded(gradient(35, 39), 90, false, true));
-        QCOMPARE(inspect(readAll(path)).components, 1);
+        writeFileBytes(path, encoded(fixtures::gradient(35, 39), 90, false, true));
+        QCOMPARE(inspect(fileBytes(path)).components, 1);
         JpegImage image;
         image.loadFromFile(path);
         Bitmap bitmap;
@@ -280,7 +245,7 @@ private slots:
     void decodesOnce()
     {
         const QString path = m_dir.filePath("source.jpg");
-        writeAll(path, encoded(gradient(35, 39), 80));
+        writeFileBytes(path, encoded(fixtures::gradient(35, 39), 80));
         const int before = JpegImage::decodeCount();
         JpegImage full;
         full.loadFromFile(path);
@@ -314,15 +279,15 @@ private slots:
         if (assigned)
             image.assign(Bitmap(width, height));
         const QString path = m_dir.filePath("empty.jpg");
-        writeAll(path, "old content");
+        writeFileBytes(path, "old content");
         image.saveToFile(path);
-        QCOMPARE(readAll(path), QByteArray());
+        QCOMPARE(fileBytes(path), QByteArray());
     }
 
     void emptyFileLoadsWithoutPixels()
     {
         const QString path = m_dir.filePath("empty.jpg");
-        writeAll(path, QByteArray());
+        writeFileBytes(path, QByteArray());
         JpegImage image;
         image.loadFromFile(path);
         QCOMPARE(image.width(), 0);
@@ -331,16 +296,16 @@ private slots:
         image.copyToBitmap(bitmap);
         QVERIFY(bitmap.isEmpty());
         image.saveToFile(m_dir.filePath("copy.jpg"));
-        QCOMPARE(readAll(m_dir.filePath("copy.jpg")), QByteArray());
+        QCOMPARE(fileBytes(m_dir.filePath("copy.jpg")), QByteArray());
     }
 
     void truncatedScanStillDecodes()
     {
-        const QByteArray whole = encoded(gradient(35, 39), 90);
+        const QByteArray whole = encoded(fixtures::gradient(35, 39), 90);
         const qsizetype scan = whole.indexOf("\xFF\xDA");
         QVERIFY(scan > 0);
         const QString path = m_dir.filePath("cut.jpg");
-        writeAll(path, whole.left((scan + whole.size()) / 2));
+        writeFileBytes(path, whole.left((scan + whole.size()) / 2));
         JpegImage image;
         image.loadFromFile(path);
         Bitmap bitmap;
@@ -353,7 +318,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
-        const QByteArray whole = encoded(gradient(35, 39), 90);
+        const QByteArray whole = encoded(fixtures::gradient(35, 39), 90);
         QTest::newRow("missing file") << QByteArray() << QStringLiteral("Cannot open file \"%1\". No such file or directory");
         QTest::newRow("not a JPEG") << QByteArray("GIF89a, not a JPEG at all")
                                     << QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI);
@@ -368,22 +333,22 @@ private slots:
         QFETCH(QString, expected);
         const QString path = m_dir.filePath("bad.jpg");
         if (!content.isEmpty())
-            writeAll(path, content);
+            writeFileBytes(path, content);
         const QString good = m_dir.filePath("good.jpg");
-        writeAll(good, encoded(gradient(35, 39), 80));
+        writeFileBytes(good, encoded(fixtures::gradient(35, 39), 80));
         JpegImage image;
         image.loadFromFile(good);
         if (expected.contains(QLatin1String("%1")))
             expected = expected.arg(path);
         QCOMPARE(errorOf([&] { image.loadFromFile(path); }), expected);
         QCOMPARE(image.width(), 35); // a failed load leaves the image as it was
-        QCOMPARE(image.compressedData(), readAll(good));
+        QCOMPARE(image.compressedData(), fileBytes(good));
     }
 
     void unwritableDestination()
     {
         JpegImage image;
-        image.assign(gradient(5, 5));
+        image.assign(fixtures::gradient(5, 5));
         const QString path = m_dir.filePath("missing/out.jpg");
         QCOMPARE(errorOf([&] { image.saveToFile(path); }),
                  QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(path));

@@ -1,8 +1,9 @@
-#include "support/ImageFixtures.h"
 #include "common/Error.h"
 #include "imaging/Canvas.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
+#include "support/ImageFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,26 +21,6 @@ namespace {
 
 const QVector<QRgb> gifPalette = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0)};
 const QRgb white = qRgb(255, 255, 255);
-
-Bitmap gradient(int width, int height)
-{
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = bitmap.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(x * 255 / width);
-            row[3 * x + 1] = static_cast<uint8_t>(y * 255 / height);
-            row[3 * x + 2] = 200;
-        }
-    }
-    return bitmap;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A photograph as the run has it: a JPEG file loaded, not yet decoded.
 JpegImage photo(const QString& path, const Bitmap& pixels, bool greyscale = false)
@@ -108,16 +89,6 @@ int nearestIndex(const QVector<QRgb>& palette, QRgb color)
     return best;
 }
 
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestOverlays : public QObject {
@@ -169,7 +140,7 @@ void TestOverlays::imageOverlay()
     QFETCH(QRect, screen);
     const QString gifPath = m_dir.filePath(QStringLiteral("logo.gif"));
     QVERIFY(fixtures::writeGif(gifPath, gif));
-    JpegImage image = photo(m_dir.filePath(QStringLiteral("photo.jpg")), gradient(photoSize.width(), photoSize.height()));
+    JpegImage image = photo(m_dir.filePath(QStringLiteral("photo.jpg")), fixtures::gradient(photoSize.width(), photoSize.height()));
     image.setQuality(77);
     JpegImage original;
     original.assign(image);
@@ -199,7 +170,7 @@ void TestOverlays::imageOverlayFailures_data()
 
     const Gif logo = fixtures::twoColourGif(35, 39);
     QVERIFY(fixtures::writeGif(m_dir.filePath(QStringLiteral("whole.gif")), logo));
-    const QByteArray whole = readAll(m_dir.filePath(QStringLiteral("whole.gif")));
+    const QByteArray whole = fileBytes(m_dir.filePath(QStringLiteral("whole.gif")));
     QFile damaged(m_dir.filePath(QStringLiteral("damaged.gif")));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write(whole.left(whole.size() / 2));
@@ -214,12 +185,12 @@ void TestOverlays::imageOverlayFailures()
     QFETCH(QString, gifName);
     QFETCH(QString, message);
     const QString photoPath = m_dir.filePath(QStringLiteral("photo.jpg"));
-    JpegImage image = photo(photoPath, gradient(35, 39));
+    JpegImage image = photo(photoPath, fixtures::gradient(35, 39));
     const QString gifPath = m_dir.filePath(gifName);
 
     QCOMPARE(errorOf([&] { AddImageOverlay(gifPath, image); }),
              message.contains(QLatin1String("%1")) ? message.arg(gifPath) : message);
-    QCOMPARE(image.compressedData(), readAll(photoPath));
+    QCOMPARE(image.compressedData(), fileBytes(photoPath));
 }
 
 void TestOverlays::textOverlay_data()
@@ -306,19 +277,19 @@ void TestOverlays::textOverlay()
 void TestOverlays::emptyTextKeepsTheBytes()
 {
     const QString path = m_dir.filePath(QStringLiteral("photo.jpg"));
-    JpegImage image = photo(path, gradient(35, 39));
+    JpegImage image = photo(path, fixtures::gradient(35, 39));
 
     AddTextOverlay(QString(), OverlayFont(), image);
 
     QVERIFY2(!image.hasBitmap(), "empty text must not even decode the image");
     const QString copy = m_dir.filePath(QStringLiteral("copy.jpg"));
     image.saveToFile(copy);
-    QCOMPARE(readAll(copy), readAll(path));
+    QCOMPARE(fileBytes(copy), fileBytes(path));
 }
 
 void TestOverlays::spacesOnlyReencode()
 {
-    JpegImage image = photo(m_dir.filePath(QStringLiteral("photo.jpg")), gradient(35, 39));
+    JpegImage image = photo(m_dir.filePath(QStringLiteral("photo.jpg")), fixtures::gradient(35, 39));
     JpegImage original;
     original.assign(image);
     const Bitmap before = decoded(original);
@@ -364,7 +335,7 @@ void TestOverlays::greySourceTakesNearestGreys_data()
 void TestOverlays::greySourceTakesNearestGreys()
 {
     QFETCH(bool, picture);
-    JpegImage image = photo(m_dir.filePath(QStringLiteral("grey.jpg")), gradient(97, 61), true);
+    JpegImage image = photo(m_dir.filePath(QStringLiteral("grey.jpg")), fixtures::gradient(97, 61), true);
     JpegImage original;
     original.assign(image);
     const Bitmap before = decoded(original);

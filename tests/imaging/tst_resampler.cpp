@@ -1,5 +1,7 @@
 #include "common/Error.h"
 #include "imaging/Resampler.h"
+#include "support/ImageFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,33 +38,6 @@ Rows greyLevels(const Bitmap& bitmap)
         rows << row;
     }
     return rows;
-}
-
-Bitmap gradient(int width, int height)
-{
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = bitmap.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(x * 255 / width);
-            row[3 * x + 1] = static_cast<uint8_t>(y * 255 / height);
-            row[3 * x + 2] = 150;
-        }
-    }
-    return bitmap;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -185,7 +160,7 @@ private slots:
     void resizeReplacesThePicture()
     {
         const QString path = m_dir.filePath("source.jpg");
-        saveJpeg(gradient(35, 39), 50, path);
+        saveJpeg(fixtures::gradient(35, 39, 150), 50, path);
         JpegImage image;
         image.setQuality(77);
         image.loadFromFile(path);
@@ -204,7 +179,7 @@ private slots:
     void resizeToOwnSizeReencodes()
     {
         const QString path = m_dir.filePath("source.jpg");
-        saveJpeg(gradient(35, 39), 50, path);
+        saveJpeg(fixtures::gradient(35, 39, 150), 50, path);
         JpegImage image;
         image.loadFromFile(path);
         Bitmap before;
@@ -214,7 +189,7 @@ private slots:
         image.copyToBitmap(after);
         QCOMPARE(after.wrap(), before.wrap());
         image.saveToFile(m_dir.filePath("copy.jpg"));
-        QVERIFY(readAll(m_dir.filePath("copy.jpg")) != readAll(path));
+        QVERIFY(fileBytes(m_dir.filePath("copy.jpg")) != fileBytes(path));
     }
 
     void zeroSideGivesEmptyPicture_data()
@@ -227,25 +202,25 @@ private slots:
     void zeroSideGivesEmptyPicture()
     {
         JpegImage image;
-        image.assign(gradient(35, 39));
+        image.assign(fixtures::gradient(35, 39, 150));
         QFETCH(QSize, size);
         ResizeImage(size.width(), size.height(), image);
         const QString path = m_dir.filePath("empty.jpg");
         image.saveToFile(path);
-        QCOMPARE(readAll(path), QByteArray());
+        QCOMPARE(fileBytes(path), QByteArray());
     }
 
     void undecodableImageStaysUnchanged()
     {
         // A quantisation table that is referenced but never defined is only noticed when decoding.
         const QString good = m_dir.filePath("good.jpg");
-        saveJpeg(gradient(35, 39), 80, good);
-        QByteArray bytes = readAll(good);
+        saveJpeg(fixtures::gradient(35, 39, 150), 80, good);
+        QByteArray bytes = fileBytes(good);
         const qsizetype frame = bytes.indexOf("\xFF\xC0");
         QVERIFY(frame > 0);
         bytes[frame + 12] = 3;
         const QString path = m_dir.filePath("bad.jpg");
-        writeAll(path, bytes);
+        writeFileBytes(path, bytes);
         JpegImage image;
         image.loadFromFile(path);
         QString message;

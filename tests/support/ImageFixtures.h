@@ -29,6 +29,21 @@ inline tovi::Bitmap flat(int width, int height, QRgb color)
     return bitmap;
 }
 
+// Blue rises to the right, green downwards; red is even.
+inline tovi::Bitmap gradient(int width, int height, int red = 200)
+{
+    tovi::Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bitmap.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<uint8_t>(x * 255 / width);
+            row[3 * x + 1] = static_cast<uint8_t>(y * 255 / height);
+            row[3 * x + 2] = static_cast<uint8_t>(red);
+        }
+    }
+    return bitmap;
+}
+
 struct GifFrame {
     explicit GifFrame(QRect rect) : rect(rect) {}
     GifFrame& withLocalPalette(const QVector<QRgb>& palette) { localPalette = palette; return *this; }
