@@ -8,11 +8,13 @@
 #include "imaging/Resampler.h"
 #include "pages/ImagePage.h"
 #include "pages/IndexPage.h"
+#include "pages/PageNames.h"
 #include "pages/PasswordInclude.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +63,47 @@ QList<SourceImage> listSourceImages(const QString& dir)
                              }),
                  images.end());
     return images;
+}
+
+int pageCountFor(int count, int columns, int rows, bool multiPages)
+{
+    if (!multiPages)
+        return 1;
+    const qint64 perPage = static_cast<qint64>(std::min(columns, count)) * rows;
+    return static_cast<int>((count + perPage - 1) / perPage);
+}
+
+QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s, int pageCount)
+{
+    QHash<QString, QString> pages; // file name -> what writes it
+    for (int k = 1; k <= pageCount; ++k)
+        pages.insert(indexPageName(s.IndexPageName, k), msg::IndexPageOwner.arg(k));
+    if (s.bPassword)
+        pages.insert(QStringLiteral("_include.asp"), msg::IncludeOwner);
+    const auto clash = [](const QString& name, const QString& first, const QString& second) {
+        return msg::NameClash.arg(name, first, second);
+    };
+
+    if (s.bImageHTML) {
+        for (const SourceImage& image : images) {
+            const QString imageName = NormalizeFileName(image.listedName);
+            const QString page = pageNameOf(imageName, s.IndexPageName);
+            const QString owner = msg::ImagePageOwner.arg(imageName);
+            const auto found = pages.constFind(page);
+            if (found != pages.constEnd() && *found != owner)
+                return clash(page, *found, owner);
+            pages.insert(page, owner);
+        }
+    }
+    for (const SourceImage& image : images) {
+        const QString imageName = NormalizeFileName(image.listedName);
+        const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
+        if (s.bImageHTML && pages.contains(imageName))
+            return clash(imageName, pages.value(imageName), msg::FullSizeOwner.arg(imageName));
+        if (pages.contains(thumbName))
+            return clash(thumbName, pages.value(thumbName), msg::ThumbnailOwner.arg(imageName));
+    }
+    return QString();
 }
 
 GalleryBuilder::GalleryBuilder(Host& host) : m_host(host), m_log(host) {}
@@ -144,6 +187,12 @@ bool GalleryBuilder::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
+    const QString clash = findNameClash(
+        m_images, s, pageCountFor(static_cast<int>(m_images.size()), s.Columns, s.Rows, s.bMultiPages));
+    if (!clash.isEmpty()) {
+        m_host.showMessage(clash);
+        return false;
+    }
     return true;
 }
 
@@ -164,12 +213,9 @@ void GalleryBuilder::writeHeader()
 
     const int count = static_cast<int>(m_images.size());
     m_log.addLogLine(msg::FilesToParse.arg(count));
+    m_pageCount = pageCountFor(count, s.Columns, s.Rows, s.bMultiPages);
     s.Columns = std::min(s.Columns, count);
-    if (s.bMultiPages) {
-        const qint64 perPage = static_cast<qint64>(s.Columns) * s.Rows;
-        m_pageCount = static_cast<int>((count + perPage - 1) / perPage);
-        s.bMultiPages = m_pageCount > 1;
-    }
+    s.bMultiPages = m_pageCount > 1;
     m_log.addLogLine(msg::PagesToCreate.arg(m_pageCount));
     m_log.addLogLine(msg::Separator);
 

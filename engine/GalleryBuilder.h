@@ -19,6 +19,10 @@ enum class RunOutcome {
     Aborted, // a check or a No answer ended the run before any file was written
 };
 
+// How many index pages count images make: one unless split, and then enough pages
+// of columns x rows.
+int pageCountFor(int count, int columns, int rows, bool multiPages);
+
 // A source image as found on disk, and the lower-cased name the run lists it under.
 struct SourceImage {
     QString foundName;
@@ -28,6 +32,13 @@ struct SourceImage {
 // The regular *.jpg files (any case, hidden ones too) of dir, listed under their
 // lower-cased names in the locale's case-insensitive order; one entry per listed name.
 QList<SourceImage> listSourceImages(const QString& dir);
+
+// The message for the first file name the run would write for two different kinds of
+// file (an image page over an index page, a page over a JPEG...), which would leave a
+// broken gallery; empty when there is none. Sources that normalize alike may share
+// their files, and so may a thumbnail and its own full-size image: the later one wins.
+QString findNameClash(const QList<SourceImage>& images, const GallerySettings& settings,
+                      int pageCount);
 
 // The "Create Gallery" command: checks, questions, per-image work, pages and log,
 // talking to its front end only through Host. Each run() reads the options anew:

@@ -21,6 +21,15 @@ inline const QString TitleUsedQuestion =
 inline const QString TitleUsedCaption = QStringLiteral("Gallery title not changed");
 inline const QString TitleUsedAborted = QStringLiteral("User aborted on Gallery Title");
 inline const QString NoImages = QStringLiteral("No images found in Sourcepath!");
+// %1 a file name, %2 and %3 what would write it.
+inline const QString NameClash = QStringLiteral(
+    "Two files of the gallery would both be named \"%1\": %2 and %3. Rename the photo or "
+    "choose another index page name.");
+inline const QString IndexPageOwner = QStringLiteral("index page %1");
+inline const QString IncludeOwner = QStringLiteral("the password include");
+inline const QString ImagePageOwner = QStringLiteral("the page of %1");
+inline const QString FullSizeOwner = QStringLiteral("the full-size image %1");
+inline const QString ThumbnailOwner = QStringLiteral("the thumbnail of %1");
 
 inline const QString Rule = QString(46, QLatin1Char('='));
 inline const QString Started = QStringLiteral("Creation of Gallery started @ %1");

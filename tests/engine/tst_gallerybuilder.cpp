@@ -39,6 +39,8 @@ private slots:
     void completeRunLogsEveryStep();
     void secondRunAsksAboutTheTitle();
     void listsImagesInNameOrder();
+    void findsNameClashes_data();
+    void findsNameClashes();
     void keepSizeCopiesBytes();
     void perImageOptionsApplyFromTheNextImage();
     void decodesEachImageOnce();
@@ -89,6 +91,10 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"User aborted on Gallery Title", ""};
     QTest::newRow("no images: a folder and a pipe named .jpg") << "noimages"
         << QStringList{"No images found in Sourcepath!"} << QStringList{""};
+    QTest::newRow("an image page would replace the index page") << "clash"
+        << QStringList{"Two files of the gallery would both be named \"index.html\": index page 1 "
+                       "and the page of index.jpg. Rename the photo or choose another index page name."}
+        << QStringList{""};
 }
 
 void TestGalleryBuilder::checksEndTheRun()
@@ -112,6 +118,8 @@ void TestGalleryBuilder::checksEndTheRun()
         o.Title = QStringLiteral(" \t ");
     } else if (check == QLatin1String("used")) {
         m_host.used = true;
+    } else if (check == QLatin1String("clash")) {
+        writePhoto(m_source + QStringLiteral("Index.jpg"), 35, 39);
     } else if (check == QLatin1String("noimages")) {
         QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
         QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
@@ -211,6 +219,50 @@ void TestGalleryBuilder::listsImagesInNameOrder()
     }
     QCOMPARE(listed, (QStringList{".hidden.jpg", "a.jpg", "b.jpg", "image10.jpg", "image9.jpg", "link.jpg"}));
     QCOMPARE(found[1], QStringLiteral("A.JPG"));
+}
+
+void TestGalleryBuilder::findsNameClashes_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("indexPageName");
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<bool>("imagePages");
+    QTest::addColumn<QString>("clashingName"); // "" for none
+
+    QTest::newRow("image page over the index page") << QStringList{"a.jpg", "index.jpg"} << "index.html" << 1 << true << "index.html";
+    QTest::newRow("image page over a later index page") << QStringList{"page2.jpg"} << "index.html" << 2 << true << "page2.html";
+    QTest::newRow("no second index page, no clash") << QStringList{"page2.jpg"} << "index.html" << 1 << true << "";
+    QTest::newRow("index pages named .jpg: pages over images") << QStringList{"a.jpg"} << "x.jpg" << 1 << true << "a.jpg";
+    QTest::newRow("index page over a thumbnail") << QStringList{"a.jpg"} << "a_tn.jpg" << 1 << false << "a_tn.jpg";
+    QTest::newRow("the password include") << QStringList{"_include.jpg"} << "default.asp" << 1 << true << "_include.asp";
+    QTest::newRow("thumbnails only write no image pages") << QStringList{"index.jpg"} << "index.html" << 1 << false << "";
+    QTest::newRow("sources that normalize alike may share") << QStringList{"a b.jpg", "a_b.jpg"} << "index.html" << 1 << true << "";
+}
+
+void TestGalleryBuilder::findsNameClashes()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QString, indexPageName);
+    QFETCH(int, pageCount);
+    QFETCH(bool, imagePages);
+    QFETCH(QString, clashingName);
+
+    QList<SourceImage> images;
+    for (const QString& name : sources)
+        images.append({name, name});
+    GallerySettings settings;
+    settings.IndexPageName = indexPageName;
+    settings.bImageHTML = imagePages;
+    settings.bPassword = indexPageName == QLatin1String("default.asp");
+    const QString message = findNameClash(images, settings, pageCount);
+    if (clashingName.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.contains("named \"" + clashingName + "\""), qPrintable(message));
+
+    settings.ThumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
+    if (clashingName.isEmpty())
+        QCOMPARE(findNameClash(images, settings, pageCount), QString());
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()
