@@ -3,6 +3,7 @@
 #include "pages/HtmlText.h"
 #include "pages/PageFile.h"
 #include "pages/PageNames.h"
+#include "pages/PageTexts.h"
 
 namespace tovi {
 
@@ -76,14 +77,12 @@ void WriteImagePage(const QString& title, const QString& destinationDir,
             + QString::number(imageCount) + QLatin1Char(')');
     f.writeLine(titleLine + QStringLiteral("</title>"));
     f.writeLine(QStringLiteral("\t\t<style type=\"text/css\">"));
-    f.writeLine(QStringLiteral("\t\t\tbody,td,tr,div { font-family:arial,verdana,helvetica; font-size:10px }"));
-    f.writeLine(QStringLiteral("\t\t\ta { font-family:arial,verdana,helvetica; font-size:12px ;color: #3333CC; text-decoration:none}"));
-    f.writeLine(QStringLiteral("\t\t\ta:hover { font-family:arial,verdana,helvetica; font-size:12px ;color: #3333CC; text-decoration:underline overline}"));
-    f.writeLine(QStringLiteral("\t\t\ta.navigation { font-family:arial,verdana,helvetica; font-size:9px; color: #3333CC; text-decoration:none}"));
-    f.writeLine(QStringLiteral("\t\t\ta.navigation:hover { font-family:arial,verdana,helvetica; font-size:9px; color: #3333CC; text-decoration:underline overline}"));
-    f.writeLine(QStringLiteral("\t\t\ta.nav_selected { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:none}"));
+    f.writeLine(QLatin1String(BodyStyle));
+    for (const char* style : LinkStyles)
+        f.writeLine(QLatin1String(style));
+    // Image pages also style a bare .nav_selected, between the link rules.
     f.writeLine(QStringLiteral("\t\t\t.nav_selected { font-family:arial,verdana,helvetica; font-size:12px;color: #000000; font-weight:bold; text-decoration:none}"));
-    f.writeLine(QStringLiteral("\t\t\ta.nav_selected:hover { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:underline overline}"));
+    f.writeLine(QLatin1String(SelectedHoverStyle));
     f.writeLine(QStringLiteral("\t\t</style>"));
     f.writeLine(QStringLiteral("\t</head>"));
     f.writeLine(QStringLiteral("\t<body bgcolor=#ffffff>"));

@@ -51,15 +51,12 @@ void WriteIndexPageHead(PageFile& f, const QString& fileName, const QString& tit
                 + QString::number(pageNo) + QStringLiteral(" of ") + QString::number(pageCount)
                 + QStringLiteral("</title>"));
     f.writeLine(QStringLiteral("\t\t<style type=\"text/css\">"));
-    f.writeLine(QStringLiteral("\t\t\tbody,td,tr,div { font-family:arial,verdana,helvetica; font-size:10px }"));
+    f.writeLine(QLatin1String(BodyStyle));
     f.writeLine(QStringLiteral("\t\t\t.title { font-family:arial,verdana,helvetica; font-size:16px; font-weight:bold; color: #000000;}"));
     f.writeLine(QStringLiteral("\t\t\t.subtitle { font-family:arial,verdana,helvetica; font-size:13px; font-weight:bold; color: #000000;}"));
-    f.writeLine(QStringLiteral("\t\t\ta { font-family:arial,verdana,helvetica; font-size:12px ;color: #3333CC; text-decoration:none}"));
-    f.writeLine(QStringLiteral("\t\t\ta:hover { font-family:arial,verdana,helvetica; font-size:12px ;color: #3333CC; text-decoration:underline overline}"));
-    f.writeLine(QStringLiteral("\t\t\ta.navigation { font-family:arial,verdana,helvetica; font-size:9px; color: #3333CC; text-decoration:none}"));
-    f.writeLine(QStringLiteral("\t\t\ta.navigation:hover { font-family:arial,verdana,helvetica; font-size:9px; color: #3333CC; text-decoration:underline overline}"));
-    f.writeLine(QStringLiteral("\t\t\ta.nav_selected { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:none}"));
-    f.writeLine(QStringLiteral("\t\t\ta.nav_selected:hover { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:underline overline}"));
+    for (const char* style : LinkStyles)
+        f.writeLine(QLatin1String(style));
+    f.writeLine(QLatin1String(SelectedHoverStyle));
     f.writeLine(QStringLiteral("\t\t</style>"));
     f.writeLine(QStringLiteral("\t</head>"));
     f.writeLine(QStringLiteral("\t<body bgcolor=#ffffff>"));

@@ -5,6 +5,19 @@ namespace tovi {
 
 inline constexpr char HomepageAddress[] = "https://tovi.example.org";
 
+// Style rules that index pages and image pages share, in the order both write them.
+inline constexpr const char* BodyStyle =
+    "\t\t\tbody,td,tr,div { font-family:arial,verdana,helvetica; font-size:10px }";
+inline constexpr const char* LinkStyles[] = {
+    "\t\t\ta { font-family:arial,verdana,helvetica; font-size:12px ;color: #3333CC; text-decoration:none}",
+    "\t\t\ta:hover { font-family:arial,verdana,helvetica; font-size:12px ;color: #3333CC; text-decoration:underline overline}",
+    "\t\t\ta.navigation { font-family:arial,verdana,helvetica; font-size:9px; color: #3333CC; text-decoration:none}",
+    "\t\t\ta.navigation:hover { font-family:arial,verdana,helvetica; font-size:9px; color: #3333CC; text-decoration:underline overline}",
+    "\t\t\ta.nav_selected { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:none}",
+};
+inline constexpr const char* SelectedHoverStyle =
+    "\t\t\ta.nav_selected:hover { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:underline overline}";
+
 inline constexpr char CreatingPageFormat[] = "Creating page %1 of %2 (%3)";
 inline constexpr char CannotCreateFileFormat[] = "Cannot create file \"%1\". %2";
 inline constexpr char CannotWriteFileFormat[] = "Cannot write file \"%1\". %2";
