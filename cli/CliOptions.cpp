@@ -27,7 +27,7 @@ Makes a web gallery of SOURCE's *.jpg files in the folder DEST.
   --full-enlarge         enlarge full-size images of small photos too
   --thumbs-only          only thumbnails and index pages, no image pages
   --text TEXT            stamp TEXT on every full-size image
-  --font SPEC            its font: FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]
+  --font FONT            its font: FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]
                          (default Arial,14)
   --picture FILE         stamp the GIF picture FILE on every full-size image
   --columns TEXT         thumbnails per row (default 5)
@@ -75,9 +75,9 @@ bool readQuality(const QString& text, int& quality)
     return ok && quality >= 0 && quality <= 100;
 }
 
-bool readFont(const QString& spec, OverlayFont& font)
+bool readFont(const QString& description, OverlayFont& font)
 {
-    const QStringList parts = spec.split(QLatin1Char(','));
+    const QStringList parts = description.split(QLatin1Char(','));
     if (parts.size() < 2 || parts[0].trimmed().isEmpty())
         return false;
     bool ok = false;
