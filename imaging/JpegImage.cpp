@@ -262,11 +262,21 @@ void JpegImage::assign(const JpegImage& other)
 
 void JpegImage::assign(const Bitmap& bitmap)
 {
-    m_bitmap = std::make_unique<Bitmap>(bitmap);
+    assign(Bitmap(bitmap));
+}
+
+void JpegImage::assign(Bitmap&& bitmap)
+{
+    m_bitmap = std::make_unique<Bitmap>(std::move(bitmap));
     m_data.reset();
 }
 
 void JpegImage::copyToBitmap(Bitmap& target)
+{
+    target = decodedBitmap();
+}
+
+const Bitmap& JpegImage::decodedBitmap()
 {
     if (!m_bitmap) {
         auto decoded = std::make_unique<Bitmap>();
@@ -276,7 +286,7 @@ void JpegImage::copyToBitmap(Bitmap& target)
         }
         m_bitmap = std::move(decoded);
     }
-    target = *m_bitmap;
+    return *m_bitmap;
 }
 
 void JpegImage::saveToFile(const QString& path)

@@ -37,12 +37,15 @@ public:
     // Shares the other's compressed data and copies its bitmap if it holds one;
     // this image's quality and flags stay.
     void assign(const JpegImage& other);
-    // Drops the compressed data and holds a copy of the bitmap.
+    // Drops the compressed data and holds a copy of the bitmap (or the bitmap itself).
     void assign(const Bitmap& bitmap);
+    void assign(Bitmap&& bitmap);
 
     // The decoded picture: 24 bits for colour sources, 8-bit with 236 dithered
     // greys for one-component sources. Decodes at most once per compressed data.
     void copyToBitmap(Bitmap& target);
+    // The same picture without the copy; valid until this image changes.
+    const Bitmap& decodedBitmap();
 
     // Encodes first when no compressed data is held, then writes the bytes as they are.
     void saveToFile(const QString& path);

@@ -4,6 +4,8 @@
 #include "imaging/Canvas.h"
 #include "imaging/GifPicture.h"
 
+#include <utility>
+
 namespace tovi {
 
 void AddImageOverlay(const QString& path, JpegImage& image)
@@ -14,7 +16,7 @@ void AddImageOverlay(const QString& path, JpegImage& image)
     picture.loadFromFile(path);
     Canvas(bitmap).draw(bitmap.width() - picture.width() - 2, bitmap.height() - picture.height() - 2,
                         picture);
-    image.assign(bitmap);
+    image.assign(std::move(bitmap));
 }
 
 void AddTextOverlay(const QString& text, const OverlayFont& font, JpegImage& image)
@@ -35,7 +37,7 @@ void AddTextOverlay(const QString& text, const OverlayFont& font, JpegImage& ima
     canvas.drawText(x - 1, y - 1, text);
     canvas.setFontColor(font.color);
     canvas.drawText(x, y, text);
-    image.assign(bitmap);
+    image.assign(std::move(bitmap));
 }
 
 } // namespace tovi

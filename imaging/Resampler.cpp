@@ -34,12 +34,9 @@ inline uint32_t scaleWeight(uint32_t fraction, uint32_t weight)
     return static_cast<uint32_t>((static_cast<uint64_t>(fraction) * weight + 32768) >> 16);
 }
 
-} // namespace
-
-void ResampleBitmap(Bitmap& source, Bitmap& destination)
+// The resampling itself, from a 24-bit source into a 24-bit destination.
+void resample(const Bitmap& source, Bitmap& destination)
 {
-    source.convertTo24();
-    destination.convertTo24();
     const int sourceWidth = source.width();
     const int sourceHeight = source.height();
     const int width = destination.width();
@@ -96,13 +93,28 @@ void ResampleBitmap(Bitmap& source, Bitmap& destination)
     }
 }
 
+} // namespace
+
+void ResampleBitmap(Bitmap& source, Bitmap& destination)
+{
+    source.convertTo24();
+    destination.convertTo24();
+    resample(source, destination);
+}
+
 void ResizeImage(int width, int height, JpegImage& image)
 {
     Bitmap destination(width, height);
-    Bitmap source;
-    image.copyToBitmap(source);
-    ResampleBitmap(source, destination);
-    image.assign(destination);
+    // Reads the image's own decoded picture; only an 8-bit one needs a 24-bit copy.
+    const Bitmap& held = image.decodedBitmap();
+    if (held.format() == Bitmap::Format::Bgr24) {
+        resample(held, destination);
+    } else {
+        Bitmap source = held;
+        source.convertTo24();
+        resample(source, destination);
+    }
+    image.assign(std::move(destination));
 }
 
 } // namespace tovi
