@@ -14,11 +14,6 @@ QString forTerminal(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-bool isBlank(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
-}
-
 } // namespace
 
 ConsoleHost::ConsoleHost(const CliOptions& options, const Streams& streams)
@@ -114,7 +109,7 @@ ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageNa
 {
     ImageComment answer;
     const auto found = m_options.comments.constFind(imageName);
-    if (found != m_options.comments.constEnd() && !isBlank(*found)) {
+    if (found != m_options.comments.constEnd() && !isBlankText(*found)) {
         answer.accepted = true;
         answer.comment = *found;
     }

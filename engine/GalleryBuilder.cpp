@@ -27,11 +27,6 @@ QString number(int value)
     return QString::number(value);
 }
 
-bool isBlank(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
-}
-
 bool sameFolder(const QString& a, const QString& b)
 {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
@@ -171,7 +166,7 @@ bool GalleryBuilder::checksPass()
         m_host.showMessage(msg::DestinationIsSource);
         return false;
     }
-    if (isBlank(s.Title)) {
+    if (isBlankText(s.Title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
             m_log.addLogLine(msg::TitleBlankAborted);
             return false;

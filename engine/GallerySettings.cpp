@@ -1,15 +1,23 @@
 #include "engine/GallerySettings.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace tovi {
 
 int readIntegerText(const QString& text, int fallback)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
+    // Blanks may lead, nothing may follow the digits.
+    static const QRegularExpression integer(QStringLiteral("^ *([+-]?[0-9]+)$"));
+    const QRegularExpressionMatch match = integer.match(text);
     bool ok = false;
-    const int value = text.mid(i).toInt(&ok, 10);
+    const int value = match.hasMatch() ? match.captured(1).toInt(&ok, 10) : 0;
     return ok ? value : fallback;
+}
+
+bool isBlankText(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
 }
 
 QString withTrailingDelimiter(const QString& path)

@@ -55,6 +55,10 @@ struct GallerySettings {
 // decimal integer, leading blanks and a sign allowed, else the fallback.
 int readIntegerText(const QString& text, int fallback);
 
+// True when nothing but blanks and control characters (codes up to 32) is left once
+// they are stripped: a blank title, a blank comment.
+bool isBlankText(const QString& text);
+
 // A path with "/" appended when it does not end with one.
 QString withTrailingDelimiter(const QString& path);
 
