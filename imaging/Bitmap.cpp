@@ -22,7 +22,7 @@ void Bitmap::reset(int width, int height, Format format)
 uint8_t* Bitmap::scanLine(int row)
 {
     if (row < 0 || row >= m_height)
-        throw Error(QStringLiteral("Scan line index out of range"));
+        throw Error(QString::fromLatin1(ScanLineOutOfRange));
     return m_pixels.data() + static_cast<size_t>(row) * m_stride;
 }
 

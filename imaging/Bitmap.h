@@ -7,6 +7,8 @@
 
 namespace tovi {
 
+inline constexpr char ScanLineOutOfRange[] = "Scan line index out of range";
+
 // A picture in memory: 24 bits a pixel stored blue, green, red, or 8 bits a pixel
 // with a palette. Rows are top-down and start on 4-byte boundaries, so a 24-bit
 // bitmap can be handed to QPainter as a QImage without copying.

@@ -114,7 +114,7 @@ void GifPicture::loadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw cannotOpenFile(path, file.errorString());
     const QByteArray bytes = file.readAll();
     file.close();
 

@@ -218,11 +218,11 @@ void JpegImage::loadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw cannotOpenFile(path, file.errorString());
     auto data = std::make_shared<Compressed>();
     data->bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw cannotOpenFile(path, file.errorString());
 
     bool multipleScans = false;
     if (!data->bytes.isEmpty()) {
@@ -295,9 +295,9 @@ void JpegImage::saveToFile(const QString& path)
         encode();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        throw cannotCreateFile(path, file.errorString());
     if (file.write(m_data->bytes) != m_data->bytes.size() || !file.flush())
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+        throw cannotWriteFile(path, file.errorString());
 }
 
 QByteArray JpegImage::compressedData() const

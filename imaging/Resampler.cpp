@@ -48,7 +48,7 @@ void resample(const Bitmap& source, Bitmap& destination)
     if (width == 0 || height == 0)
         return;
     if (source.isEmpty())
-        throw Error(QStringLiteral("Scan line index out of range"));
+        throw Error(QString::fromLatin1(ScanLineOutOfRange));
 
     const int32_t xstep = MulDiv(sourceWidth - 1, 65536, width);
     const int32_t ystep = MulDiv(sourceHeight - 1, 65536, height);

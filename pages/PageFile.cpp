@@ -1,9 +1,6 @@
 #include "pages/PageFile.h"
 
 #include "common/Error.h"
-#include "pages/PageTexts.h"
-
-#include <QDir>
 
 namespace tovi {
 
@@ -18,8 +15,7 @@ void PageFile::open(const QString& path)
     close();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QString::fromLatin1(CannotCreateFileFormat)
-                        .arg(QDir::toNativeSeparators(path), m_file.errorString()));
+        throw cannotCreateFile(path, m_file.errorString());
 }
 
 void PageFile::writeLine(const QString& line)
@@ -48,8 +44,7 @@ void PageFile::failWrite()
     if (m_file.isOpen())
         m_file.close();
     m_file.unsetError();
-    throw Error(QString::fromLatin1(CannotWriteFileFormat)
-                    .arg(QDir::toNativeSeparators(m_file.fileName()), reason));
+    throw cannotWriteFile(m_file.fileName(), reason);
 }
 
 } // namespace tovi

@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "pages/ImagePage.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,20 +12,6 @@ using namespace tovi;
 Q_DECLARE_METATYPE(tovi::ImageComment)
 
 namespace {
-
-QByteArray crlf(const QStringList& lines)
-{
-    QByteArray text;
-    for (const QString& line : lines)
-        text += line.toUtf8() + "\r\n";
-    return text;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 bool openInThisProcess(const QString& path)
 {
@@ -124,7 +111,7 @@ void TestImagePage::wholePage()
     WriteImagePage("Holiday", destination, "default.asp", "photo_2.jpg", "photo_3.jpg",
                    "photo_4.jpg", 800, 3, 12, false, true, true, askComments, noQuestions);
     QVERIFY(askComments);
-    QCOMPARE(contents(destination + "photo_3.asp"),
+    QCOMPARE(fileBytes(destination + "photo_3.asp"),
              crlf({
                  "<!--#include file=_include.asp-->",
                  "<html>",
@@ -247,7 +234,7 @@ void TestImagePage::pages()
     bool askComments = true;
     WriteImagePage(title, destination, indexPageName, prevName, imageName, nextName, imageWidth,
                    2, 3, false, false, countInTitle, askComments, noQuestions);
-    QCOMPARE(contents(destination + pageName), expected);
+    QCOMPARE(fileBytes(destination + pageName), expected);
 }
 
 void TestImagePage::comments_data()
@@ -294,7 +281,7 @@ void TestImagePage::comments()
 
     QCOMPARE(questions, asked ? QStringList{destination + "|b.jpg|2|3"} : QStringList{});
     QCOMPARE(askComments, askAfter);
-    QCOMPARE(contents(destination + "b.html"),
+    QCOMPARE(fileBytes(destination + "b.html"),
              imagePage("\t\t<title>T</title>",
                        cells("a.html", "&laquo; Previous", "index.html", "index.html", "Index &raquo;"),
                        615, picture("b.jpg", "index.html", "b.jpg"), commentLines, "2 of 3<br>"));
@@ -315,7 +302,7 @@ void TestImagePage::askerErrorClosesFile()
                                                    failing));
     QVERIFY(openWhileAsked); // so the check below can see a leak
     QVERIFY(!openInThisProcess(destination + "b.html"));
-    QVERIFY(contents(destination + "b.html")
+    QVERIFY(fileBytes(destination + "b.html")
                 .endsWith("\t\t\t\t\t\t<a href=\"index.html\">\r\n"
                           "           <img vspace=1 border=0 src=\"b.jpg\"></a>\r\n"));
 }

@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "pages/IndexPage.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,20 +8,6 @@
 using namespace tovi;
 
 namespace {
-
-QByteArray crlf(const QStringList& lines)
-{
-    QByteArray text;
-    for (const QString& line : lines)
-        text += line.toUtf8() + "\r\n";
-    return text;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // The head's lines from <html> to the style sheet's end, the same on every index page.
 QStringList headLines(const QString& title)
@@ -204,7 +191,7 @@ void TestIndexPage::headAndFoot()
     QCOMPARE(log, QStringList{QStringLiteral("Creating page %1 of %2 (%3)")
                                   .arg(pageNo).arg(pageCount).arg(pagePath)});
     QVERIFY(!existedWhenLogged);
-    QCOMPARE(contents(pagePath), expected);
+    QCOMPARE(fileBytes(pagePath), expected);
 }
 
 void TestIndexPage::headInMissingFolderLogsFirst()
@@ -285,7 +272,7 @@ void TestIndexPage::thumbnailCell()
     f.open(path);
     WriteThumbnailCell(f, rowStart, imageHTML, indexPageName, imageName, thumbName, 600, 450);
     f.close();
-    QCOMPARE(contents(path), expected);
+    QCOMPARE(fileBytes(path), expected);
 }
 
 void TestIndexPage::fillerCells_data()
@@ -308,7 +295,7 @@ void TestIndexPage::fillerCells()
     f.open(path);
     WriteFillerCells(f, count);
     f.close();
-    QCOMPARE(contents(path), expected);
+    QCOMPARE(fileBytes(path), expected);
 }
 
 QTEST_GUILESS_MAIN(TestIndexPage)

@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "pages/PageFile.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,13 +15,6 @@ private slots:
     void destructionKeepsWhatWasWritten();
     void failures_data();
     void failures();
-
-private:
-    static QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 };
 
 void TestPageFile::replacesOldFileWithCrLfLines()
@@ -40,7 +34,7 @@ void TestPageFile::replacesOldFileWithCrLfLines()
     f.writeLine(QStringLiteral("\tend"));
     f.close();
     QVERIFY(!f.isOpen());
-    QCOMPARE(contents(path), QByteArray("<html>\r\n\r\nraw\n\tend\r\n"));
+    QCOMPARE(fileBytes(path), QByteArray("<html>\r\n\r\nraw\n\tend\r\n"));
 }
 
 void TestPageFile::destructionKeepsWhatWasWritten()
@@ -52,7 +46,7 @@ void TestPageFile::destructionKeepsWhatWasWritten()
         f.open(path);
         f.writeLine(QStringLiteral("<html>"));
     }
-    QCOMPARE(contents(path), QByteArray("<html>\r\n"));
+    QCOMPARE(fileBytes(path), QByteArray("<html>\r\n"));
 }
 
 void TestPageFile::failures_data()

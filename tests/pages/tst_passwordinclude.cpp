@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "pages/PasswordInclude.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,12 +38,6 @@ QByteArray includeFile(const QByteArray& passwordLine)
         " \r\n"
         "End If\r\n"
         "%>\r\n";
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -85,7 +80,7 @@ void TestPasswordInclude::include()
         old.write(QByteArray(oldFileSize, 'x'));
     }
     WritePasswordInclude(dir.path() + '/', password);
-    QCOMPARE(contents(path), includeFile(passwordLine));
+    QCOMPARE(fileBytes(path), includeFile(passwordLine));
 }
 
 void TestPasswordInclude::missingFolder()

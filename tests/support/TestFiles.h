@@ -3,6 +3,7 @@
 #include "common/Error.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTest>
 #include <functional>
 
@@ -11,6 +12,15 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>") + path.toUtf8();
+}
+
+// Lines as a generated text file holds them: each ended by CR LF.
+inline QByteArray crlf(const QStringList& lines)
+{
+    QByteArray text;
+    for (const QString& line : lines)
+        text += line.toUtf8() + "\r\n";
+    return text;
 }
 
 inline void writeFileBytes(const QString& path, const QByteArray& bytes)
