@@ -1,0 +1,146 @@
+#include "common/OutputFile.h"
+
+#include "common/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tovi {
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A hidden name in the target's folder, so the rename never crosses file systems.
+QByteArray temporaryNameFor(const QString& path)
+{
+    const QFileInfo target(path);
+    const QString name = QStringLiteral(".%1.tovi-%2")
+                             .arg(target.fileName())
+                             .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    return QFile::encodeName(target.dir().filePath(name));
+}
+
+} // namespace
+
+OutputFile::OutputFile(const QString& path) : m_path(path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_temporary = temporaryNameFor(path);
+        m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd >= 0 || errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+        throw cannotCreateFile(path, systemReason(errno));
+}
+
+OutputFile::~OutputFile()
+{
+    discard();
+}
+
+void OutputFile::write(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw cannotWriteFile(m_path, systemReason(errno));
+        }
+        data += written;
+        left -= written;
+    }
+}
+
+void OutputFile::commit()
+{
+    // Only a file that replaces an older one must reach the disk before the rename:
+    // after a power cut the old version, not an empty one, is then what is found.
+    struct stat existing;
+    const bool replaces = ::lstat(QFile::encodeName(m_path).constData(), &existing) == 0;
+    if (replaces && ::fdatasync(m_fd) != 0)
+        throw cannotWriteFile(m_path, systemReason(errno));
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(m_temporary.constData());
+        throw cannotWriteFile(m_path, systemReason(error));
+    }
+    if (::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(m_temporary.constData());
+        throw cannotCreateFile(m_path, systemReason(error));
+    }
+}
+
+void OutputFile::discard() noexcept
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temporary.constData());
+}
+
+void writeOutputFile(const QString& path, const QByteArray& bytes)
+{
+    OutputFile file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+QByteArray readInputFile(const QString& path)
+{
+    // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpenFile(path, systemReason(errno));
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw cannotOpenFile(path, systemReason(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw cannotOpenFile(path, QStringLiteral("Not a regular file"));
+    }
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(status.st_size));
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size())
+            bytes.resize(size + 65536);
+        const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw cannotOpenFile(path, systemReason(error));
+        }
+        if (got == 0)
+            break;
+        size += got;
+    }
+    ::close(fd);
+    bytes.truncate(size);
+    return bytes;
+}
+
+} // namespace tovi

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tovi {
+
+// A file written under a new temporary name beside its target and renamed over the
+// target when committed. Whatever stood at the target (a file with other hard links,
+// a symbolic link, a named pipe) is replaced, never written through or opened, and a
+// reader never meets half a file. Until commit() the target keeps its old content,
+// whenever and however the process ends; a replaced target is synced to disk first.
+// Errors are Error naming the target and the system's reason.
+class OutputFile {
+public:
+    // Creates the temporary file; throws Cannot create file.
+    explicit OutputFile(const QString& path);
+    // Discards what was not committed.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Throws Cannot write file, e.g. "No space left on device"; the file stays open.
+    void write(const QByteArray& bytes);
+    // Puts the file in place. Throws Cannot write file; the target is then unchanged.
+    void commit();
+    // Removes the temporary file; the target is unchanged. Never throws.
+    void discard() noexcept;
+
+private:
+    QString m_path;
+    QByteArray m_temporary; // encoded name of the temporary file
+    int m_fd = -1;
+};
+
+// Writes bytes to path as one OutputFile.
+void writeOutputFile(const QString& path, const QByteArray& bytes);
+
+// The whole content of a regular file. Anything else (a named pipe, a device, a
+// folder) is refused without waiting on it. Throws Cannot open file with the reason.
+QByteArray readInputFile(const QString& path);
+
+} // namespace tovi
