@@ -5,7 +5,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <cstdio>
+#include <exception>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -33,10 +34,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Tovi"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
 
+    // On the descriptors, not stdio's streams: every write goes out at once, so a pipe
+    // or a file gets each log line as it is made and in order with standard error.
     QFile out, err, in;
-    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    in.open(stdin, QIODevice::ReadOnly);
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    in.open(STDIN_FILENO, QIODevice::ReadOnly);
 
     const tovi::CliOptions options = tovi::parseCliOptions(app.arguments().mid(1));
     switch (options.action) {
@@ -60,6 +63,12 @@ int main(int argc, char* argv[])
         return outcome == tovi::RunOutcome::Completed ? 0 : 1;
     } catch (const tovi::Error& e) {
         err.write(QStringLiteral("tovi-cli: %1\n").arg(e.message()).toUtf8());
+        return 3;
+    } catch (const std::bad_alloc&) {
+        err.write("tovi-cli: Out of memory\n");
+        return 3;
+    } catch (const std::exception& e) {
+        err.write(QStringLiteral("tovi-cli: %1\n").arg(QString::fromLocal8Bit(e.what())).toUtf8());
         return 3;
     }
 }

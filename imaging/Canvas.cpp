@@ -121,14 +121,14 @@ void Canvas::draw(int x, int y, const GifPicture& picture)
     if (!picture.hasFrame())
         return;
     const GifPicture::Frame& frame = picture.firstFrame();
-    const QRect placed = frame.rect.translated(x, y);
+    const QRect placed = frame.kept.translated(x, y);
     const QRect visible = placed.intersected(QRect(0, 0, m_bitmap.width(), m_bitmap.height()));
     if (visible.isEmpty())
         return;
     paint([&](Bitmap& bitmap) {
         for (int row = visible.top(); row <= visible.bottom(); ++row) {
             const uint8_t* in = frame.pixels.data()
-                + static_cast<size_t>(row - placed.top()) * frame.rect.width();
+                + static_cast<size_t>(row - placed.top()) * frame.kept.width();
             uint8_t* out = bitmap.scanLine(row);
             for (int column = visible.left(); column <= visible.right(); ++column) {
                 const uint8_t index = in[column - placed.left()];

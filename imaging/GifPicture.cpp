@@ -1,13 +1,14 @@
 #include "imaging/GifPicture.h"
 
 #include "common/Error.h"
+#include "common/OutputFile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace tovi {
 
@@ -15,6 +16,7 @@ namespace {
 
 struct MemorySource {
     const QByteArray& bytes;
+    const QString& path;
     qsizetype position = 0;
     bool ranOut = false;
 };
@@ -53,7 +55,8 @@ QString defectMessage(int code)
 
 [[noreturn]] void throwDefect(int code, const MemorySource& source)
 {
-    throw Error(defectMessage(source.ranOut ? D_GIF_ERR_EOF_TOO_SOON : code));
+    throw Error(QStringLiteral("Cannot read \"%1\": %2")
+                    .arg(source.path, defectMessage(source.ranOut ? D_GIF_ERR_EOF_TOO_SOON : code)));
 }
 
 [[noreturn]] void throwDefect(GifFileType* gif)
@@ -70,27 +73,32 @@ QVector<QRgb> paletteOf(const ColorMapObject* map)
     return palette;
 }
 
-// Reads the image whose descriptor is next in the file.
-GifPicture::Frame readFrame(GifFileType* gif, int transparentIndex)
+// Reads the image whose descriptor is next in the file, keeping the rows and columns
+// of it that lie in visible (logical screen coordinates).
+GifPicture::Frame readFrame(GifFileType* gif, int transparentIndex, const std::optional<QRect>& visible)
 {
     if (DGifGetImageDesc(gif) == GIF_ERROR)
         throwDefect(gif);
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!map)
-        throw Error(defectMessage(D_GIF_ERR_NO_COLOR_MAP));
+        throwDefect(D_GIF_ERR_NO_COLOR_MAP, *static_cast<MemorySource*>(gif->UserData));
 
     GifPicture::Frame frame;
     frame.rect = QRect(desc.Left, desc.Top, desc.Width, desc.Height);
+    frame.kept = visible ? frame.rect.intersected(*visible) : frame.rect;
     frame.palette = paletteOf(map);
     frame.transparentIndex = transparentIndex;
-    if (desc.Width <= 0 || desc.Height <= 0)
+    if (frame.kept.isEmpty()) {
+        frame.kept = QRect();
         return frame;
-    try {
-        frame.pixels.resize(static_cast<size_t>(desc.Width) * desc.Height);
-    } catch (const std::bad_alloc&) {
-        throw Error(defectMessage(D_GIF_ERR_NOT_ENOUGH_MEM));
     }
+    frame.pixels.resize(static_cast<size_t>(frame.kept.width()) * frame.kept.height());
+    // One row of the frame at a time: its width is at most 65535.
+    std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
+    const int firstKept = frame.kept.top() - desc.Top;
+    const int lastKept = frame.kept.bottom() - desc.Top;
+    const int skipped = frame.kept.left() - desc.Left;
 
     // An interlaced image sends every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
     static constexpr int interlacedStart[] = {0, 4, 2, 1};
@@ -99,10 +107,14 @@ GifPicture::Frame readFrame(GifFileType* gif, int transparentIndex)
     for (int pass = 0; pass < passes; ++pass) {
         const int start = desc.Interlace ? interlacedStart[pass] : 0;
         const int step = desc.Interlace ? interlacedStep[pass] : 1;
-        for (int row = start; row < desc.Height; row += step) {
-            GifPixelType* line = frame.pixels.data() + static_cast<size_t>(row) * desc.Width;
-            if (DGifGetLine(gif, line, desc.Width) == GIF_ERROR)
+        // Rows after the last kept one are never needed, and never read in the last pass.
+        const int end = pass == passes - 1 ? lastKept + 1 : desc.Height;
+        for (int row = start; row < end; row += step) {
+            if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
                 throwDefect(gif);
+            if (row >= firstKept && row <= lastKept)
+                std::memcpy(frame.pixels.data() + static_cast<size_t>(row - firstKept) * frame.kept.width(),
+                            line.data() + skipped, static_cast<size_t>(frame.kept.width()));
         }
     }
     return frame;
@@ -110,15 +122,14 @@ GifPicture::Frame readFrame(GifFileType* gif, int transparentIndex)
 
 } // namespace
 
-void GifPicture::loadFromFile(const QString& path)
+void GifPicture::loadFromFile(const QString& path, const Visible& visible)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    file.close();
+    loadFromData(readInputFile(path), path, visible);
+}
 
-    MemorySource source{bytes};
+void GifPicture::loadFromData(const QByteArray& bytes, const QString& path, const Visible& visible)
+{
+    MemorySource source{bytes, path};
     int error = D_GIF_SUCCEEDED;
     GifHandle gif(DGifOpen(&source, readFromMemory, &error));
     if (!gif)
@@ -135,7 +146,9 @@ void GifPicture::loadFromFile(const QString& path)
             throwDefect(gif.get());
         switch (type) {
         case IMAGE_DESC_RECORD_TYPE:
-            frame = readFrame(gif.get(), transparentIndex);
+            frame = readFrame(gif.get(), transparentIndex,
+                              visible ? std::optional(visible(QSize(gif->SWidth, gif->SHeight)))
+                                      : std::nullopt);
             hasFrame = true;
             done = true;
             break;

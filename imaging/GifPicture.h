@@ -4,7 +4,10 @@
 #include <QRgb>
 #include <QString>
 #include <QVector>
+#include <QByteArray>
+#include <QSize>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tovi {
@@ -16,14 +19,22 @@ class GifPicture {
 public:
     struct Frame {
         QRect rect;                    // within the logical screen
-        std::vector<uint8_t> pixels;   // palette indices, rect.width() a row, top row first
+        QRect kept;                    // the part of rect whose pixels are held
+        std::vector<uint8_t> pixels;   // palette indices of kept, kept.width() a row, top row first
         QVector<QRgb> palette;
         int transparentIndex = -1;     // -1: every pixel is drawn
     };
 
-    // Replaces what was loaded. Throws Error: `Cannot open file "path". reason`,
-    // or a message naming the defect ("Invalid GIF signature", "Premature end of data"...).
-    void loadFromFile(const QString& path);
+    // The part of the logical screen (of the given size) that will be drawn.
+    using Visible = std::function<QRect(QSize screen)>;
+
+    // Replaces what was loaded. Throws Error: `Cannot open file "path". reason`, or
+    // `Cannot read "path": ` and the defect ("Invalid GIF signature", "Premature end
+    // of data"...). Without visible, the whole frame is kept; with it, only the part
+    // that will be drawn, so a header declaring 65535 x 65535 costs no more than that.
+    void loadFromFile(const QString& path, const Visible& visible = {});
+    // The same from bytes in memory; path only names them in errors.
+    void loadFromData(const QByteArray& bytes, const QString& path, const Visible& visible = {});
 
     // The logical screen's size.
     int width() const { return m_width; }

@@ -1,8 +1,8 @@
 #include "imaging/JpegImage.h"
 
 #include "common/Error.h"
+#include "common/OutputFile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -23,20 +23,41 @@ constexpr int RowsPerCall = 16;
 struct ErrorJump {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    char text[JMSG_LENGTH_MAX] = {};
+    bool tooManyScans = false;
 };
+
+ErrorJump& errorsOf(j_common_ptr codec)
+{
+    return *reinterpret_cast<ErrorJump*>(codec->err);
+}
 
 [[noreturn]] void jumpBack(j_common_ptr codec)
 {
-    std::longjmp(reinterpret_cast<ErrorJump*>(codec->err)->jump, 1);
+    ErrorJump& errors = errorsOf(codec);
+    (*errors.manager.format_message)(codec, errors.text);
+    std::longjmp(errors.jump, 1);
+}
+
+// Each scan of a progressive file is a pass over every block of the picture, so a
+// few bytes per empty scan could keep the decoder busy for minutes.
+void countScans(j_common_ptr codec)
+{
+    const auto decompress = reinterpret_cast<j_decompress_ptr>(codec);
+    if (decompress->input_scan_number > MaxScans) {
+        errorsOf(codec).tooManyScans = true;
+        std::longjmp(errorsOf(codec).jump, 1);
+    }
 }
 
 void ignoreMessage(j_common_ptr, int) {}
 
-// The one place a codec error lands: the codec is freed, then Error is thrown.
-// work starts by creating the codec; the jump skips its frame, so work may keep
-// only trivially destructible locals while it calls into libjpeg.
+// The one place a codec error lands: the codec is freed, then Error is thrown, its
+// text opened by failing ("Cannot read "path"") and ending with the codec's number
+// and its own words. work starts by creating the codec; the jump skips its frame, so
+// work may keep only trivially destructible locals while it calls into libjpeg.
 template <typename Codec, typename Work>
-void runCodec(Codec& codec, Work&& work)
+void runCodec(Codec& codec, const QString& failing, Work&& work)
 {
     ErrorJump errors;
     codec.err = jpeg_std_error(&errors.manager);
@@ -45,10 +66,18 @@ void runCodec(Codec& codec, Work&& work)
     const auto common = reinterpret_cast<j_common_ptr>(&codec);
     if (setjmp(errors.jump)) {
         jpeg_destroy(common);
-        throw Error(QStringLiteral("JPEG error #%1").arg(errors.manager.msg_code));
+        if (errors.tooManyScans)
+            throw Error(QStringLiteral("%1: the file has more than %2 scans").arg(failing).arg(MaxScans));
+        throw Error(QStringLiteral("%1: JPEG error #%2 (%3)")
+                        .arg(failing)
+                        .arg(errors.manager.msg_code)
+                        .arg(QString::fromLocal8Bit(errors.text)));
     }
     try {
         work();
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy(common);
+        throw Error(QStringLiteral("%1: not enough memory").arg(failing));
     } catch (...) {
         jpeg_destroy(common);
         throw;
@@ -63,19 +92,27 @@ struct Header {
     bool multipleScans = false;
 };
 
+QString cannotRead(const QString& path)
+{
+    return QStringLiteral("Cannot read \"%1\"").arg(path);
+}
+
 void startSource(jpeg_decompress_struct& codec, const QByteArray& bytes)
 {
     jpeg_create_decompress(&codec);
+    // The codec's own buffers (whole-picture coefficients for progressive files) stay
+    // within this; a file that needs more is refused rather than swapping the machine.
+    codec.mem->max_memory_to_use = MaxCodecMemory;
     jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&codec, TRUE);
 }
 
-Header readHeader(const QByteArray& bytes)
+Header readHeader(const QByteArray& bytes, const QString& path)
 {
     Header header;
     jpeg_decompress_struct codec{};
-    runCodec(codec, [&] {
+    runCodec(codec, cannotRead(path), [&] {
         startSource(codec, bytes);
         header.width = static_cast<int>(codec.image_width);
         header.height = static_cast<int>(codec.image_height);
@@ -94,11 +131,14 @@ void setGreyPalette(Bitmap& bitmap, const JSAMPLE* levels, int count)
     bitmap.setPalette(palette);
 }
 
-void decodeBytes(const QByteArray& bytes, Bitmap& bitmap)
+void decodeBytes(const QByteArray& bytes, const QString& path, Bitmap& bitmap)
 {
     jpeg_decompress_struct codec{};
-    runCodec(codec, [&] {
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = countScans;
+    runCodec(codec, cannotRead(path), [&] {
         startSource(codec, bytes);
+        codec.progress = &progress;
         const bool grey = codec.num_components == 1;
         codec.dct_method = JDCT_FLOAT;
         codec.do_fancy_upsampling = TRUE;
@@ -171,7 +211,8 @@ void termDestination(j_compress_ptr codec)
     destination.size = destination.capacity - destination.manager.free_in_buffer;
 }
 
-QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, bool greyscale)
+QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, bool greyscale,
+                        const QString& path)
 {
     MemoryDestination destination;
     destination.capacity = std::max<size_t>(65536, static_cast<size_t>(bitmap.width()) * bitmap.height() / 4);
@@ -183,7 +224,7 @@ QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, boo
     destination.manager.term_destination = termDestination;
 
     jpeg_compress_struct codec{};
-    runCodec(codec, [&] {
+    runCodec(codec, QStringLiteral("Cannot write \"%1\"").arg(path), [&] {
         jpeg_create_compress(&codec);
         codec.dest = &destination.manager;
         codec.image_width = static_cast<JDIMENSION>(bitmap.width());
@@ -216,19 +257,26 @@ QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, boo
 
 void JpegImage::loadFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, file.errorString());
+    loadFromData(readInputFile(path), path);
+}
+
+void JpegImage::loadFromData(const QByteArray& bytes, const QString& path)
+{
     auto data = std::make_shared<Compressed>();
-    data->bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw cannotOpenFile(path, file.errorString());
+    data->bytes = bytes;
+    data->path = path;
 
     bool multipleScans = false;
     if (!data->bytes.isEmpty()) {
-        const Header header = readHeader(data->bytes);
+        const Header header = readHeader(data->bytes, path);
         if (header.fourComponents)
-            throw Error(QStringLiteral("Cannot read \"%1\": CMYK JPEG files are not supported").arg(path));
+            throw Error(QStringLiteral("%1: CMYK JPEG files are not supported").arg(cannotRead(path)));
+        if (static_cast<qint64>(header.width) * header.height > MaxPixels)
+            throw Error(QStringLiteral("%1: %2 x %3 pixels is more than the %4 megapixels Tovi reads")
+                            .arg(cannotRead(path))
+                            .arg(header.width)
+                            .arg(header.height)
+                            .arg(MaxPixels / 1000000));
         data->width = header.width;
         data->height = header.height;
         multipleScans = header.multipleScans;
@@ -281,7 +329,7 @@ const Bitmap& JpegImage::decodedBitmap()
     if (!m_bitmap) {
         auto decoded = std::make_unique<Bitmap>();
         if (m_data && !m_data->bytes.isEmpty()) {
-            decodeBytes(m_data->bytes, *decoded);
+            decodeBytes(m_data->bytes, m_data->path, *decoded);
             ++s_decodeCount;
         }
         m_bitmap = std::move(decoded);
@@ -291,13 +339,14 @@ const Bitmap& JpegImage::decodedBitmap()
 
 void JpegImage::saveToFile(const QString& path)
 {
+    writeOutputFile(path, encoded(path));
+}
+
+QByteArray JpegImage::encoded(const QString& path)
+{
     if (!m_data)
-        encode();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw cannotCreateFile(path, file.errorString());
-    if (file.write(m_data->bytes) != m_data->bytes.size() || !file.flush())
-        throw cannotWriteFile(path, file.errorString());
+        encode(path);
+    return m_data->bytes;
 }
 
 QByteArray JpegImage::compressedData() const
@@ -310,20 +359,21 @@ int JpegImage::decodeCount()
     return s_decodeCount;
 }
 
-void JpegImage::encode()
+void JpegImage::encode(const QString& path)
 {
     auto data = std::make_shared<Compressed>();
     if (m_bitmap && !m_bitmap->isEmpty()) {
         if (m_bitmap->format() == Bitmap::Format::Bgr24) {
-            data->bytes = encodeBitmap(*m_bitmap, m_quality, m_progressive, m_greyscale);
+            data->bytes = encodeBitmap(*m_bitmap, m_quality, m_progressive, m_greyscale, path);
         } else {
             Bitmap colour = *m_bitmap;
             colour.convertTo24();
-            data->bytes = encodeBitmap(colour, m_quality, m_progressive, m_greyscale);
+            data->bytes = encodeBitmap(colour, m_quality, m_progressive, m_greyscale, path);
         }
         data->width = m_bitmap->width();
         data->height = m_bitmap->height();
     }
+    data->path = path;
     m_data = std::move(data);
 }
 

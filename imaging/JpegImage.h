@@ -8,19 +8,30 @@
 
 namespace tovi {
 
+// Beyond these a file is refused before anything is allocated for it: a few bytes of
+// header can declare 65500 x 65500 pixels, or thousands of progressive scans. Real
+// photos and panoramas stay well inside.
+inline constexpr qint64 MaxPixels = 300'000'000;
+inline constexpr int MaxScans = 256;
+inline constexpr long MaxCodecMemory = 2'000'000'000;
+
 // A JPEG picture: the file's bytes (shared, read-only, between images assigned
 // from one another) and, once needed, the decoded bitmap. An image that was only
 // loaded saves as exactly the bytes it was loaded from; one that was handed a
 // bitmap encodes it on save, with its own quality and progressive flag.
-// Every failure throws Error with the user's text ("JPEG error #N", Cannot open/create file).
+// Every failure throws Error with the user's text naming the file: Cannot open/create
+// file, or `Cannot read "path": JPEG error #N (the codec's words)`.
 class JpegImage {
 public:
     JpegImage() = default;
 
     // Reads the whole file and its header; an empty file loads as a 0 x 0 image.
     // The progressive flag follows the file (more than one scan); quality stays.
-    // A four-component (CMYK/YCCK) file is refused with an error naming it.
+    // A four-component (CMYK/YCCK) file, or one over MaxPixels, is refused with an
+    // error naming it; the image then stays as it was. Only a regular file is read.
     void loadFromFile(const QString& path);
+    // The same from bytes in memory; path only names them in errors.
+    void loadFromData(const QByteArray& bytes, const QString& path);
 
     // Those of the held bitmap, else of the header.
     int width() const;
@@ -47,8 +58,11 @@ public:
     // The same picture without the copy; valid until this image changes.
     const Bitmap& decodedBitmap();
 
-    // Encodes first when no compressed data is held, then writes the bytes as they are.
+    // Encodes first when no compressed data is held, then writes the bytes as they are,
+    // replacing whatever stands at path (never writing through it).
     void saveToFile(const QString& path);
+    // The bytes saveToFile writes; path names the file in an encoder's error.
+    QByteArray encoded(const QString& path);
 
     // The compressed bytes held now (empty when none); encodes nothing.
     QByteArray compressedData() const;
@@ -60,11 +74,12 @@ public:
 private:
     struct Compressed {
         QByteArray bytes;
+        QString path; // where the bytes came from or went, for errors
         int width = 0;
         int height = 0;
     };
 
-    void encode();
+    void encode(const QString& path);
 
     std::shared_ptr<const Compressed> m_data;
     std::unique_ptr<Bitmap> m_bitmap;

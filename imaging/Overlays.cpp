@@ -12,10 +12,16 @@ void AddImageOverlay(const QString& path, JpegImage& image)
 {
     Bitmap bitmap;
     image.copyToBitmap(bitmap);
+    // The logical screen's corner, given its size; only what lands on the bitmap is kept.
+    const auto corner = [&](QSize screen) {
+        return QPoint(bitmap.width() - screen.width() - 2, bitmap.height() - screen.height() - 2);
+    };
     GifPicture picture;
-    picture.loadFromFile(path);
-    Canvas(bitmap).draw(bitmap.width() - picture.width() - 2, bitmap.height() - picture.height() - 2,
-                        picture);
+    picture.loadFromFile(path, [&](QSize screen) {
+        return QRect(-corner(screen), QSize(bitmap.width(), bitmap.height()));
+    });
+    const QPoint at = corner(QSize(picture.width(), picture.height()));
+    Canvas(bitmap).draw(at.x(), at.y(), picture);
     image.assign(std::move(bitmap));
 }
 

@@ -23,6 +23,7 @@ private slots:
     void splitsThumbnailsOverPages();
     void stampsBothOverlays();
     void linksSurviveAwkwardNames();
+    void saysWhenTheDiskIsFull();
 
 private:
     struct Result {
@@ -108,7 +109,10 @@ void TestCli::exitStatus_data()
     QTest::newRow("bad usage") << "" << QStringList{"--thumb-size", "big", "SRC", "DST"} << 2
         << "tovi-cli: --thumb-size takes WxH" << "";
     QTest::newRow("a broken photo ends the run") << "broken" << QStringList{"--title", "T", "SRC", "DST"} << 3
-        << "tovi-cli: JPEG error #" << "Total time elapsed";
+        << "/photos/b.jpg\": JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n" << "Total time elapsed";
+    QTest::newRow("a header declaring 65500 x 65500 pixels") << "huge" << QStringList{"--title", "T", "SRC", "DST"} << 3
+        << "/photos/b.jpg\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads\n"
+        << "Total time elapsed";
     QTest::newRow("help") << "" << QStringList{"--help"} << 0 << "" << "Usage: tovi-cli";
 }
 
@@ -125,6 +129,12 @@ void TestCli::exitStatus()
         QFile broken(m_source + "/b.jpg");
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a JPEG");
+    } else if (setup == QLatin1String("huge")) {
+        // A few patched bytes of a real file's frame header.
+        QByteArray bytes = fileBytes(m_source + "/a.jpg");
+        const qsizetype frame = bytes.indexOf("\xFF\xC0");
+        bytes.replace(frame + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));
+        writeFileBytes(m_source + "/b.jpg", bytes);
     }
     arguments.replaceInStrings(QRegularExpression("^SRC"), m_source);
     arguments.replaceInStrings(QRegularExpression("^DST"), m_dest);
@@ -212,6 +222,25 @@ void TestCli::linksSurviveAwkwardNames()
         const QByteArray text = file.readAll();
         QVERIFY2(std::all_of(text.begin(), text.end(), [](char c) { return c > 0; }), qPrintable(page));
     }
+}
+
+void TestCli::saysWhenTheDiskIsFull()
+{
+    for (int i = 0; i < 3; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i), 300, 200, i);
+    // A 16 KB file system over the destination, in a namespace of its own.
+    QProcess process;
+    process.start(QStringLiteral("unshare"),
+                  {"-rm", "sh", "-c", "mount -t tmpfs -o size=16k tmpfs \"$2\" || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
+                   QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    if (process.exitCode() == 99 || err.startsWith("unshare:"))
+        QSKIP("this machine lets no test mount a small file system");
+    QCOMPARE(process.exitCode(), 3);
+    QVERIFY2(err.contains("\". No space left on device\n"), err.constData());
+    QVERIFY(process.readAllStandardOutput().contains(" ; Total time elapsed"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

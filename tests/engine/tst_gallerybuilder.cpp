@@ -327,7 +327,8 @@ void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
         builder.run();
         QFAIL("the run should have failed");
     } catch (const Error& e) {
-        QVERIFY2(e.message().startsWith(QLatin1String("JPEG error #")), qPrintable(e.message()));
+        QCOMPARE(e.message(), QStringLiteral("Cannot read \"%1b.jpg\": JPEG error #53 (Not a JPEG file: "
+                                             "starts with 0x6e 0x6f)").arg(m_source));
     }
     const QStringList lines = m_host.messagesLogged();
     QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"a_tn.jpg\" (179 x 200)")));

@@ -81,13 +81,22 @@ void TestGifPicture::drawsFirstFrame()
     QCOMPARE(picture.height(), gif.height);
     QCOMPARE(picture.hasFrame(), !gif.frames.empty());
 
-    Bitmap target = flat(bitmap.width(), bitmap.height(), background);
-    Canvas(target).draw(at.x(), at.y(), picture);
-    for (int y = 0; y < target.height(); ++y)
-        for (int x = 0; x < target.width(); ++x)
-            if (const QRgb expected = gif.shownAt(QPoint(x, y) - at, background); target.pixel(x, y) != expected)
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                     .arg(x).arg(y).arg(target.pixel(x, y), 8, 16).arg(expected, 8, 16)));
+    // Keeping only what lands on the bitmap draws the same.
+    GifPicture clipped;
+    clipped.loadFromFile(path, [&](QSize screen) {
+        return screen == QSize(gif.width, gif.height) ? QRect(-at, bitmap) : QRect();
+    });
+    QVERIFY(clipped.firstFrame().pixels.size() <= size_t(bitmap.width() * bitmap.height()));
+
+    for (const GifPicture* drawn : {&picture, &clipped}) {
+        Bitmap target = flat(bitmap.width(), bitmap.height(), background);
+        Canvas(target).draw(at.x(), at.y(), *drawn);
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                if (const QRgb expected = gif.shownAt(QPoint(x, y) - at, background); target.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                                         .arg(x).arg(y).arg(target.pixel(x, y), 8, 16).arg(expected, 8, 16)));
+    }
 }
 
 void TestGifPicture::failures_data()
@@ -105,19 +114,20 @@ void TestGifPicture::failures_data()
 
     QTest::newRow("missing file") << false << QByteArray()
                                   << QStringLiteral("Cannot open file \"%1\". No such file or directory");
-    QTest::newRow("bad signature") << true << QByteArray("BMP") + valid.mid(3) << QStringLiteral("Invalid GIF signature");
-    QTest::newRow("empty file") << true << QByteArray("") << QStringLiteral("Premature end of data");
-    QTest::newRow("cut in the screen descriptor") << true << valid.left(9) << QStringLiteral("Premature end of data");
+    const QString defect = QStringLiteral("Cannot read \"%1\": ");
+    QTest::newRow("bad signature") << true << QByteArray("BMP") + valid.mid(3) << defect + "Invalid GIF signature";
+    QTest::newRow("empty file") << true << QByteArray("") << defect + "Premature end of data";
+    QTest::newRow("cut in the screen descriptor") << true << valid.left(9) << defect + "Premature end of data";
     QTest::newRow("cut before the first frame")
-        << true << valid.left(headerAndPalette) << QStringLiteral("Premature end of data");
+        << true << valid.left(headerAndPalette) << defect + "Premature end of data";
     QTest::newRow("cut in the first frame's data")
-        << true << valid.left(valid.size() / 2) << QStringLiteral("Premature end of data");
+        << true << valid.left(valid.size() / 2) << defect + "Premature end of data";
     QTest::newRow("no colour table")
         << true << valid.left(10) + char(valid.at(10) & 0x7f) + valid.mid(11, 2) + valid.mid(headerAndPalette)
-        << QStringLiteral("Neither global nor local color map");
+        << defect + "Neither global nor local color map";
     QTest::newRow("unknown block before the first frame")
         << true << valid.left(headerAndPalette) + "X" + valid.mid(headerAndPalette)
-        << QStringLiteral("Wrong record type detected");
+        << defect + "Wrong record type detected";
 }
 
 void TestGifPicture::failures()

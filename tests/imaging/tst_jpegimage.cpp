@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <sys/stat.h>
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -54,6 +55,17 @@ Inspection inspect(const QByteArray& bytes)
     jpeg_finish_decompress(&codec);
     jpeg_destroy_decompress(&codec);
     return result;
+}
+
+// The same file with its frame header declaring another size.
+QByteArray withDeclaredSize(QByteArray bytes, int width, int height)
+{
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xff);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xff);
+    return bytes;
 }
 
 QByteArray cmykJpeg(int width, int height)
@@ -321,18 +333,29 @@ private slots:
         const QByteArray whole = encoded(fixtures::gradient(35, 39), 90);
         QTest::newRow("missing file") << QByteArray() << QStringLiteral("Cannot open file \"%1\". No such file or directory");
         QTest::newRow("not a JPEG") << QByteArray("GIF89a, not a JPEG at all")
-                                    << QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI);
+                                    << QStringLiteral("Cannot read \"%1\": JPEG error #") + QString::number(JERR_NO_SOI)
+                                           + QStringLiteral(" (Not a JPEG file: starts with 0x47 0x49)");
         QTest::newRow("cut after the JFIF marker") << whole.left(20)
-                                               << QStringLiteral("JPEG error #%1").arg(JERR_NO_IMAGE);
+                                               << QStringLiteral("Cannot read \"%1\": JPEG error #") + QString::number(JERR_NO_IMAGE)
+                                                      + QStringLiteral(" (JPEG datastream contains no image)");
         QTest::newRow("CMYK source") << cmykJpeg(9, 7)
                                      << QStringLiteral("Cannot read \"%1\": CMYK JPEG files are not supported");
+        QTest::newRow("a named pipe is not waited on") << QByteArray("FIFO")
+                                     << QStringLiteral("Cannot open file \"%1\". Not a regular file");
+        QTest::newRow("header declaring 65500 x 65500") << withDeclaredSize(whole, 65500, 65500)
+            << QStringLiteral("Cannot read \"%1\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads");
+        QTest::newRow("header declaring 30000 x 30000") << withDeclaredSize(whole, 30000, 30000)
+            << QStringLiteral("Cannot read \"%1\": 30000 x 30000 pixels is more than the 300 megapixels Tovi reads");
     }
     void loadFailures()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         const QString path = m_dir.filePath("bad.jpg");
-        if (!content.isEmpty())
+        QFile::remove(path);
+        if (content == "FIFO")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (!content.isEmpty())
             writeFileBytes(path, content);
         const QString good = m_dir.filePath("good.jpg");
         writeFileBytes(good, encoded(fixtures::gradient(35, 39), 80));
@@ -343,6 +366,41 @@ private slots:
         QCOMPARE(errorOf([&] { image.loadFromFile(path); }), expected);
         QCOMPARE(image.width(), 35); // a failed load leaves the image as it was
         QCOMPARE(image.compressedData(), fileBytes(good));
+    }
+
+    void panoramasUpToTheCapLoad()
+    {
+        const QString path = m_dir.filePath("panorama.jpg");
+        writeFileBytes(path, withDeclaredSize(encoded(fixtures::gradient(35, 39), 90), 60000, 5000));
+        JpegImage image;
+        image.loadFromFile(path);
+        QCOMPARE(QSize(image.width(), image.height()), QSize(60000, 5000));
+    }
+
+    void progressiveScansAreCapped_data()
+    {
+        QTest::addColumn<int>("extraScans");
+        QTest::addColumn<bool>("refused");
+        // jpeg_simple_progression writes 10 scans for a colour picture.
+        QTest::newRow("246 repeated scans decode") << 246 << false;
+        QTest::newRow("247 are one too many") << 247 << true;
+        QTest::newRow("5000 empty scans") << 5000 << true;
+    }
+    void progressiveScansAreCapped()
+    {
+        QFETCH(int, extraScans);
+        QFETCH(bool, refused);
+        const QByteArray whole = encoded(fixtures::gradient(35, 39), 90, true);
+        const qsizetype lastScan = whole.lastIndexOf("\xFF\xDA");
+        const QByteArray scan = whole.mid(lastScan, whole.size() - 2 - lastScan);
+        const QString path = m_dir.filePath("scans.jpg");
+        writeFileBytes(path, whole.left(whole.size() - 2) + scan.repeated(extraScans) + "\xFF\xD9");
+        JpegImage image;
+        image.loadFromFile(path);
+        Bitmap bitmap;
+        QCOMPARE(errorOf([&] { image.copyToBitmap(bitmap); }),
+                 refused ? QStringLiteral("Cannot read \"%1\": the file has more than 256 scans").arg(path)
+                         : QString());
     }
 
     void unwritableDestination()

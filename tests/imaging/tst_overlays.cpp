@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace tovi;
 using fixtures::flat;
@@ -177,7 +178,24 @@ void TestOverlays::imageOverlayFailures_data()
 
     QTest::newRow("missing GIF") << QStringLiteral("missing.gif")
                                  << QStringLiteral("Cannot open file \"%1\". No such file or directory");
-    QTest::newRow("damaged GIF") << QStringLiteral("damaged.gif") << QStringLiteral("Premature end of data");
+    QTest::newRow("damaged GIF") << QStringLiteral("damaged.gif") << QStringLiteral("Cannot read \"%1\": Premature end of data");
+
+    // 60-odd bytes whose screen and frame declare 65535 x 65535: only the rows that
+    // reach the photo are wanted, and the data ends long before them.
+    QByteArray huge = fileBytes(m_dir.filePath(QStringLiteral("whole.gif")));
+    const qsizetype descriptor = huge.indexOf(',', 13 + 3 * 2);
+    for (qsizetype at : {qsizetype(6), qsizetype(8), descriptor + 5, descriptor + 7}) {
+        huge[at] = char(0xff);
+        huge[at + 1] = char(0xff);
+    }
+    QFile hostile(m_dir.filePath(QStringLiteral("huge.gif")));
+    QVERIFY(hostile.open(QIODevice::WriteOnly));
+    hostile.write(huge);
+    QTest::newRow("frame declaring 65535 x 65535") << QStringLiteral("huge.gif")
+                                 << QStringLiteral("Cannot read \"%1\": Premature end of data");
+    QVERIFY(mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.gif"))).constData(), 0600) == 0);
+    QTest::newRow("a named pipe") << QStringLiteral("pipe.gif")
+                                 << QStringLiteral("Cannot open file \"%1\". Not a regular file");
 }
 
 void TestOverlays::imageOverlayFailures()

@@ -229,7 +229,8 @@ private slots:
         } catch (const Error& error) {
             message = error.message();
         }
-        QCOMPARE(message, QStringLiteral("JPEG error #%1").arg(JERR_NO_QUANT_TABLE));
+        QCOMPARE(message, QStringLiteral("Cannot read \"%1\": JPEG error #%2 (Quantization table 0x03 was not defined)")
+                              .arg(path).arg(JERR_NO_QUANT_TABLE));
         QCOMPARE(image.width(), 35);
         QCOMPARE(image.compressedData(), bytes);
     }
