@@ -4,18 +4,25 @@
 
 namespace tovi {
 
+namespace {
+
+constexpr qsizetype FlushAt = 64 * 1024;
+
+} // namespace
+
 PageFile::~PageFile()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    try {
+        close();
+    } catch (const Error&) {
+        discard();
+    }
 }
 
 void PageFile::open(const QString& path)
 {
     close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw cannotCreateFile(path, m_file.errorString());
+    m_file = std::make_unique<OutputFile>(path);
 }
 
 void PageFile::writeLine(const QString& line)
@@ -25,26 +32,35 @@ void PageFile::writeLine(const QString& line)
 
 void PageFile::write(const QByteArray& bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
-        failWrite();
+    m_pending += bytes;
+    if (m_pending.size() >= FlushAt)
+        flush();
+}
+
+void PageFile::flush()
+{
+    try {
+        m_file->write(m_pending);
+        m_pending.clear();
+    } catch (const Error&) {
+        discard();
+        throw;
+    }
 }
 
 void PageFile::close()
 {
-    if (!m_file.isOpen())
+    if (!m_file)
         return;
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
-        failWrite();
+    flush();
+    std::unique_ptr<OutputFile> file = std::move(m_file);
+    file->commit();
 }
 
-void PageFile::failWrite()
+void PageFile::discard() noexcept
 {
-    const QString reason = m_file.errorString();
-    if (m_file.isOpen())
-        m_file.close();
-    m_file.unsetError();
-    throw cannotWriteFile(m_file.fileName(), reason);
+    m_file.reset();
+    m_pending.clear();
 }
 
 } // namespace tovi

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "common/OutputFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
+#include <memory>
 
 namespace tovi {
 
-// A generated text file: created or truncated, every line ended by CR LF.
-// Create, write and close failures throw Error naming the file; a failed write closes
-// the file first. Closes itself on destruction, keeping what was written.
+// A generated text file, every line ended by CR LF. It is written beside its target
+// and put in place by close() (or by the next open()), replacing whatever stood there
+// without writing through it; until then the old file stays. Create and write failures
+// throw Error naming the file; a failed write drops the new version. Destruction puts
+// in place what was written, so a run that fails keeps its unfinished index page;
+// discard() instead leaves the old version.
 class PageFile {
 public:
     PageFile() = default;
@@ -16,19 +21,22 @@ public:
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
 
-    // Closes a file still open here first.
+    // Puts a file still open here in place first.
     void open(const QString& path);
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return m_file != nullptr; }
     // The line must already be in its final form (pure ASCII for pages); written as UTF-8.
     void writeLine(const QString& line);
     // Bytes as they are, no line end added.
     void write(const QByteArray& bytes);
     void close();
+    // Drops the file being written; never throws.
+    void discard() noexcept;
 
 private:
-    [[noreturn]] void failWrite();
+    void flush();
 
-    QFile m_file;
+    std::unique_ptr<OutputFile> m_file;
+    QByteArray m_pending;
 };
 
 } // namespace tovi
