@@ -1,5 +1,7 @@
 #include "cli/ConsoleHost.h"
 
+#include "cli/StopSignals.h"
+
 #include <QProcess>
 #include <algorithm>
 
@@ -93,6 +95,7 @@ bool ConsoleHost::askYesNo(const QString& text, const QString& caption)
     } else if (!m_streams.inIsTerminal) {
         writeErr(QStringLiteral("no (standard input is not a terminal)\n"));
     } else {
+        const StopSignals::AwaitingAnswer awaiting;
         const QString reply = QString::fromUtf8(m_streams.in->readLine()).trimmed().toLower();
         answer = reply == QLatin1String("y") || reply == QLatin1String("yes");
     }
@@ -114,6 +117,11 @@ ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageNa
         answer.comment = *found;
     }
     return answer;
+}
+
+bool ConsoleHost::stopRequested()
+{
+    return StopSignals::received() != 0;
 }
 
 void ConsoleHost::beep()

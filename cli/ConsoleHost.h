@@ -42,6 +42,7 @@ public:
     void beep() override;
     void openFile(const QString& path) override;
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    bool stopRequested() override;
 
 private:
     bool showsProgress() const { return !m_options.quiet && m_streams.errIsTerminal; }

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
+#include "cli/StopSignals.h"
 #include "common/Error.h"
 #include "engine/GalleryBuilder.h"
 
@@ -58,8 +59,11 @@ int main(int argc, char* argv[])
 
     tovi::ConsoleHost host(options, {&out, &err, &in, isatty(STDIN_FILENO) == 1,
                                      isatty(STDERR_FILENO) == 1});
+    tovi::StopSignals::install();
     try {
         const tovi::RunOutcome outcome = tovi::GalleryBuilder(host).run();
+        if (outcome == tovi::RunOutcome::Stopped)
+            return 128 + tovi::StopSignals::received();
         return outcome == tovi::RunOutcome::Completed ? 0 : 1;
     } catch (const tovi::Error& e) {
         err.write(QStringLiteral("tovi-cli: %1\n").arg(e.message()).toUtf8());

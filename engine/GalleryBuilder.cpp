@@ -22,6 +22,9 @@ namespace tovi {
 
 namespace {
 
+// Thrown at a safe point when the host asks the run to stop; caught only by run().
+struct StopRequest {};
+
 QString number(int value)
 {
     return QString::number(value);
@@ -129,11 +132,23 @@ RunOutcome GalleryBuilder::run()
     try {
         if (checksPass()) {
             writeHeader();
-            for (int i = 0; i < m_images.size(); ++i)
+            for (int i = 0; i < m_images.size(); ++i) {
+                stopIfRequested();
                 processImage(i);
+            }
+            stopIfRequested();
             finishTable();
             completed = true;
         }
+    } catch (const StopRequest&) {
+        // Unlike after an error, the page being written keeps its old version.
+        if (m_pageFile)
+            m_pageFile->discard();
+        m_pageFile.reset();
+        m_fullImage.reset();
+        m_log.addLogLine(msg::Stopped);
+        closingSteps(false);
+        return RunOutcome::Stopped;
     } catch (...) {
         m_pageFile.reset();
         m_fullImage.reset();
@@ -284,6 +299,7 @@ void GalleryBuilder::processImage(int i)
             m_log.addLogLine(msg::AddedOverlayText);
         }
         full.saveToFile(s.DestinationDir + imageName);
+        stopIfRequested();
 
         const QString prevName = i > 0 ? NormalizeFileName(m_images[i - 1].listedName).toLower()
                                        : QString();
@@ -307,6 +323,7 @@ void GalleryBuilder::processImage(int i)
             m_log.addLogLine(msg::NoThumbResize);
         else
             ResizeImage(thumbSize.width(), thumbSize.height(), thumb);
+        stopIfRequested();
         thumb.saveToFile(s.DestinationDir + thumbName);
     }
     m_log.addLogLine(
@@ -349,6 +366,12 @@ void GalleryBuilder::finishTable()
     if (!m_pageClosed)
         WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
                            m_imagesOnPage, static_cast<int>(m_images.size()));
+}
+
+void GalleryBuilder::stopIfRequested()
+{
+    if (m_host.stopRequested())
+        throw StopRequest{};
 }
 
 void GalleryBuilder::closingSteps(bool aborted)

@@ -17,6 +17,7 @@ class JpegImage;
 enum class RunOutcome {
     Completed,
     Aborted, // a check or a No answer ended the run before any file was written
+    Stopped, // the user stopped it between two steps; finished files stay
 };
 
 // How many index pages count images make: one unless split, and then enough pages
@@ -61,6 +62,7 @@ private:
                          const QString& thumbName);
     void finishTable();
     void closingSteps(bool aborted);
+    void stopIfRequested();
 
     Host& m_host;
     RunLog m_log;

@@ -50,6 +50,10 @@ struct Host {
     virtual void openFile(const QString& path) = 0;
 
     virtual QDateTime now() = 0;
+
+    // True once the user asked the run to stop (tovi-cli on SIGINT or SIGTERM). The run
+    // asks between its steps and then ends without putting its unfinished page in place.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace tovi

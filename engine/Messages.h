@@ -41,6 +41,8 @@ inline const QString PagesToCreate = QStringLiteral("%1 page(s) will be created.
 inline const QString Separator = QString(40, QLatin1Char('-'));
 inline const QString Finished = QStringLiteral("Creation of gallery finished @ %1 ");
 inline const QString Elapsed = QStringLiteral("Total time elapsed: %1");
+inline const QString Stopped =
+    QStringLiteral("Creation of gallery stopped by the user; unfinished pages keep their old version");
 
 inline const QString Processing = QStringLiteral("Processing \"%1\" (%2 x %3)");
 inline const QString NoFullResize =

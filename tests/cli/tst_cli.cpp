@@ -1,4 +1,5 @@
 #include "imaging/JpegImage.h"
+#include "support/FolderSnapshot.h"
 #include "support/ImageFixtures.h"
 #include "support/PageLinks.h"
 #include "support/Photos.h"
@@ -8,14 +9,19 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // tovi-cli run as a user runs it, on photos made here.
 class TestCli : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void makesACompleteGallery();
     void exitStatus_data();
     void exitStatus();
@@ -24,6 +30,10 @@ private slots:
     void stampsBothOverlays();
     void linksSurviveAwkwardNames();
     void saysWhenTheDiskIsFull();
+    void neverWritesThroughWhatStandsThere_data();
+    void neverWritesThroughWhatStandsThere();
+    void stopsOnASignal_data();
+    void stopsOnASignal();
 
 private:
     struct Result {
@@ -33,13 +43,35 @@ private:
     };
     Result run(const QStringList& arguments);
 
+    // Every run checks that nothing outside the destination changed, the photos included.
+    void startWatching() { m_outside = folderSnapshot(m_dir->path(), m_dest); }
+    void stopWatching();
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    QMap<QString, QByteArray> m_outside;
+    QStringList m_changedOutside;
     QString m_source;
     QString m_dest;
 };
 
+void TestCli::stopWatching()
+{
+    const QMap<QString, QByteArray> now = folderSnapshot(m_dir->path(), m_dest);
+    for (const QString& name : now.keys() + m_outside.keys())
+        if (now.value(name) != m_outside.value(name) && !m_changedOutside.contains(name))
+            m_changedOutside << name;
+}
+
+void TestCli::cleanup()
+{
+    QCOMPARE(m_changedOutside, QStringList());
+    m_changedOutside.clear();
+}
+
 TestCli::Result TestCli::run(const QStringList& arguments)
 {
+    startWatching();
+    const auto watched = qScopeGuard([this] { stopWatching(); });
     QProcess process;
     process.setProgram(QStringLiteral(TOVI_CLI_PATH));
     process.setArguments(arguments);
@@ -229,18 +261,103 @@ void TestCli::saysWhenTheDiskIsFull()
     for (int i = 0; i < 3; ++i)
         writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i), 300, 200, i);
     // A 16 KB file system over the destination, in a namespace of its own.
+    startWatching();
     QProcess process;
     process.start(QStringLiteral("unshare"),
                   {"-rm", "sh", "-c", "mount -t tmpfs -o size=16k tmpfs \"$2\" || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
                    QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(60000));
+    stopWatching();
     const QByteArray err = process.readAllStandardError();
     if (process.exitCode() == 99 || err.startsWith("unshare:"))
         QSKIP("this machine lets no test mount a small file system");
     QCOMPARE(process.exitCode(), 3);
     QVERIFY2(err.contains("\". No space left on device\n"), err.constData());
     QVERIFY(process.readAllStandardOutput().contains(" ; Total time elapsed"));
+}
+
+void TestCli::neverWritesThroughWhatStandsThere_data()
+{
+    QTest::addColumn<QString>("name");     // in the destination
+    QTest::addColumn<QString>("standing"); // what stands there before the run
+
+    QTest::newRow("a hard link to the original (cp -al)") << "a.jpg" << "hardlink";
+    QTest::newRow("a hard link to the original as thumbnail") << "a_tn.jpg" << "hardlink";
+    QTest::newRow("a symbolic link to the original") << "a.jpg" << "symlink";
+    QTest::newRow("a symbolic link out of the destination") << "index.html" << "outside";
+    QTest::newRow("a named pipe as the index page") << "index.html" << "fifo";
+    QTest::newRow("a named pipe as the full-size image") << "a.jpg" << "fifo";
+}
+
+void TestCli::neverWritesThroughWhatStandsThere()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, standing);
+    writePhoto(m_source + "/a.jpg", 900, 700);
+    const QByteArray target = QFile::encodeName(m_dest + "/" + name);
+    const QByteArray original = QFile::encodeName(m_source + "/a.jpg");
+    if (standing == "hardlink") {
+        QCOMPARE(::link(original.constData(), target.constData()), 0);
+    } else if (standing == "symlink") {
+        QCOMPARE(::symlink(original.constData(), target.constData()), 0);
+    } else if (standing == "outside") {
+        writeFileBytes(m_dir->filePath("outside.html"), "outside");
+        QCOMPARE(::symlink(QFile::encodeName(m_dir->filePath("outside.html")).constData(), target.constData()), 0);
+    } else {
+        QCOMPARE(mkfifo(target.constData(), 0600), 0);
+    }
+
+    // Outside the destination, the original above all, nothing may change.
+    const Result r = run({"--title", "T", m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFileInfo(QFile::decodeName(target)).isFile() && !QFileInfo(QFile::decodeName(target)).isSymLink());
+    tovi::JpegImage full;
+    full.loadFromFile(m_dest + "/a.jpg");
+    QCOMPARE(QSize(full.width(), full.height()), QSize(600, 467));
+    QCOMPARE(QDir(m_dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"a.html", "a.jpg", "a_tn.jpg", "index.html"}));
+}
+
+void TestCli::stopsOnASignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("kill") << int(SIGTERM);
+}
+
+void TestCli::stopsOnASignal()
+{
+    QFETCH(int, signal);
+    for (int i = 0; i < 12; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 1200, 900, i);
+    QCOMPARE(run({"--title", "First", "--full-size", "20x20", "--thumb-size", "10x10", m_source, m_dest}).exitCode, 0);
+    const QMap<QString, QByteArray> first = folderSnapshot(m_dest);
+
+    // Stopped as soon as the log shows the first photo: the log must arrive as it is made.
+    startWatching();
+    QProcess process;
+    process.start(QStringLiteral(TOVI_CLI_PATH), {"--title", "Second", m_source, m_dest});
+    process.closeWriteChannel();
+    QByteArray out;
+    while (!out.contains("Processing") && process.waitForReadyRead(30000))
+        out += process.readAllStandardOutput();
+    QVERIFY2(out.contains("Processing"), out.constData());
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    out += process.readAllStandardOutput();
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QVERIFY2(out.contains(" ; Creation of gallery stopped by the user"), out.constData());
+    QVERIFY(out.endsWith(QString(46, '=').toUtf8() + "\n\n"));
+    // The index page and every page not reached keep their old version; no temporary file stays.
+    const QMap<QString, QByteArray> second = folderSnapshot(m_dest);
+    QCOMPARE(second.keys(), first.keys());
+    QCOMPARE(second.value("index.html"), first.value("index.html"));
+    QCOMPARE(second.value("p11.html"), first.value("p11.html"));
+    QVERIFY(second.value("p00.jpg") != first.value("p00.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -47,6 +47,8 @@ private slots:
     void readsEachOptionAtItsMoment();
     void decodesEachImageOnce();
     void errorEndsTheRunAfterItsClosingSteps();
+    void stopsAtTheNextSafePoint_data();
+    void stopsAtTheNextSafePoint();
     void timeTexts();
 
 private:
@@ -431,6 +433,42 @@ void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
     QVERIFY(QFile::exists(m_dest + "a_tn.jpg"));
     // The unfinished index page is closed with what it had.
     QVERIFY(fileBytes(m_dest + "index.html").contains("a_tn.jpg"));
+}
+
+void TestGalleryBuilder::stopsAtTheNextSafePoint_data()
+{
+    QTest::addColumn<int>("stopAt");        // which time the run asks
+    QTest::addColumn<QStringList>("files"); // the destination afterwards
+
+    // The run asks before each image, after its full-size image, before its thumbnail
+    // and before closing the table.
+    QTest::newRow("before the first image") << 1 << QStringList{"index.html"};
+    QTest::newRow("after a full-size image") << 2 << QStringList{"a.jpg", "index.html"};
+    QTest::newRow("after an image page") << 3 << QStringList{"a.html", "a.jpg", "index.html"};
+    QTest::newRow("before the second image") << 4 << QStringList{"a.html", "a.jpg", "a_tn.jpg", "index.html"};
+    QTest::newRow("before the table is closed")
+        << 7 << QStringList{"a.html", "a.jpg", "a_tn.jpg", "b.html", "b.jpg", "b_tn.jpg", "index.html"};
+}
+
+void TestGalleryBuilder::stopsAtTheNextSafePoint()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, files);
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    writePhoto(m_source + QStringLiteral("b.jpg"), 35, 39);
+    writeFileBytes(m_dest + "index.html", "the working index page");
+    m_host.stopAt = stopAt;
+
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Stopped);
+    QCOMPARE(QDir(m_dest).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
+    QCOMPARE(fileBytes(m_dest + "index.html"), QByteArray("the working index page"));
+    const QStringList lines = m_host.messagesLogged();
+    QCOMPARE(lines[lines.size() - 5],
+             QStringLiteral("Creation of gallery stopped by the user; unfinished pages keep their old version"));
+    QVERIFY(lines[lines.size() - 4].startsWith(QLatin1String("Creation of gallery finished @ ")));
+    QCOMPARE(lines.last(), QString());
+    QCOMPARE(m_host.events.mid(2), (QStringList{"enabled", "beep"}));
+    QVERIFY(m_host.opened.isEmpty());
 }
 
 void TestGalleryBuilder::timeTexts()

@@ -67,6 +67,10 @@ struct FakeHost : tovi::Host {
         clock = clock.addSecs(1);
         return result;
     }
+    // The user stops the run at the stopAt-th time it asks (0: never).
+    int stopAt = 0;
+    int stopChecks = 0;
+    bool stopRequested() override { return stopAt > 0 && ++stopChecks >= stopAt; }
 
     // The log without its time stamps: "<stamp> ; message" -> "message".
     QStringList messagesLogged() const
