@@ -16,6 +16,28 @@ QString forTerminal(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+// One log entry, one line: control characters and line separators in file names
+// become C-style escapes.
+QString oneLine(const QString& line)
+{
+    QString result;
+    result.reserve(line.size());
+    for (const QChar c : line) {
+        if (c == QLatin1Char('\n'))
+            result += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            result += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            result += QLatin1String("\\t");
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+                 || c == QChar::ParagraphSeparator)
+            result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            result += c;
+    }
+    return result;
+}
+
 } // namespace
 
 ConsoleHost::ConsoleHost(const CliOptions& options, const Streams& streams)
@@ -41,7 +63,7 @@ void ConsoleHost::appendLogLine(const QString& line)
         return;
     const bool redraw = m_progressShown;
     clearProgress();
-    m_streams.out->write(line.toUtf8() + '\n');
+    m_streams.out->write(oneLine(line).toUtf8() + '\n');
     if (redraw)
         drawProgress();
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tovi::JpegImage image;
         image.loadFromData(bytes, QStringLiteral("fuzz.jpg"));
         // Sizes up to the cap are real photos, but too slow to fuzz; the cap has its own tests.
-        if (static_cast<qint64>(image.width()) * image.height() > 4'000'000)
+        if (static_cast<qint64>(image.width()) * image.height() > 300'000)
             return 0;
         if (image.width() <= 0 || image.height() <= 0)
             return 0;

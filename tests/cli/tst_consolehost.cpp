@@ -11,6 +11,8 @@ private slots:
     void answersQuestions_data();
     void answersQuestions();
     void keepsTheLogAloneOnStandardOutput();
+    void keepsOneLogEntryPerLine_data();
+    void keepsOneLogEntryPerLine();
     void answersCommentsFromTheFile();
 };
 
@@ -73,6 +75,31 @@ void TestConsoleHost::keepsTheLogAloneOnStandardOutput()
         }
         QVERIFY(err.data().contains("Tovi: No images found in Sourcepath!\n"));
     }
+}
+
+void TestConsoleHost::keepsOneLogEntryPerLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("line feed") << "a\nb.jpg" << QByteArray("a\\nb.jpg");
+    QTest::newRow("carriage return") << "a\rb.jpg" << QByteArray("a\\rb.jpg");
+    QTest::newRow("tab") << "a\tb.jpg" << QByteArray("a\\tb.jpg");
+    QTest::newRow("escape") << "a\x1b[2Jb.jpg" << QByteArray("a\\u001b[2Jb.jpg");
+    QTest::newRow("C1 next line") << QString("a") + QChar(0x85) + "b.jpg" << QByteArray("a\\u0085b.jpg");
+    QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b.jpg" << QByteArray("a\\u2028b.jpg");
+    QTest::newRow("letters stay") << "blåbær \\ x.jpg" << QString("blåbær \\ x.jpg").toUtf8();
+}
+
+void TestConsoleHost::keepsOneLogEntryPerLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, shown);
+    QBuffer out, err, in;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    ConsoleHost host(CliOptions(), {&out, &err, &in, false, false});
+    host.appendLogLine("10:00 ; Processing \"" + name + "\"");
+    QCOMPARE(out.data(), "10:00 ; Processing \"" + shown + "\"\n");
 }
 
 void TestConsoleHost::answersCommentsFromTheFile()
