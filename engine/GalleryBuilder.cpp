@@ -38,31 +38,6 @@ bool sameFolder(const QString& a, const QString& b)
 
 } // namespace
 
-QList<SourceImage> listSourceImages(const QString& dir)
-{
-    // Files only: a pipe or device named *.jpg must never be opened.
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden, QDir::Name);
-    QList<SourceImage> images;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isFile())
-            images.append({entry.fileName(), entry.fileName().toLower()});
-    }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(images.begin(), images.end(), [&](const SourceImage& a, const SourceImage& b) {
-        const int order = collator.compare(a.listedName, b.listedName);
-        return order != 0 ? order < 0 : a.listedName < b.listedName;
-    });
-    // Names that differ only in case list once, as a case-blind file system would have them.
-    images.erase(std::unique(images.begin(), images.end(),
-                             [](const SourceImage& a, const SourceImage& b) {
-                                 return a.listedName == b.listedName;
-                             }),
-                 images.end());
-    return images;
-}
-
 int pageCountFor(int count, int columns, int rows, bool multiPages)
 {
     if (!multiPages)
@@ -73,6 +48,8 @@ int pageCountFor(int count, int columns, int rows, bool multiPages)
 
 QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s, int pageCount)
 {
+    if (const QString clash = findSourceClash(images, s); !clash.isEmpty())
+        return clash;
     QHash<QString, QString> pages; // file name -> what writes it
     for (int k = 1; k <= pageCount; ++k)
         pages.insert(indexPageName(s.IndexPageName, k), msg::IndexPageOwner.arg(k));

@@ -3,6 +3,7 @@
 #include "engine/GallerySettings.h"
 #include "engine/Host.h"
 #include "engine/RunLog.h"
+#include "engine/SourceImages.h"
 #include "pages/PageFile.h"
 
 #include <QDateTime>
@@ -24,20 +25,10 @@ enum class RunOutcome {
 // of columns x rows.
 int pageCountFor(int count, int columns, int rows, bool multiPages);
 
-// A source image as found on disk, and the lower-cased name the run lists it under.
-struct SourceImage {
-    QString foundName;
-    QString listedName;
-};
-
-// The regular *.jpg files (any case, hidden ones too) of dir, listed under their
-// lower-cased names in the locale's case-insensitive order; one entry per listed name.
-QList<SourceImage> listSourceImages(const QString& dir);
-
-// The message for the first file name the run would write for two different kinds of
-// file (an image page over an index page, a page over a JPEG...), which would leave a
-// broken gallery; empty when there is none. Sources that normalize alike may share
-// their files, and so may a thumbnail and its own full-size image: the later one wins.
+// The message for the first file name the run would write twice: for two different
+// kinds of file (an image page over an index page, a page over a JPEG...), or for two
+// photos (findSourceClash); empty when there is none. A thumbnail may replace its own
+// full-size image.
 QString findNameClash(const QList<SourceImage>& images, const GallerySettings& settings,
                       int pageCount);
 

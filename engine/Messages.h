@@ -30,6 +30,15 @@ inline const QString IncludeOwner = QStringLiteral("the password include");
 inline const QString ImagePageOwner = QStringLiteral("the page of %1");
 inline const QString FullSizeOwner = QStringLiteral("the full-size image %1");
 inline const QString ThumbnailOwner = QStringLiteral("the thumbnail of %1");
+// %1 a file name, %2 and %3 which photos' files would be written under it.
+inline const QString PhotoClash = QStringLiteral(
+    "Two files of the gallery would both be named \"%1\": %2 and %3. Rename one of the photos.");
+inline const QString FullSizeOf = QStringLiteral("the full-size image of \"%1\"");
+inline const QString ThumbnailOf = QStringLiteral("the thumbnail of \"%1\"");
+// %1 the name's bytes read as Latin-1.
+inline const QString NameNotText = QStringLiteral(
+    "The name of the photo \"%1\" is not valid UTF-8, so it cannot be opened by its name. "
+    "Rename the photo.");
 
 inline const QString Rule = QString(46, QLatin1Char('='));
 inline const QString Started = QStringLiteral("Creation of Gallery started @ %1");

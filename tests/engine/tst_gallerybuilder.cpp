@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <optional>
 #include <QTest>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace tovi;
@@ -34,6 +35,7 @@ class TestGalleryBuilder : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void checksEndTheRun_data();
     void checksEndTheRun();
     void overlayCheckAnsweredYesGoesOn();
@@ -58,6 +60,11 @@ private:
     FakeHost m_host;
 };
 
+void TestGalleryBuilder::cleanup()
+{
+    QCOMPARE(m_host.changedOutside, QStringList()); // the photos above all
+}
+
 void TestGalleryBuilder::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -66,6 +73,8 @@ void TestGalleryBuilder::init()
     QDir().mkpath(m_source);
     QDir().mkpath(m_dest);
     m_host = FakeHost();
+    m_host.watched = m_dir->path();
+    m_host.destination = m_dest;
     m_host.options.SourceDir = m_source;
     m_host.options.DestinationDir = m_dest;
     m_host.options.Title = QStringLiteral("Holiday");
@@ -95,6 +104,22 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"User aborted on Gallery Title", ""};
     QTest::newRow("no images: a folder and a pipe named .jpg") << "noimages"
         << QStringList{"No images found in Sourcepath!"} << QStringList{""};
+    QTest::newRow("two photos differ only in case") << "case"
+        << QStringList{"Two files of the gallery would both be named \"a.jpg\": the full-size image of "
+                       "\"A.jpg\" and the full-size image of \"a.jpg\". Rename one of the photos."}
+        << QStringList{""};
+    QTest::newRow("two photos normalize alike") << "normalize"
+        << QStringList{"Two files of the gallery would both be named \"strand_tag.jpg\": the full-size image of "
+                       "\"Strand Tag.jpg\" and the full-size image of \"strand_tag.jpg\". Rename one of the photos."}
+        << QStringList{""};
+    QTest::newRow("a photo named as another's thumbnail") << "thumbnail"
+        << QStringList{"Two files of the gallery would both be named \"a_tn.jpg\": the thumbnail of "
+                       "\"a.jpg\" and the full-size image of \"a_tn.jpg\". Rename one of the photos."}
+        << QStringList{""};
+    QTest::newRow("a name that is not UTF-8") << "latin1"
+        << QStringList{"The name of the photo \"Ume\u00e5.jpg\" is not valid UTF-8, so it cannot be opened "
+                       "by its name. Rename the photo."}
+        << QStringList{""};
     QTest::newRow("an image page would replace the index page") << "clash"
         << QStringList{"Two files of the gallery would both be named \"index.html\": index page 1 "
                        "and the page of index.jpg. Rename the photo or choose another index page name."}
@@ -122,6 +147,17 @@ void TestGalleryBuilder::checksEndTheRun()
         o.Title = QStringLiteral(" \t ");
     } else if (check == QLatin1String("used")) {
         m_host.used = true;
+    } else if (check == QLatin1String("case")) {
+        writePhoto(m_source + QStringLiteral("A.jpg"), 35, 39);
+    } else if (check == QLatin1String("normalize")) {
+        writePhoto(m_source + QStringLiteral("Strand Tag.jpg"), 35, 39);
+        writePhoto(m_source + QStringLiteral("strand_tag.jpg"), 35, 39);
+    } else if (check == QLatin1String("thumbnail")) {
+        writePhoto(m_source + QStringLiteral("a_tn.jpg"), 35, 39);
+    } else if (check == QLatin1String("latin1")) {
+        const QByteArray name = QFile::encodeName(m_source) + "Ume\xe5.jpg";
+        QFile latin1;
+        QVERIFY(latin1.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
     } else if (check == QLatin1String("clash")) {
         writePhoto(m_source + QStringLiteral("Index.jpg"), 35, 39);
     } else if (check == QLatin1String("noimages")) {
@@ -240,7 +276,11 @@ void TestGalleryBuilder::findsNameClashes_data()
     QTest::newRow("index page over a thumbnail") << QStringList{"a.jpg"} << "a_tn.jpg" << 1 << false << "a_tn.jpg";
     QTest::newRow("the password include") << QStringList{"_include.jpg"} << "default.asp" << 1 << true << "_include.asp";
     QTest::newRow("thumbnails only write no image pages") << QStringList{"index.jpg"} << "index.html" << 1 << false << "";
-    QTest::newRow("sources that normalize alike may share") << QStringList{"a b.jpg", "a_b.jpg"} << "index.html" << 1 << true << "";
+    QTest::newRow("sources that normalize alike") << QStringList{"a b.jpg", "a_b.jpg"} << "index.html" << 1 << true << "a_b.jpg";
+    QTest::newRow("sources that normalize alike, thumbnails only") << QStringList{"a b.jpg", "a_b.jpg"} << "index.html" << 1 << false << "a_b_tn.jpg";
+    QTest::newRow("names that differ only in case") << QStringList{"IMG_1.JPG", "img_1.jpg"} << "index.html" << 1 << true << "img_1.jpg";
+    QTest::newRow("a thumbnail over another photo's full-size image") << QStringList{"a.jpg", "a_tn.jpg"} << "index.html" << 1 << true << "a_tn.jpg";
+    QTest::newRow("thumbnails only: no full-size image to replace") << QStringList{"a.jpg", "a_tn.jpg"} << "index.html" << 1 << false << "";
 }
 
 void TestGalleryBuilder::findsNameClashes()
@@ -253,7 +293,7 @@ void TestGalleryBuilder::findsNameClashes()
 
     QList<SourceImage> images;
     for (const QString& name : sources)
-        images.append({name, name});
+        images.append({name, name.toLower()});
     GallerySettings settings;
     settings.IndexPageName = indexPageName;
     settings.bImageHTML = imagePages;

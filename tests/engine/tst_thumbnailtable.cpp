@@ -14,6 +14,7 @@ class TestThumbnailTable : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void splitsTheTable_data();
     void splitsTheTable();
     void thumbsOnlyCellsHaveNoLinks();
@@ -71,6 +72,11 @@ QString rows(int count, int cells)
 
 } // namespace
 
+void TestThumbnailTable::cleanup()
+{
+    QCOMPARE(m_host.changedOutside, QStringList()); // the photos above all
+}
+
 void TestThumbnailTable::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -79,6 +85,8 @@ void TestThumbnailTable::init()
     QDir().mkpath(m_source);
     QDir().mkpath(m_dest);
     m_host = FakeHost();
+    m_host.watched = m_dir->path();
+    m_host.destination = m_dest;
     m_host.options.SourceDir = m_source;
     m_host.options.DestinationDir = m_dest;
     m_host.options.Title = QStringLiteral("T");

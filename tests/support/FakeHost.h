@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Host.h"
+#include "support/FolderSnapshot.h"
 
 #include <QDateTime>
 #include <QList>
@@ -35,9 +36,26 @@ struct FakeHost : tovi::Host {
             onSettingsRead(moment, static_cast<int>(reads.count(moment)), options);
         return options;
     }
+    // When set, each run checks that nothing under watched but outside the
+    // destination changed (the photos above all), noting what did in changedOutside.
+    QString watched;
+    QString destination;
+    QStringList changedOutside;
+    QMap<QString, QByteArray> before;
+
     void setCreateEnabled(bool enabled) override
     {
         events << (enabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        if (watched.isEmpty())
+            return;
+        if (!enabled) {
+            before = folderSnapshot(watched, destination);
+            return;
+        }
+        const QMap<QString, QByteArray> after = folderSnapshot(watched, destination);
+        for (const QString& name : after.keys() + before.keys())
+            if (after.value(name) != before.value(name) && !changedOutside.contains(name))
+                changedOutside << name;
     }
     void showLog() override { events << QStringLiteral("showLog"); }
     void appendLogLine(const QString& line) override { log << line; }
