@@ -2,7 +2,8 @@
 # Installs what building and testing Tovi needs on Debian 12, when it is missing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgif-dev fonts-liberation2 fontconfig)
+# Extra package names given as arguments are installed too (scripts/check.sh asks for clang).
+packages=(cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgif-dev fonts-liberation2 fontconfig "$@")
 
 missing=()
 for p in "${packages[@]}"; do
