@@ -458,6 +458,9 @@ void TestMain::pressLeavingDestinationDoesNotAct()
     QTest::mouseClick(create, Qt::LeftButton);
     QCOMPARE(m_dialogs.captions(), QStringList({"Error!", "Tovi"}));
     QCOMPARE(m_dialogs.boxes.last().text, QStringLiteral("No images found in Sourcepath!"));
+    // The run's OK box: no icon, centred on the screen.
+    QCOMPARE(m_dialogs.boxes.last().icon, QMessageBox::NoIcon);
+    QVERIFY(!m_dialogs.boxes.last().parented);
 }
 
 void TestMain::destinationDialog()
