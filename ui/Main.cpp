@@ -165,7 +165,7 @@ void Main::connectHandlers()
             });
     connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, [this] {
         if (m_scrollPending && ui->dirView->currentIndex().isValid())
-            ui->dirView->scrollTo(ui->dirView->currentIndex());
+            ui->dirView->scrollTo(ui->dirView->currentIndex(), QAbstractItemView::PositionAtCenter);
     });
     connect(m_dirModel, &RenamingFileSystemModel::renameRefused, this, &Main::renameRefused);
     connect(m_fileModel, &RenamingFileSystemModel::renameRefused, this, &Main::renameRefused);
@@ -298,7 +298,7 @@ void Main::dirViewGoTo(const QString& folder)
         return;
     ui->dirView->setCurrentIndex(index);
     // Parents are listed in the background; scroll again as they arrive.
-    ui->dirView->scrollTo(index);
+    ui->dirView->scrollTo(index, QAbstractItemView::PositionAtCenter);
     m_scrollPending = true;
 }
 
