@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Starts tovi with accessibility on, prints its window the way a screen reader sees it
 (the AT-SPI tree) and fails when a control a user acts on has no name, or shares its
-name with another control of the same window.
+name with another control of the same kind in the same window. A screen reader speaks
+the kind with the name, so the tab "Log" and the edit "Log" are told apart; two edits
+called "Quality" are not.
 
 Run it through scripts/accessibility.sh, which gives it an X screen and a session bus.
 Usage: atspi-tree.py TOVI
@@ -67,11 +69,11 @@ def walk(node, depth, window, problems, names):
     showing = node.getState().contains(pyatspi.STATE_SHOWING)
     print("%s%s %r%s" % ("  " * depth, node.getRoleName(), name, "" if showing else " (hidden)"))
     if role in CONTROLS:
-        where = "%s in %r" % (node.getRoleName(), window)
+        where = window
         if not name.strip():
             problems.append("no name: %s %s" % (node.getRoleName(), place(node)))
         else:
-            names.setdefault(name, []).append(where)
+            names.setdefault((node.getRoleName(), name), []).append(where)
     if role in DATA_VIEWS:
         return
     for child in node:
@@ -104,9 +106,9 @@ def main():
                 continue
             names = {}
             walk(window, 1, window.name, problems, names)
-            for name, places in names.items():
+            for (role, name), places in names.items():
                 if len(places) > 1:
-                    problems.append("%d controls named %r in %r" % (len(places), name, window.name))
+                    problems.append("%d of kind %s named %r in %r" % (len(places), role, name, window.name))
         for problem in problems:
             print("FAIL: " + problem, file=sys.stderr)
         if not problems:

@@ -18,10 +18,10 @@ fi
 tovi=$2 samples=$3 out=$4
 
 # A home folder of its own: the folder tree opens on the samples, and nothing of the
-# user's files or settings shows in the picture.
+# user's files or settings shows in the picture. Where user namespaces are allowed it
+# is /home/ana on an empty /home of its own, so the tree shows no temporary names.
 work=$(mktemp -d /tmp/tovi-screen.XXXXXX)
-home=$work/home runtime=$work/runtime
-mkdir -p "$home"
+runtime=$work/runtime
 mkdir -m 700 "$runtime"
 pid=
 finish() {
@@ -32,10 +32,19 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-"$samples" "$home" >/dev/null
 
-(cd "$home" && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
-   HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb "$tovi") &
+start=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME
+       XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb)
+if unshare --user --map-root-user --mount true 2>/dev/null; then
+  "${start[@]}" unshare --user --map-root-user --mount sh -c '
+    mount -t tmpfs -o mode=755 tmpfs /home && mkdir /home/ana &&
+    "$1" /home/ana >/dev/null && cd /home/ana && HOME=/home/ana exec "$2"' sh "$samples" "$tovi" &
+else
+  home=$work/home
+  mkdir "$home"
+  "$samples" "$home" >/dev/null
+  (cd "$home" && HOME="$home" exec "${start[@]}" "$tovi") &
+fi
 pid=$!
 
 info=
