@@ -35,7 +35,7 @@ trap finish EXIT
 
 start=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME
        XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb)
-if unshare --user --map-root-user --mount true 2>/dev/null; then
+if unshare --user --map-root-user --mount sh -c 'mount -t tmpfs tmpfs /home' 2>/dev/null; then
   "${start[@]}" unshare --user --map-root-user --mount sh -c '
     mount -t tmpfs -o mode=755 tmpfs /home && mkdir /home/ana &&
     "$1" /home/ana >/dev/null && cd /home/ana && HOME=/home/ana exec "$2"' sh "$samples" "$tovi" &
