@@ -51,8 +51,9 @@ inline const QString FileUnreadable =
 inline const QString KeptAtClose = QStringLiteral(
     "Before the settings are saved at the close, the file will be kept beside it as %1.");
 
-// The status bar line for a stored folder that is not there; %1 the folder.
+// The status bar line for stored folders that are not there; %1 the folder, %2 the second.
 inline const QString FolderNotFound = QStringLiteral("Stored folder not found: %1");
+inline const QString FoldersNotFound = QStringLiteral("Stored folders not found: %1 and %2");
 
 // The failed save; %1 the settings file, %2 the reason.
 inline const QString SaveFailed = QStringLiteral("Could not save the settings to %1: %2");

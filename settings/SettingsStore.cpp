@@ -7,6 +7,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
 namespace tovi {
 
 namespace {
@@ -117,8 +120,10 @@ LoadResult SettingsStore::load() const
     QStringList notFound;
     checkFolder(result.options.SourceDir, result.missingSourceDir, notFound);
     checkFolder(result.options.DestinationDir, result.missingDestinationDir, notFound);
-    if (!notFound.isEmpty())
-        result.statusText = msg::FolderNotFound.arg(notFound.join(QStringLiteral(", ")));
+    if (notFound.size() == 1)
+        result.statusText = msg::FolderNotFound.arg(notFound[0]);
+    else if (notFound.size() == 2)
+        result.statusText = msg::FoldersNotFound.arg(notFound[0], notFound[1]);
     return result;
 }
 
@@ -160,9 +165,20 @@ SaveResult SettingsStore::save(const StoredOptions& options) const
             QFile::remove(aside);
     };
 
+    // Unbuffered, so a short write shows here: a buffered QSaveFile was seen to commit
+    // a cut file when its flush ran into a file size limit.
     QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        const QString reason = out.errorString();
+    QString reason;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = out.errorString();
+    } else if (out.write(bytes) != bytes.size()) {
+        const int error = errno;
+        reason = out.error() != QFileDevice::NoError ? out.errorString()
+                                                      : QString::fromLocal8Bit(std::strerror(error));
+    } else if (!out.commit()) {
+        reason = out.errorString();
+    }
+    if (!reason.isEmpty()) {
         out.cancelWriting();
         undoAside();
         return failed(reason);
