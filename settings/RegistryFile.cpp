@@ -304,7 +304,7 @@ private:
             problem(line.number, msg::KeyOutsideUser);
             return;
         }
-        m_key = &result.tree.createKey(path);
+        m_key = &result.tree.openOrAddKey(path);
         m_state = State::InKey;
     }
 
@@ -469,6 +469,17 @@ RegistryKey& RegistryTree::createKey(const QString& path)
     }
     m_index.insert(folded, m_keys.size());
     m_keys.emplace_back(spelled);
+    return m_keys.back();
+}
+
+RegistryKey& RegistryTree::openOrAddKey(const QString& path)
+{
+    const QString folded = path.toCaseFolded();
+    const auto it = m_index.constFind(folded);
+    if (it != m_index.cend())
+        return m_keys[*it];
+    m_index.insert(folded, m_keys.size());
+    m_keys.emplace_back(path);
     return m_keys.back();
 }
 

@@ -69,6 +69,9 @@ public:
     // Opens the key of that path, creating it when missing. A new key spells the part
     // of its path that existing keys already name as they name it, the rest as given.
     RegistryKey& createKey(const QString& path);
+    // Opens the key of that path, adding it spelled exactly as given when missing; in
+    // time independent of the number of keys, as a file's keys are read.
+    RegistryKey& openOrAddKey(const QString& path);
 
     const std::vector<RegistryKey>& keys() const { return m_keys; }
     bool operator==(const RegistryTree& other) const;
