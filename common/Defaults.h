@@ -35,6 +35,7 @@ inline constexpr int QualityKeepsEncoderDefault = 100;
 
 // The text overlay.
 inline constexpr bool bTextOverlay = false;
+inline constexpr const char* OverlayText = "";
 inline constexpr const char* FontName = "Arial";
 inline constexpr int FontSize = 14;
 inline constexpr int FontSizeMin = 1;
@@ -50,6 +51,8 @@ inline constexpr int ColumnsFallback = 4;
 inline constexpr int RowsFallback = 6;
 inline constexpr bool bMultiPages = true;
 inline constexpr int IndexType = 1; // 1 "index.html", 2 "default.asp", 3 "Other:"
+inline constexpr int IndexTypeOther = 3;
+inline constexpr const char* ThumbIndexName = ""; // the "Other:" name
 inline constexpr const char* IndexPageName = "index.html";
 inline constexpr bool bComments = false;
 inline constexpr bool bImageCountInTitle = true;
