@@ -1,9 +1,9 @@
+#include "ui/Dialogs.h"
 #include "ui/OverlayFontDialog.h"
 
-#include <QComboBox>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDialog>
-#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -113,15 +113,20 @@ void TestOverlayFontDialog::colorButton()
 
 void TestOverlayFontDialog::acceptedForRealKeepsArial()
 {
-    OverlayFontDialog dialog;
+    // The window's real dialog, opened modally and accepted untouched.
     const OverlayFont arial = makeFont("Arial", 14, false, false, false, false, 0);
-    dialog.setOverlayFont(arial);
-    QTimer::singleShot(0, &dialog, [&] {
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        okButton(dialog)->click();
+    OverlayFont font = arial;
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<OverlayFontDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = QTest::qWaitForWindowExposed(dialog);
+        okButton(*dialog)->click();
     });
-    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(dialog.overlayFont(), arial);
+    QtDialogs dialogs;
+    QVERIFY(dialogs.chooseOverlayFont(nullptr, font));
+    QVERIFY(shown);
+    QCOMPARE(font, arial);
 }
 
 QTEST_MAIN(TestOverlayFontDialog)
