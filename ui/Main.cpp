@@ -80,7 +80,11 @@ void Main::setDesignedLook()
     ui->sbtnBrowseDestination->setIcon(folderIcon);
     ui->btnCreate->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
 
-    ui->memLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(fixed).fixedPitch())
+        fixed = QFont(QStringLiteral("Liberation Mono"), fixed.pointSize());
+    fixed.setStyleHint(QFont::TypeWriter);
+    ui->memLog->setFont(fixed);
     QPalette infoPalette = ui->memInfo->palette();
     infoPalette.setColor(QPalette::Base, infoPalette.color(QPalette::Button));
     ui->memInfo->setPalette(infoPalette);
@@ -121,7 +125,6 @@ void Main::setDesignedLook()
     m_fileModel->setReadOnly(false);
     m_fileList = new FileListFilter(m_fileModel, &Main::fileViewAddFolder, this);
     m_fileList->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_fileList->setSortLocaleAware(true);
     m_fileList->sort(0, Qt::AscendingOrder);
     ui->fileView->setModel(m_fileList);
     ui->fileView->header()->resizeSection(0, 180);

@@ -22,7 +22,7 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent)
     for (QToolButton* arrow : {m_up, m_down}) {
         arrow->setAutoRepeat(true);
         arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
         arrow->setFixedWidth(16);
         layout->addWidget(arrow);
     }
@@ -32,7 +32,7 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent)
     m_down->setObjectName(QStringLiteral("down"));
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void UpDown::setBuddy(QLineEdit* edit)
@@ -40,8 +40,11 @@ void UpDown::setBuddy(QLineEdit* edit)
     if (m_edit)
         m_edit->removeEventFilter(this);
     m_edit = edit;
-    if (m_edit)
+    if (m_edit) {
         m_edit->installEventFilter(this);
+        // As tall as the edit it is joined to.
+        setFixedHeight(m_edit->sizeHint().height());
+    }
 }
 
 void UpDown::setRange(int minimum, int maximum)
