@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QDesktopServices>
@@ -63,7 +64,10 @@ QString QtDialogs::chooseOverlayPicture(QWidget* parent, const QString& lastFile
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("GIF Image (*.gif)"));
     dialog.setDefaultSuffix(QStringLiteral("gif"));
-    if (!lastFile.isEmpty())
+    // The first time at the home folder: the program's working folder means nothing to the user.
+    if (lastFile.isEmpty())
+        dialog.setDirectory(QDir::homePath());
+    else
         dialog.selectFile(lastFile);
 
     auto* preview = new PictureView(&dialog);
@@ -72,15 +76,18 @@ QString QtDialogs::chooseOverlayPicture(QWidget* parent, const QString& lastFile
     preview->setMinimumSize(160, 160);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(780, 440)));
+    const auto showPreview = [preview](const QString& path) {
+        // Decoded no smaller than the view will be once the dialog is laid out.
+        const QSize box = preview->contentsRect().size().expandedTo(QSize(256, 256));
         try {
-            preview->setPicture(QFileInfo(path).isFile()
-                                    ? readPictureFitted(path, preview->contentsRect().size())
-                                    : QImage());
+            preview->setPicture(QFileInfo(path).isFile() ? readPictureFitted(path, box) : QImage());
         } catch (const Error&) {
             preview->setPicture(QImage());
         }
-    });
+    };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, showPreview);
+    showPreview(lastFile);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

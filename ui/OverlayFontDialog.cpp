@@ -30,6 +30,7 @@ OverlayFontDialog::OverlayFontDialog(QWidget* parent)
     m_fonts->setObjectName(QStringLiteral("fontChooser"));
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::NoButtons);
+    m_fonts->setSizeGripEnabled(false);
 
     auto* colorGroup = new QGroupBox(QStringLiteral("Color"), this);
     m_colorSample->setObjectName(QStringLiteral("pnColor"));

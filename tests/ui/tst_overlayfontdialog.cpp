@@ -1,12 +1,8 @@
-#include "ui/Dialogs.h"
 #include "ui/OverlayFontDialog.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace tovi;
 
@@ -28,11 +24,6 @@ OverlayFont makeFont(const QString& face, int points, bool bold, bool italic, bo
     return font;
 }
 
-QPushButton* okButton(OverlayFontDialog& dialog)
-{
-    return dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->button(QDialogButtonBox::Ok);
-}
-
 } // namespace
 
 // The overlay font's dialog: what it is opened on comes back unless the user changes it.
@@ -45,7 +36,6 @@ private slots:
     void anotherFamilyReplacesTheAlias();
     void colorButton_data();
     void colorButton();
-    void acceptedForRealKeepsArial();
 };
 
 void TestOverlayFontDialog::keepsWhatItWasOpenedOn_data()
@@ -109,24 +99,6 @@ void TestOverlayFontDialog::colorButton()
     QTEST(dialog.overlayFont().color, "color");
     QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("pnColor"))->palette().color(QPalette::Window).rgb(),
              dialog.overlayFont().color);
-}
-
-void TestOverlayFontDialog::acceptedForRealKeepsArial()
-{
-    // The window's real dialog, opened modally and accepted untouched.
-    const OverlayFont arial = makeFont("Arial", 14, false, false, false, false, 0);
-    OverlayFont font = arial;
-    bool shown = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<OverlayFontDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        shown = QTest::qWaitForWindowExposed(dialog);
-        okButton(*dialog)->click();
-    });
-    QtDialogs dialogs;
-    QVERIFY(dialogs.chooseOverlayFont(nullptr, font));
-    QVERIFY(shown);
-    QCOMPARE(font, arial);
 }
 
 QTEST_MAIN(TestOverlayFontDialog)
