@@ -15,10 +15,20 @@
 
 namespace tovi {
 
+namespace {
+
+// The program's texts break lines with CR LF; the box shows them as plain line breaks.
+QString forDisplay(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+} // namespace
+
 bool QtDialogs::askYesNo(QWidget* parent, const QString& text, const QString& caption,
                          QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(icon, caption, forDisplay(text), QMessageBox::Yes | QMessageBox::No, parent);
     // A title or path holding "<" shows as typed, not as markup.
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::No);
@@ -28,7 +38,7 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& text, const QString& ca
 void QtDialogs::showMessage(QWidget* parent, const QString& text, const QString& caption,
                             QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, caption, forDisplay(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -3,7 +3,6 @@
 #include "pages/ImagePage.h"
 
 #include <QDialog>
-#include <QImage>
 #include <memory>
 
 class QEvent;
@@ -16,8 +15,6 @@ namespace tovi {
 
 // The comment dialog: one modal question per image page. Made once and kept, so
 // its text carries over from one image (and one run) to the next.
-class PictureBox;
-
 class ImageText : public QDialog {
     Q_OBJECT
 
@@ -39,10 +36,8 @@ protected:
 private:
     void FormActivate();
     void btnCancelAllClick();
-    QImage loadPicture(const QString& path) const;
 
     std::unique_ptr<Ui::TfrmImageText> ui;
-    PictureBox* Image1 = nullptr;
 };
 
 } // namespace tovi

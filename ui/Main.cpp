@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -153,6 +154,7 @@ void Main::connectHandlers()
     ui->txtPath->installEventFilter(this);
     ui->edDestPath->installEventFilter(this);
     ui->fileView->viewport()->installEventFilter(this);
+    ui->dirView->viewport()->installEventFilter(this);
 
     connect(ui->sbtnBrowseSource, &QToolButton::clicked, this, &Main::sbtnBrowseSourceClick);
     connect(ui->sbtnBrowseDestination, &QToolButton::clicked, this, &Main::sbtnBrowseDestinationClick);
@@ -164,10 +166,12 @@ void Main::connectHandlers()
                 if (QDir(folder).filePath(newName) == selectedFolder())
                     dirViewChange();
             });
-    connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (m_scrollPending && ui->dirView->currentIndex().isValid())
-            ui->dirView->scrollTo(ui->dirView->currentIndex());
-    });
+    // Folders are listed and sorted in the background: keep the selected one in view as
+    // they arrive, until the user scrolls the tree.
+    connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, &Main::scrollToSelectedFolder);
+    connect(m_dirModel, &QAbstractItemModel::layoutChanged, this, &Main::scrollToSelectedFolder);
+    connect(ui->dirView->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { m_scrollPending = false; });
     connect(m_dirModel, &RenamingFileSystemModel::renameRefused, this, &Main::renameRefused);
     connect(m_fileModel, &RenamingFileSystemModel::renameRefused, this, &Main::renameRefused);
     connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, &Main::fileListLoaded);
@@ -262,10 +266,14 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
         return txtPathKeyPress(static_cast<QKeyEvent*>(event)->key());
     if (watched == ui->lblAboutWebadress && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
-        if (release->button() == Qt::LeftButton && ui->lblAboutWebadress->rect().contains(release->position().toPoint()))
+        if (release->button() == Qt::LeftButton
+            && ui->lblAboutWebadress->rect().contains(release->position().toPoint()))
             lblAboutWebadressClick();
         return false;
     }
+    if (watched == ui->dirView->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        m_scrollPending = false;
     if (watched == ui->fileView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         fileViewDblClick();
         return true;
@@ -336,8 +344,14 @@ void Main::dirViewGoTo(const QString& folder)
         return;
     ui->dirView->setCurrentIndex(index);
     // Parents are listed in the background; scroll again as they arrive.
-    ui->dirView->scrollTo(index);
+    ui->dirView->scrollTo(index, QAbstractItemView::PositionAtCenter);
     m_scrollPending = true;
+}
+
+void Main::scrollToSelectedFolder()
+{
+    if (m_scrollPending && ui->dirView->currentIndex().isValid())
+        ui->dirView->scrollTo(ui->dirView->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void Main::dirViewChange()

@@ -143,6 +143,7 @@ private:
 
     // Selects folder in the tree; the error box when the tree cannot show it.
     void dirViewGoTo(const QString& folder);
+    void scrollToSelectedFolder();
     QString selectedFolder() const;
     void swallowNextPress();
     void stopSwallowing();

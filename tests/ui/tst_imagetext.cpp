@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,7 +150,10 @@ void TestImageText::design()
             QVERIFY(button->height() >= 25);
         QVERIFY(child<QWidget>("pnButtons")->height() >= 33);
         QVERIFY(child<QWidget>("txtTitle")->height() >= 17);
-        QVERIFY(child<QWidget>("memText")->height() >= 38);
+        auto* memText = child<QPlainTextEdit>("memText");
+        QVERIFY(memText->height() >= 38);
+        memText->setPlainText("two lines\nshow whole");
+        QTRY_COMPARE(memText->verticalScrollBar()->maximum(), 0);
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
     QCOMPARE(child<QWidget>("Image1")->parentWidget(), child<QWidget>("Panel1"));

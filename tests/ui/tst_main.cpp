@@ -44,6 +44,7 @@ private slots:
     void fileFilter();
     void enterInSourcePathBrowsesThere();
     void missingSourceFolderChangesNothing();
+    void renamingTheSelectedFolder();
     void destinationQuestion_data();
     void destinationQuestion();
     void destinationNoAsksAgain();
@@ -362,6 +363,13 @@ void TestMain::enterInSourcePathBrowsesThere()
              QStringLiteral("1 page with 2 columns and 1 rows\n"
                             "Total width of thumnailpage will be approximately: 240"));
     QVERIFY(m_dialogs.boxes.isEmpty());
+
+    // A rename the file system refuses is reported with both names.
+    auto* view = child<QTreeView>("fileView");
+    QVERIFY(!view->model()->setData(view->model()->index(0, 0, view->rootIndex()), "B.JPG"));
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    QCOMPARE(m_dialogs.boxes.at(0).text, QStringLiteral("Cannot rename \"a.jpg\" to \"B.JPG\"."));
+    QVERIFY(QFileInfo::exists(folder + "/a.jpg"));
 }
 
 void TestMain::missingSourceFolderChangesNothing()
@@ -376,6 +384,16 @@ void TestMain::missingSourceFolderChangesNothing()
     QCOMPARE(child<QTreeView>("dirView")->currentIndex().data(QFileSystemModel::FilePathRole).toString(),
              m_dir->path());
     QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+void TestMain::renamingTheSelectedFolder()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath("old")));
+    QVERIFY(browseTo(m_dir->filePath("old")));
+    auto* tree = child<QTreeView>("dirView");
+    QVERIFY(tree->model()->setData(tree->currentIndex(), "new"));
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), m_dir->filePath("new"));
+    QVERIFY(QFileInfo(m_dir->filePath("new")).isDir());
 }
 
 void TestMain::destinationQuestion_data()
