@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "pages/PageTexts.h"
+#include "support/FolderSnapshot.h"
 #include "support/ImageFixtures.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -318,8 +319,10 @@ void TestMainOptions::createStaysOffWhenARunLeftOtherBlank()
         name->clear();
         enabledDuringRun = child("btnCreate")->isEnabled();
     });
+    const QMap<QString, QByteArray> photos = folderSnapshot(source);
     child<QPushButton>("btnCreate")->click();
     QVERIFY(!m_main->isRunning());
+    QCOMPARE(folderSnapshot(source), photos);
     QVERIFY(QFileInfo::exists(dest + QStringLiteral("/gallery.html")));
     QVERIFY(!enabledDuringRun);
     QVERIFY(!child("btnCreate")->isEnabled());
@@ -622,8 +625,10 @@ void TestMainOptions::runStampsWhatTheCliStamps()
     child<QCheckBox>("chkImageOverlay")->setChecked(true);
     m_dialogs.pictureAnswers << gif;
     child<QAbstractButton>("BitBtn1")->click();
+    const QMap<QString, QByteArray> beforeWindow = folderSnapshot(m_dir->path(), viaWindow);
     child<QPushButton>("btnCreate")->click();
     QVERIFY(!m_main->isRunning());
+    QCOMPARE(folderSnapshot(m_dir->path(), viaWindow), beforeWindow);
     for (const ScriptedDialogs::Box& box : m_dialogs.boxes)
         QVERIFY2(box.icon != QMessageBox::Critical, qPrintable(box.text));
 
@@ -644,9 +649,11 @@ void TestMainOptions::runStampsWhatTheCliStamps()
                       QStringLiteral("--yes"), QStringLiteral("--quiet"),
                       source, viaCli});
     QVERIFY(!s.bResize && !s.bMultiPages && !s.bImageCountInTitle && s.IndexPageName == QLatin1String("index.html"));
+    const QMap<QString, QByteArray> outside = folderSnapshot(m_dir->path(), viaCli);
     cli.start();
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(folderSnapshot(m_dir->path(), viaCli), outside);
 
     const QStringList files = QDir(viaCli).entryList(QDir::Files, QDir::Name);
     QCOMPARE(QDir(viaWindow).entryList(QDir::Files, QDir::Name), files);

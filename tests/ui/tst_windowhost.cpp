@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "support/FolderSnapshot.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -49,7 +50,15 @@ private:
         return widget;
     }
     void browseTo(const QString& folder);
-    void create() { child<QAbstractButton>("btnCreate")->click(); }
+    // Each run must leave everything outside the destination as it was, the photos above all.
+    void create()
+    {
+        const QMap<QString, QByteArray> before = folderSnapshot(m_dir->path(), m_dest);
+        child<QAbstractButton>("btnCreate")->click();
+        if (folderSnapshot(m_dir->path(), m_dest) != before)
+            m_changedOutside = true;
+    }
+    bool m_changedOutside = false;
     // Runs action once the run has finished its first image.
     void afterFirstImage(const std::function<void()>& action);
     QStringList logMessages() const;
@@ -85,6 +94,8 @@ void TestWindowHost::init()
 void TestWindowHost::cleanup()
 {
     m_main.reset();
+    QVERIFY(!m_changedOutside);
+    m_changedOutside = false;
 }
 
 void TestWindowHost::browseTo(const QString& folder)
@@ -281,7 +292,8 @@ void TestWindowHost::errorShownAfterTheClosingSteps()
     create();
     QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
     QCOMPARE(m_dialogs.boxes.at(0).icon, QMessageBox::Critical);
-    QVERIFY(m_dialogs.boxes.at(0).text.startsWith("JPEG error #"));
+    QCOMPARE(m_dialogs.boxes.at(0).text,
+             "Cannot read \"" + m_source + "/d.jpg\": JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)");
     QVERIFY(enabledThen);
     QVERIFY(logThen.contains("Total time elapsed: "));
     QCOMPARE(m_dialogs.beeps, 1);
