@@ -58,4 +58,14 @@ inline constexpr bool bComments = false;
 inline constexpr bool bImageCountInTitle = true;
 inline constexpr bool bLoadIndex = true;
 
+// What "Reset to Default" puts back where it differs from the first-start values:
+// the window's designed sizes and full-size quality.
+namespace reset {
+inline constexpr int ThumbWidth = 120;
+inline constexpr int ThumbHeight = 120;
+inline constexpr int FullWidth = 500;
+inline constexpr int FullHeight = 500;
+inline constexpr int FullQuality = QualityKeepsEncoderDefault;
+} // namespace reset
+
 } // namespace tovi::defaults
