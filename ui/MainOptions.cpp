@@ -145,6 +145,8 @@ void Main::BitBtn1Click()
         ui->Image2->loadFile(path);
     } catch (const Error& error) {
         m_dialogs.showError(this, error.message());
+    } catch (const std::exception& error) {
+        m_dialogs.showError(this, QString::fromLocal8Bit(error.what()));
     }
 }
 
