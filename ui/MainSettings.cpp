@@ -3,11 +3,13 @@
 #include "ui/Main.h"
 
 #include "engine/GallerySettings.h"
+#include "settings/Messages.h"
 #include "settings/SettingsStore.h"
 #include "ui/Dialogs.h"
 #include "ui_Main.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStatusBar>
 
 #include <utility>
@@ -23,19 +25,34 @@ void Main::FormCreate()
         m_loading = false;
         return;
     }
-    const LoadResult loaded = SettingsStore(m_settingsPath).load();
-    const StoredOptions& o = loaded.options;
+    LoadResult loaded = SettingsStore(m_settingsPath).load();
+    StoredOptions& o = loaded.options;
     QStringList message;
     if (!loaded.message.isEmpty())
         message << loaded.message;
+    // The path edits take "~" and paths relative to the home folder, so a folder typed
+    // that way and stored is there when the window finds it.
+    QStringList notFound;
+    for (auto [folder, missing] : {std::pair{&o.SourceDir, &loaded.missingSourceDir},
+                                   std::pair{&o.DestinationDir, &loaded.missingDestinationDir}}) {
+        if (missing->isEmpty())
+            continue;
+        if (QFileInfo(userPath(*missing)).isDir())
+            *folder = std::exchange(*missing, QString());
+        else
+            notFound << *missing;
+    }
     m_missingSourceDir = loaded.missingSourceDir;
     m_missingDestinationDir = loaded.missingDestinationDir;
+    const QString statusText = notFound.size() == 2 ? msg::FoldersNotFound.arg(notFound[0], notFound[1])
+        : notFound.size() == 1                      ? msg::FolderNotFound.arg(notFound[0])
+                                                    : QString();
 
     // Each value goes in through the control's own setter, so its handlers run as they
     // would for the user's change.
     // The tree stays on the home folder when the stored one is not there.
     QString cannotShow;
-    if (o.SourceDir.isEmpty() || !dirViewGoTo(o.SourceDir, &cannotShow))
+    if (o.SourceDir.isEmpty() || !dirViewGoTo(userPath(o.SourceDir), &cannotShow))
         dirViewGoTo(QDir::homePath());
     if (!cannotShow.isEmpty()) {
         // A folder the tree does not list (a hidden one written into the file) is kept
@@ -93,8 +110,8 @@ void Main::FormCreate()
     tBarQualityFullChange();
     UpdateGalleryInfo();
 
-    if (!loaded.statusText.isEmpty())
-        statusBar()->showMessage(loaded.statusText);
+    if (!statusText.isEmpty())
+        statusBar()->showMessage(statusText);
     m_loadMessage = message.join(QStringLiteral("\n\n"));
     m_loading = false;
 }

@@ -52,6 +52,7 @@ private slots:
     void messages();
     void missingFolders_data();
     void missingFolders();
+    void foldersTypedFromTheHomeFolder();
     void closeDuringARunSavesAtOnce();
     void failedSaveStillCloses();
 
@@ -606,6 +607,22 @@ void TestMainSettings::missingFolders()
     QFETCH(bool, destinationKept);
     QCOMPARE(written("|SourceDir"), sourceKept ? goneSource : other);
     QCOMPARE(written("|DestinationDir"), destinationKept ? goneDest : other);
+}
+
+void TestMainSettings::foldersTypedFromTheHomeFolder()
+{
+    // The path edits take "~" and paths relative to the home folder; stored so, they are found.
+    QDir home(QDir::homePath());
+    QVERIFY(home.mkpath("typed/photos") && home.mkpath("typed/web"));
+    writeStore({mainKey, "\"SourceDir\"=\"~/typed/photos\"", "\"DestinationDir\"=\"typed/web\""});
+    open();
+    QCOMPARE(state("txtPath"), home.filePath("typed/photos"));
+    QCOMPARE(state("edDestPath"), "typed/web");
+    QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(), QString());
+    closeWindow();
+    QCOMPARE(written("|SourceDir"), home.filePath("typed/photos"));
+    QCOMPARE(written("|DestinationDir"), "typed/web");
+    QVERIFY(QDir(home.filePath("typed")).removeRecursively());
 }
 
 void TestMainSettings::closeDuringARunSavesAtOnce()
