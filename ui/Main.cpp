@@ -66,6 +66,7 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     ui->setupUi(this);
     setDesignedLook();
     connectHandlers();
+    watchForQuit();
     FormCreate();
 }
 
@@ -226,8 +227,8 @@ void Main::connectHandlers()
 void Main::closeEvent(QCloseEvent* event)
 {
     // A close asked for during a run saves at once; the close that ends the run does not
-    // save again.
-    if (!m_formClosed)
+    // save again. The windows that the session's end closes save nothing.
+    if (!m_formClosed && !m_quitting)
         FormClose();
     if (m_running) {
         // The run goes on to its end; btnCreateClick closes the window when it returns.

@@ -100,6 +100,7 @@ private:
     void setDesignedLook();
     void FormCreate();
     void FormClose();
+    void watchForQuit();
     // The 26 kept options as the controls hold them now.
     StoredOptions storedOptions() const;
 
@@ -192,6 +193,9 @@ private:
     QString m_missingDestinationDir;
     bool m_sourceChosen = false;
     bool m_destinationChanged = false;
+    // The application was told to quit: the desktop's session is ending, and a program
+    // ended by the system saves nothing.
+    bool m_quitting = false;
 };
 
 // The window as the program starts it: Main with its options file, then the comment

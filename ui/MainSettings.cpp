@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui_Main.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -15,6 +16,35 @@
 #include <utility>
 
 namespace tovi {
+
+namespace {
+
+// The program never asks the application to quit; the desktop's session manager does at
+// log-off, and Qt then closes every window.
+class QuitWatcher : public QObject {
+public:
+    QuitWatcher(QObject* parent, bool& quitting) : QObject(parent), m_quitting(quitting)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+            m_quitting = true;
+        return false;
+    }
+
+private:
+    bool& m_quitting;
+};
+
+} // namespace
+
+void Main::watchForQuit()
+{
+    new QuitWatcher(this, m_quitting);
+}
 
 void Main::FormCreate()
 {

@@ -55,6 +55,8 @@ private slots:
     void foldersTypedFromTheHomeFolder();
     void closeDuringARunSavesAtOnce();
     void failedSaveStillCloses();
+    // Last: the application's quit leaves it unable to run event loops.
+    void sessionEndSavesNothing();
 
 private:
     // A window on the options file (or none for ""), shown and active, its queued box shown.
@@ -676,6 +678,17 @@ void TestMainSettings::failedSaveStillCloses()
     QCOMPARE(m_dialogs.boxes[0].text, "Could not save the settings to " + m_path + ": the folder "
                                           + m_dir->filePath("config/Norvane") + " cannot be created");
     QCOMPARE(fileBytes(m_dir->filePath("config")), QByteArray("not a folder"));
+}
+
+void TestMainSettings::sessionEndSavesNothing()
+{
+    open();
+    // What the session manager's "die" does at log-off: Qt closes every window.
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    QVERIFY(!m_main->isVisible());
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_path).path()));
+    QVERIFY(m_dialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestMainSettings)
