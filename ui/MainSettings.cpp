@@ -60,17 +60,19 @@ void Main::FormCreate()
     QStringList message;
     if (!loaded.message.isEmpty())
         message << loaded.message;
-    // The path edits take "~" and paths relative to the home folder, so a folder typed
-    // that way and stored is there when the window finds it.
+    // Folders are looked for as the path edits take them: "~" and a relative path from
+    // the home folder, never from the working folder.
     QStringList notFound;
     for (auto [folder, missing] : {std::pair{&o.SourceDir, &loaded.missingSourceDir},
                                    std::pair{&o.DestinationDir, &loaded.missingDestinationDir}}) {
-        if (missing->isEmpty())
+        const QString stored = missing->isEmpty() ? *folder : *missing;
+        if (stored.isEmpty())
             continue;
-        if (QFileInfo(userPath(*missing)).isDir())
-            *folder = std::exchange(*missing, QString());
-        else
-            notFound << *missing;
+        const bool there = QFileInfo(userPath(stored)).isDir();
+        *folder = there ? stored : QString();
+        *missing = there ? QString() : stored;
+        if (!there)
+            notFound << stored;
     }
     m_missingSourceDir = loaded.missingSourceDir;
     m_missingDestinationDir = loaded.missingDestinationDir;
@@ -79,8 +81,8 @@ void Main::FormCreate()
                                                     : QString();
 
     // Each value goes in through the control's own setter, so its handlers run as they
-    // would for the user's change.
-    // The tree stays on the home folder when the stored one is not there.
+    // would for the user's change. The tree stays on the home folder when the stored
+    // one is not there.
     QString cannotShow;
     if (o.SourceDir.isEmpty() || !dirViewGoTo(userPath(o.SourceDir), &cannotShow))
         dirViewGoTo(QDir::homePath());

@@ -625,6 +625,16 @@ void TestMainSettings::foldersTypedFromTheHomeFolder()
     QCOMPARE(written("|SourceDir"), home.filePath("typed/photos"));
     QCOMPARE(written("|DestinationDir"), "typed/web");
     QVERIFY(QDir(home.filePath("typed")).removeRecursively());
+
+    // Never from the working folder.
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir().mkpath(m_dir->filePath("cwd/only")));
+    QVERIFY(QDir::setCurrent(m_dir->filePath("cwd")));
+    writeStore({mainKey, "\"DestinationDir\"=\"only\""});
+    open();
+    QVERIFY(QDir::setCurrent(workingFolder));
+    QCOMPARE(state("edDestPath"), QDir::homePath());
+    QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(), "Stored folder not found: only");
 }
 
 void TestMainSettings::closeDuringARunSavesAtOnce()
