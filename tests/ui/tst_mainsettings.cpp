@@ -72,9 +72,9 @@ private:
         return widget;
     }
     // "name" gives the control's value as text, "name:enabled" whether it is enabled.
-    QString state(const QString& spec) const;
+    QString state(const QString& what) const;
     // "Section|Name" of the written file: a text as it is, a DWORD in decimal.
-    QString written(const QString& spec) const;
+    QString written(const QString& what) const;
     void writeStore(const QStringList& lines);
     bool browseTo(const QString& folder);
 
@@ -128,9 +128,9 @@ void TestMainSettings::closeWindow()
     m_main.reset();
 }
 
-QString TestMainSettings::state(const QString& spec) const
+QString TestMainSettings::state(const QString& what) const
 {
-    const QStringList parts = spec.split(':');
+    const QStringList parts = what.split(':');
     const QWidget* widget = child(parts[0].toLatin1().constData());
     if (parts.size() > 1)
         return widget->isEnabled() ? "enabled" : "disabled";
@@ -147,9 +147,9 @@ QString TestMainSettings::state(const QString& spec) const
     return "<no value>";
 }
 
-QString TestMainSettings::written(const QString& spec) const
+QString TestMainSettings::written(const QString& what) const
 {
-    const QStringList parts = spec.split('|');
+    const QStringList parts = what.split('|');
     const tovi::ParsedRegistryFile file = tovi::parseRegistryFile(fileBytes(m_path));
     const QString path = parts[0].isEmpty() ? tovi::MainKeyPath : tovi::MainKeyPath + '\\' + parts[0];
     const tovi::RegistryKey* key = file.tree.findKey(path);
