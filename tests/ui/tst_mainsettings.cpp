@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "settings/RegFiles.h"
 #include "settings/SettingsStore.h"
+#include "support/FolderSnapshot.h"
 #include "support/ImageFixtures.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -664,7 +665,9 @@ void TestMainSettings::closeDuringARunSavesAtOnce()
         // Saved when the close was asked for, not when the run ends.
         child<QSpinBox>("edWidthThumb")->setValue(88);
     });
+    const QMap<QString, QByteArray> photosBefore = folderSnapshot(photos);
     child<QAbstractButton>("btnCreate")->click();
+    QCOMPARE(folderSnapshot(photos), photosBefore);
     QVERIFY(once);
     QVERIFY(!closedThen);
     QCOMPARE(savedThen, "77");
