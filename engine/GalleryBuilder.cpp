@@ -5,6 +5,7 @@
 #include "engine/OutputNames.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
+#include "imaging/PixelMemory.h"
 #include "imaging/Resampler.h"
 #include "pages/ImagePage.h"
 #include "pages/IndexPage.h"
@@ -125,6 +126,8 @@ RunOutcome GalleryBuilder::run()
     m_settings.bPassword =
         m_settings.bPassword && m_settings.IndexPageName == QLatin1String("default.asp");
 
+    // One decoded photo's memory serves the next one instead of going back to the system.
+    const SpareBlocks keepDecodeMemory;
     bool completed = false;
     try {
         if (checksPass()) {

@@ -113,7 +113,7 @@ void decodeBytes(const QByteArray& bytes, Bitmap& bitmap)
             codec.out_color_space = JCS_EXT_BGR;
         }
         jpeg_start_decompress(&codec);
-        bitmap.reset(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height),
+        bitmap.resetForOverwrite(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height),
                      grey ? Bitmap::Format::Indexed8 : Bitmap::Format::Bgr24);
         if (grey)
             setGreyPalette(bitmap, codec.colormap[0], codec.actual_number_of_colors);
