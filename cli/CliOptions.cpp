@@ -16,24 +16,24 @@ Makes a web gallery of SOURCE's *.jpg files in the folder DEST.
 
   --title TEXT           gallery title
   --subtitle TEXT        subtitle shown on the index pages
-  --thumb-size WxH       thumbnail box (default 200x200, sides 1..1000)
+  --thumb-size WxH       thumbnail box (default {ThumbWidth}x{ThumbHeight}, sides 1..{ThumbSideMax})
   --thumb-prefix TEXT    put before each thumbnail's name (default none)
-  --thumb-suffix TEXT    put after each thumbnail's base name (default _tn)
-  --thumb-quality N      thumbnail JPEG quality 0..100 (default 80)
+  --thumb-suffix TEXT    put after each thumbnail's base name (default {ThumbSuffix})
+  --thumb-quality N      thumbnail JPEG quality 0..100 (default {ThumbQuality})
   --thumb-enlarge        enlarge thumbnails of small photos too
   --keep-size            keep full-size images at their original size
-  --full-size WxH        full-size box (default 600x600, sides 1..10000)
-  --full-quality N       full-size JPEG quality 0..100 (default 80; 100 means 90)
+  --full-size WxH        full-size box (default {FullWidth}x{FullHeight}, sides 1..{FullSideMax})
+  --full-quality N       full-size JPEG quality 0..100 (default {FullQuality}; 100 means 90)
   --full-enlarge         enlarge full-size images of small photos too
   --thumbs-only          only thumbnails and index pages, no image pages
   --text TEXT            stamp TEXT on every full-size image
   --font FONT            its font: FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]
-                         (default Arial,14)
+                         (default {FontName},{FontSize})
   --picture FILE         stamp the GIF picture FILE on every full-size image
-  --columns TEXT         thumbnails per row (default 5)
-  --rows TEXT            rows per index page (default 6)
+  --columns TEXT         thumbnails per row (default {Columns})
+  --rows TEXT            rows per index page (default {Rows})
   --single-page          put all thumbnails on one index page
-  --index-name NAME      name of the first index page (default index.html)
+  --index-name NAME      name of the first index page (default {IndexPageName})
   --password-file FILE   protect the gallery with the password on FILE's first line
                          (only with --index-name default.asp)
   --no-count-in-title    leave the image number out of image page titles
@@ -72,7 +72,7 @@ bool readQuality(const QString& text, int& quality)
 {
     bool ok = false;
     quality = text.toInt(&ok);
-    return ok && quality >= 0 && quality <= 100;
+    return ok && quality >= defaults::QualityMin && quality <= defaults::QualityMax;
 }
 
 bool readFont(const QString& description, OverlayFont& font)
@@ -84,7 +84,7 @@ bool readFont(const QString& description, OverlayFont& font)
     font = OverlayFont();
     font.face = parts[0].trimmed();
     font.points = parts[1].trimmed().toInt(&ok);
-    if (!ok || font.points < 1 || font.points > 1000)
+    if (!ok || font.points < defaults::FontSizeMin || font.points > defaults::FontSizeMax)
         return false;
     for (qsizetype i = 2; i < parts.size(); ++i) {
         const QString part = parts[i].trimmed().toLower();
@@ -135,7 +135,27 @@ QHash<QString, QString> parseComments(const QString& text)
 
 QString cliUsage()
 {
-    return Usage;
+    namespace d = defaults;
+    const std::pair<const char*, QString> values[] = {
+        {"ThumbWidth", QString::number(d::ThumbWidth)},
+        {"ThumbHeight", QString::number(d::ThumbHeight)},
+        {"ThumbSideMax", QString::number(d::ThumbSideMax)},
+        {"ThumbSuffix", QString::fromLatin1(d::ThumbSuffix)},
+        {"ThumbQuality", QString::number(d::ThumbQuality)},
+        {"FullWidth", QString::number(d::FullWidth)},
+        {"FullHeight", QString::number(d::FullHeight)},
+        {"FullSideMax", QString::number(d::FullSideMax)},
+        {"FullQuality", QString::number(d::FullQuality)},
+        {"FontName", QString::fromLatin1(d::FontName)},
+        {"FontSize", QString::number(d::FontSize)},
+        {"Columns", QString::number(d::Columns)},
+        {"Rows", QString::number(d::Rows)},
+        {"IndexPageName", QString::fromLatin1(d::IndexPageName)},
+    };
+    QString usage = Usage;
+    for (const auto& [name, value] : values)
+        usage.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), value);
+    return usage;
 }
 
 CliOptions parseCliOptions(const QStringList& arguments)
@@ -191,10 +211,10 @@ CliOptions parseCliOptions(const QStringList& arguments)
 
     s.Title = value("title");
     s.Subtitle = value("subtitle");
-    if (isSet("thumb-size") && !readSize(value("thumb-size"), 1000, s.ThumbWidth, s.ThumbHeight))
-        return usageError(QStringLiteral("--thumb-size takes WxH, each side 1 to 1000"));
-    if (isSet("full-size") && !readSize(value("full-size"), 10000, s.FullWidth, s.FullHeight))
-        return usageError(QStringLiteral("--full-size takes WxH, each side 1 to 10000"));
+    if (isSet("thumb-size") && !readSize(value("thumb-size"), defaults::ThumbSideMax, s.ThumbWidth, s.ThumbHeight))
+        return usageError(QStringLiteral("--thumb-size takes WxH, each side 1 to %1").arg(defaults::ThumbSideMax));
+    if (isSet("full-size") && !readSize(value("full-size"), defaults::FullSideMax, s.FullWidth, s.FullHeight))
+        return usageError(QStringLiteral("--full-size takes WxH, each side 1 to %1").arg(defaults::FullSideMax));
     if (isSet("thumb-prefix"))
         s.ThumbPrefix = value("thumb-prefix");
     if (isSet("thumb-suffix"))
@@ -225,9 +245,9 @@ CliOptions parseCliOptions(const QStringList& arguments)
     }
 
     if (isSet("columns"))
-        s.Columns = readIntegerText(value("columns"), 4);
+        s.Columns = readIntegerText(value("columns"), defaults::ColumnsFallback);
     if (isSet("rows"))
-        s.Rows = readIntegerText(value("rows"), 6);
+        s.Rows = readIntegerText(value("rows"), defaults::RowsFallback);
     s.bMultiPages = !isSet("single-page");
     s.bImageCountInTitle = !isSet("no-count-in-title");
 

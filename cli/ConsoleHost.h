@@ -21,7 +21,7 @@ public:
 
     ConsoleHost(const CliOptions& options, const Streams& streams);
 
-    GallerySettings settings() override { return m_options.settings; }
+    GallerySettings settings(ReadMoment) override { return m_options.settings; }
     void setCreateEnabled(bool enabled) override;
     void showLog() override {}
     void appendLogLine(const QString& line) override;

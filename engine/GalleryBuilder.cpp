@@ -120,7 +120,7 @@ RunOutcome GalleryBuilder::run()
     m_askComments = true;
     m_images.clear();
     m_startTime = QDateTime();
-    m_settings = m_host.settings();
+    m_settings = m_host.settings(ReadMoment::RunStart);
     m_settings.Columns = std::max(m_settings.Columns, 1);
     m_settings.Rows = std::max(m_settings.Rows, 1);
     m_settings.bPassword =
@@ -147,7 +147,7 @@ RunOutcome GalleryBuilder::run()
     m_fullImage.reset();
     closingSteps(!completed);
 
-    if (completed && m_host.settings().bLoadIndex)
+    if (completed && m_host.settings(ReadMoment::RunEnd).bLoadIndex)
         m_host.openFile(m_settings.DestinationDir + m_settings.IndexPageName);
     return completed ? RunOutcome::Completed : RunOutcome::Aborted;
 }
@@ -205,7 +205,7 @@ void GalleryBuilder::writeHeader()
     m_log.addLogLine(msg::TitleLine.arg(s.Title));
     m_host.setTitleUsed(true);
 
-    const GallerySettings afterHeader = m_host.settings();
+    const GallerySettings afterHeader = m_host.settings(ReadMoment::AfterHeader);
     if (s.bPassword)
         WritePasswordInclude(s.DestinationDir, afterHeader.Password);
 
@@ -244,7 +244,7 @@ void GalleryBuilder::processImage(int i)
     openPageIfDue();
 
     const GallerySettings& s = m_settings;
-    const GallerySettings current = m_host.settings();
+    const GallerySettings current = m_host.settings(ReadMoment::BeforeImage);
     const int count = static_cast<int>(m_images.size());
     const QString& listedName = m_images[i].listedName;
     const QString sourcePath = s.SourceDir + m_images[i].foundName;

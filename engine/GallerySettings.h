@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Defaults.h"
 #include "imaging/OverlayFont.h"
 
 #include <QString>
@@ -15,40 +16,40 @@ struct GallerySettings {
     QString DestinationDir;
 
     // Thumbnails.
-    int ThumbWidth = 200;
-    int ThumbHeight = 200;
+    int ThumbWidth = defaults::ThumbWidth;
+    int ThumbHeight = defaults::ThumbHeight;
     QString ThumbPrefix;
-    QString ThumbSuffix = QStringLiteral("_tn");
-    int ThumbQuality = 80;
-    bool NoThumbEnlarge = true;
+    QString ThumbSuffix = QString::fromLatin1(defaults::ThumbSuffix);
+    int ThumbQuality = defaults::ThumbQuality;
+    bool NoThumbEnlarge = defaults::NoThumbEnlarge;
 
     // Full-size images.
-    bool bImageHTML = true;
-    bool bResize = true;
-    int FullWidth = 600;
-    int FullHeight = 600;
-    bool NoFullEnlarge = true;
-    int FullQuality = 80;
+    bool bImageHTML = defaults::bImageHTML;
+    bool bResize = defaults::bResize;
+    int FullWidth = defaults::FullWidth;
+    int FullHeight = defaults::FullHeight;
+    bool NoFullEnlarge = defaults::NoFullEnlarge;
+    int FullQuality = defaults::FullQuality;
 
     // Overlays.
     bool bImageOverlay = false;
     QString OverlayPicture;
-    bool bTextOverlay = false;
+    bool bTextOverlay = defaults::bTextOverlay;
     QString OverlayText;
     OverlayFont overlayFont;
 
     // Pages.
     QString Title;
     QString Subtitle;
-    int Columns = 5;
-    int Rows = 6;
-    bool bMultiPages = true;
-    QString IndexPageName = QStringLiteral("index.html");
+    int Columns = defaults::Columns;
+    int Rows = defaults::Rows;
+    bool bMultiPages = defaults::bMultiPages;
+    QString IndexPageName = QString::fromLatin1(defaults::IndexPageName);
     bool bPassword = false;
     QString Password;
-    bool bComments = false;
-    bool bImageCountInTitle = true;
-    bool bLoadIndex = true;
+    bool bComments = defaults::bComments;
+    bool bImageCountInTitle = defaults::bImageCountInTitle;
+    bool bLoadIndex = defaults::bLoadIndex;
 };
 
 // Reads an edit's text as the window reads Columns and Rows: the whole text as a

@@ -10,11 +10,20 @@ namespace tovi {
 
 // Everything a gallery run may ask of whoever started it. The window and
 // tovi-cli each implement it; tests use a scripted fake.
+// When the run reads its options. Each moment takes only its own fields from the
+// record it gets; the others count as they were read at RunStart.
+enum class ReadMoment {
+    RunStart,    // before the checks: folders, names, titles, layout, overlays
+    AfterHeader, // after the log header: Password, FullQuality
+    BeforeImage, // before each image: sizes, qualities, affixes, enlarging, comments
+    RunEnd,      // when the run has finished: bLoadIndex
+};
+
 struct Host {
     virtual ~Host() = default;
 
-    // The options as the controls hold them now.
-    virtual GallerySettings settings() = 0;
+    // The options as the controls hold them now. Reading has no side effects.
+    virtual GallerySettings settings(ReadMoment moment) = 0;
 
     virtual void setCreateEnabled(bool enabled) = 0;
     virtual void showLog() = 0;

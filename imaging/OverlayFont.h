@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Defaults.h"
+
 #include <QRgb>
 #include <QString>
 
@@ -8,8 +10,8 @@ namespace tovi {
 // The font of the text overlay; drawn at 96 dpi everywhere, so every front end
 // stamps the same pixels.
 struct OverlayFont {
-    QString face = QStringLiteral("Arial");
-    int points = 14;
+    QString face = QString::fromLatin1(defaults::FontName);
+    int points = defaults::FontSize;
     bool bold = false;
     bool italic = false;
     bool underline = false;

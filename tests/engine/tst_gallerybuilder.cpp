@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -42,7 +43,8 @@ private slots:
     void findsNameClashes_data();
     void findsNameClashes();
     void keepSizeCopiesBytes();
-    void perImageOptionsApplyFromTheNextImage();
+    void readsEachOptionAtItsMoment_data();
+    void readsEachOptionAtItsMoment();
     void decodesEachImageOnce();
     void errorEndsTheRunAfterItsClosingSteps();
     void timeTexts();
@@ -279,24 +281,114 @@ void TestGalleryBuilder::keepSizeCopiesBytes()
     QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(20, 16));
 }
 
-void TestGalleryBuilder::perImageOptionsApplyFromTheNextImage()
+namespace {
+
+enum class Change { Password, FullQuality, ThumbSize, FontSize, Columns, Title, LoadIndex };
+
+void applyChange(Change change, GallerySettings& o)
 {
+    switch (change) {
+    case Change::Password: o.Password = QStringLiteral("changed"); break;
+    case Change::FullQuality: o.FullQuality = 20; break;
+    case Change::ThumbSize: o.ThumbWidth = o.ThumbHeight = 40; break;
+    case Change::FontSize: o.overlayFont.points = 30; break;
+    case Change::Columns: o.Columns = 1; break;
+    case Change::Title: o.Title = QStringLiteral("Changed"); break;
+    case Change::LoadIndex: o.bLoadIndex = false; break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(tovi::ReadMoment)
+
+namespace {
+
+// Every output file's bytes, and what the run opened under the key "opened".
+using Outputs = QMap<QString, QByteArray>;
+
+} // namespace
+
+void TestGalleryBuilder::readsEachOptionAtItsMoment_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<ReadMoment>("moment");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QStringList>("changed"); // outputs as if the change had been made at the start
+    QTest::addColumn<QStringList>("unchanged"); // outputs as if it had never been made
+
+    const ReadMoment after = ReadMoment::AfterHeader;
+    const ReadMoment image = ReadMoment::BeforeImage;
+    QTest::newRow("password after the header")
+        << Change::Password << after << 1 << QStringList{"_include.asp"} << QStringList{};
+    QTest::newRow("full-size quality after the header")
+        << Change::FullQuality << after << 1 << QStringList{"a.jpg", "b.jpg"} << QStringList{};
+    QTest::newRow("thumbnail size from the next image")
+        << Change::ThumbSize << image << 2 << QStringList{"b_tn.jpg"} << QStringList{"a_tn.jpg"};
+    QTest::newRow("overlay font from the next image")
+        << Change::FontSize << image << 2 << QStringList{"b.jpg"} << QStringList{"a.jpg"};
+    QTest::newRow("columns during the run do not count")
+        << Change::Columns << image << 1 << QStringList{} << QStringList{"default.asp"};
+    QTest::newRow("title during the run does not count")
+        << Change::Title << after << 1 << QStringList{} << QStringList{"default.asp", "a.asp"};
+    QTest::newRow("load index when the run has finished")
+        << Change::LoadIndex << ReadMoment::RunEnd << 1 << QStringList{"opened"} << QStringList{};
+}
+
+void TestGalleryBuilder::readsEachOptionAtItsMoment()
+{
+    QFETCH(Change, change);
+    QFETCH(ReadMoment, moment);
+    QFETCH(int, nth);
+    QFETCH(QStringList, changed);
+    QFETCH(QStringList, unchanged);
+
     writePhoto(m_source + QStringLiteral("a.jpg"), 80, 60);
-    writePhoto(m_source + QStringLiteral("b.jpg"), 80, 60);
-    // Reads: 1 at the start, 2 after the header, 3 before a.jpg, 4 before b.jpg.
-    m_host.onSettingsRead = [](int readNo, GallerySettings& o) {
-        if (readNo == 4) {
-            o.ThumbWidth = 40;
-            o.ThumbHeight = 40;
-            o.ThumbSuffix = QStringLiteral("_small");
-            o.Title = QStringLiteral("ignored mid-run");
-        }
+    writePhoto(m_source + QStringLiteral("b.jpg"), 80, 60, 1);
+    GallerySettings base = m_host.options;
+    base.IndexPageName = QStringLiteral("default.asp");
+    base.bPassword = true;
+    base.Password = QStringLiteral("start");
+    base.FullQuality = 100;
+    base.FullWidth = base.FullHeight = 70;
+    base.bTextOverlay = true;
+    base.OverlayText = QStringLiteral("Tovi");
+    base.Columns = 2;
+
+    // Runs into a fresh folder; the change is made at its read (never, or from the first read).
+    int runNo = 0;
+    const auto run = [&](std::optional<ReadMoment> at, int atNth) {
+        FakeHost host;
+        host.options = base;
+        host.options.DestinationDir = m_dir->filePath(QStringLiteral("web%1/").arg(++runNo));
+        QDir().mkpath(host.options.DestinationDir);
+        host.onSettingsRead = [&](ReadMoment m, int n, GallerySettings& o) {
+            if (at && m == *at && n == atNth)
+                applyChange(change, o);
+        };
+        if (GalleryBuilder(host).run() != RunOutcome::Completed)
+            return Outputs();
+        Outputs outputs;
+        const QDir dest(host.options.DestinationDir);
+        for (const QString& name : dest.entryList(QDir::Files))
+            outputs[name] = fileBytes(dest.filePath(name));
+        outputs[QStringLiteral("opened")] = host.opened.join(QLatin1Char('|')).toUtf8();
+        return outputs;
     };
-    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
-    const QStringList lines = m_host.messagesLogged();
-    QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"a_tn.jpg\" (200 x 150)")));
-    QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"b_small.jpg\" (40 x 30)")));
-    QVERIFY(lines.contains(QStringLiteral("Title: \"Holiday\"")));
+    const Outputs never = run(std::nullopt, 0);
+    const Outputs fromStart = run(ReadMoment::RunStart, 1);
+    const Outputs midRun = run(moment, nth);
+    QVERIFY(!never.isEmpty() && !midRun.isEmpty());
+
+    for (const QString& name : changed) {
+        QVERIFY2(never[name] != fromStart[name], qPrintable(name + " does not show the change"));
+        QVERIFY2(midRun[name] == fromStart[name], qPrintable(name + " missed the change"));
+    }
+    for (const QString& name : unchanged) {
+        QVERIFY2(never[name] != fromStart[name], qPrintable(name + " does not show the change"));
+        QVERIFY2(midRun[name] == never[name], qPrintable(name + " took the change too early"));
+    }
 }
 
 void TestGalleryBuilder::decodesEachImageOnce()

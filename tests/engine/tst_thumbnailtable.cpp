@@ -134,7 +134,7 @@ void TestThumbnailTable::splitsTheTable()
     QFETCH(QString, pagesLine);
 
     writePhotos(images);
-    m_host.options.Columns = readIntegerText(columns, 4);
+    m_host.options.Columns = readIntegerText(columns, defaults::ColumnsFallback);
     m_host.options.bMultiPages = multiPages;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
 
@@ -144,7 +144,7 @@ void TestThumbnailTable::splitsTheTable()
     }
     QVERIFY(!QFile::exists(m_dest + QStringLiteral("page%1.html").arg(pages.size() + 1)));
     QVERIFY(m_host.messagesLogged().contains(pagesLine + QStringLiteral(" will be created.")));
-    const int usedColumns = std::clamp(readIntegerText(columns, 4), 1, images);
+    const int usedColumns = std::clamp(readIntegerText(columns, defaults::ColumnsFallback), 1, images);
     QVERIFY(page("index.html").contains(QStringLiteral("<td colspan=%1>").arg(usedColumns)));
 }
 

@@ -10,9 +10,10 @@
 // A scripted host: records what the run asks and shows, answers from lists.
 struct FakeHost : tovi::Host {
     tovi::GallerySettings options;
-    // Called before each settings() read, so a test can change options mid-run.
-    std::function<void(int readNo, tovi::GallerySettings&)> onSettingsRead;
-    int settingsReads = 0;
+    // Called before each settings() read with the moment and how many times that moment
+    // has been read (1 for its first read), so a test can change options mid-run.
+    std::function<void(tovi::ReadMoment, int nth, tovi::GallerySettings&)> onSettingsRead;
+    QList<tovi::ReadMoment> reads;
 
     QStringList log;        // lines as appended
     QStringList questions;  // "caption|text"
@@ -27,11 +28,11 @@ struct FakeHost : tovi::Host {
     int progressPosition = -1;
     QDateTime clock = QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30));
 
-    tovi::GallerySettings settings() override
+    tovi::GallerySettings settings(tovi::ReadMoment moment) override
     {
-        ++settingsReads;
+        reads << moment;
         if (onSettingsRead)
-            onSettingsRead(settingsReads, options);
+            onSettingsRead(moment, static_cast<int>(reads.count(moment)), options);
         return options;
     }
     void setCreateEnabled(bool enabled) override
