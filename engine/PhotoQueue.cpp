@@ -100,7 +100,7 @@ void PhotoQueue::setSteps(const ImageSteps& steps)
 JpegFile PhotoQueue::take(int k)
 {
     if (m_threads.empty())
-        return readJpegFile(m_paths[k]);
+        return readJpegFile(m_paths.at(k));
     std::unique_lock lock(m_mutex);
     m_photoDone.wait(lock, [&] { return m_done[static_cast<size_t>(k)]; });
     JpegFile file = std::move(m_files[static_cast<size_t>(k)]);
@@ -126,7 +126,7 @@ void PhotoQueue::work()
             k = m_next++;
             steps = m_steps;
         }
-        JpegFile file = readJpegFile(m_paths[k]);
+        JpegFile file = readJpegFile(m_paths.at(k));
         const QSize size = decodableJpegSize(file.bytes);
         if (!size.isEmpty() && steps.decodes(size.width(), size.height()))
             decodeJpegFile(file, &m_stop);

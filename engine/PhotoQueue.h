@@ -64,7 +64,7 @@ public:
 private:
     void work();
 
-    QStringList m_paths;
+    const QStringList m_paths; // read by every thread, so only through const access
     int m_photosAhead = 1;
     std::mutex m_mutex;
     std::condition_variable m_workWanted;
