@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds Tovi and makes a gallery of sample photos that it generates itself.
+# Builds the window program and opens it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<'TEXT'
+The Tovi window needs a desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.
+Without one you can
+  scripts/screenshot.sh       see the window: it starts it on a virtual screen and saves docs/window.png
+  scripts/sample-gallery.sh   make a gallery of sample photos with tovi-cli, the command-line program
+TEXT
+  exit 1
+fi
+scripts/build.sh tovi
 build=${BUILD_DIR:-build}
-work=${1:-$(mktemp -d /tmp/tovi-demo.XXXXXX)}
-mkdir -p "$work/photos" "$work/gallery"
-"$build/tools/tovi-samples" "$work/photos"
-"$build/cli/tovi-cli" --title "Tovi sample gallery" --yes "$work/photos" "$work/gallery"
-echo
-echo "The gallery is in $work/gallery (open $work/gallery/index.html in a browser)."
+exec "$build/ui/tovi"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Prints the window as a screen reader sees it (its AT-SPI tree) and fails when a
+# control has no name or shares one. Runs on a virtual X screen with its own session bus.
+# Usage: scripts/accessibility.sh [TOVI]   (builds build/ui/tovi when none is given)
+# Debian's own Python: python3-pyatspi installs there, not into other Pythons on the PATH.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ $# -eq 0 ]; then
+  scripts/build.sh tovi
+  set -- "${BUILD_DIR:-build}/ui/tovi"
+fi
+exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- /usr/bin/python3 scripts/atspi-tree.py "$1"

@@ -1,0 +1,545 @@
+#include "ScriptedDialogs.h"
+#include "support/Photos.h"
+#include "support/TestFiles.h"
+#include "ui/ImageText.h"
+#include "ui/Main.h"
+#include "ui/PictureView.h"
+#include "ui/UpDown.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using tovi::Main;
+
+// The real window driven by object name; its boxes answered by ScriptedDialogs.
+class TestMain : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startUp();
+    void controls_data();
+    void controls();
+    void hintFollowsTheMouse();
+
+    void fileFilter_data();
+    void fileFilter();
+    void enterInSourcePathBrowsesThere();
+    void missingSourceFolderChangesNothing();
+    void renamingTheSelectedFolder();
+    void destinationQuestion_data();
+    void destinationQuestion();
+    void destinationNoAsksAgain();
+    void pressLeavingDestinationDoesNotAct();
+    void destinationDialog();
+    void preview();
+
+private:
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* widget = m_main->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qWarning("no control %s", name);
+        return widget;
+    }
+    // Types folder into the source path edit and presses Enter; waits for the panel.
+    bool browseTo(const QString& folder);
+    QStringList listedNames() const;
+    void leaveDestination();
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<Main> m_main;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMain::init()
+{
+    m_dialogs = ScriptedDialogs();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_main = tovi::createMainWindow(m_dialogs);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+void TestMain::cleanup()
+{
+    m_main.reset();
+}
+
+bool TestMain::browseTo(const QString& folder)
+{
+    auto* path = child<QLineEdit>("txtPath");
+    path->setFocus();
+    path->setText(folder);
+    QSignalSpy rewritten(child<QPlainTextEdit>("memInfo"), &QPlainTextEdit::textChanged);
+    QTest::keyClick(path, Qt::Key_Return);
+    return rewritten.count() > 0 || rewritten.wait(10000);
+}
+
+QStringList TestMain::listedNames() const
+{
+    auto* view = child<QTreeView>("fileView");
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    return names;
+}
+
+void TestMain::leaveDestination()
+{
+    child<QLineEdit>("edHTMLTitle")->setFocus(Qt::TabFocusReason);
+}
+
+void TestMain::startUp()
+{
+    QCOMPARE(m_main->windowTitle(), QStringLiteral("Tovi - Vandrel"));
+    QCOMPARE(m_main->objectName(), QStringLiteral("frmMain"));
+    QVERIFY(!m_main->findChild<QMenuBar*>());
+    auto* tabs = child<QTabWidget>("pgctrlMain");
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    QCOMPARE(captions, QStringList({"Browse Source", "Resize", "Overlay", "Html", "Log", "About"}));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->widget(4)->objectName(), QStringLiteral("tabLog"));
+    QVERIFY(QFontInfo(child<QPlainTextEdit>("memLog")->font()).fixedPitch());
+    QVERIFY(child<QLabel>("lblAboutTitle")->font().bold());
+    QCOMPARE(child<QLabel>("lblAboutTitle")->font().pointSize(), 11);
+    QCOMPARE(child<QAbstractButton>("sbtnOverlayInsertCopy")->font().pointSize(), 14);
+    // Qt spells the mask "###; " without its default blank.
+    QCOMPARE(child<QLineEdit>("edQualityThumb")->inputMask(), QStringLiteral("###"));
+    QCOMPARE(child<QLineEdit>("edQualityThumb")->displayText(), QStringLiteral("80 "));
+
+    // The comment dialog is made with the window, hidden, and handed to it.
+    QVERIFY(m_main->imageText());
+    QCOMPARE(m_main->imageText()->parentWidget(), m_main.get());
+    QVERIFY(!m_main->imageText()->isVisible());
+
+    // The tree starts at the home folder, and the panel counts it once listed.
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), QDir::homePath());
+    QTRY_VERIFY(child<QPlainTextEdit>("memInfo")->toPlainText().startsWith(
+        QStringLiteral("Total number of images in source folder: ")));
+}
+
+void TestMain::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");   // caption or text
+    QTest::addColumn<QString>("value");  // check state, number, or position
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("hint");
+
+    const QString home = QDir::homePath();
+    const QString blanks(20, QLatin1Char(' '));
+    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    row("lblSourceFolder") << "QLabel" << "      Source Folder:" << "" << "" << true << "";
+    row("txtPath") << "QLineEdit" << home << "" << "" << true << "";
+    row("sbtnBrowseSource") << "QToolButton" << "..." << "" << "" << true << "";
+    row("lblDestinationFolder") << "QLabel" << " Destination Folder:" << "" << "" << true << "";
+    row("edDestPath") << "QLineEdit" << home << "" << "" << true << "";
+    row("sbtnBrowseDestination") << "QToolButton" << "..." << "" << "" << true << "";
+    row("pBarResize") << "QProgressBar" << "" << "0" << "0..100" << true << "";
+    row("StatusBar1") << "QStatusBar" << "" << "" << "" << true << "";
+    row("dirView") << "QTreeView" << "" << "" << "" << true << "";
+    row("fileView") << "QTreeView" << "" << "" << "" << true << "";
+    row("txtImageName") << "QLabel" << blanks << "" << "" << true << "";
+    row("txtImageSize") << "QLabel" << blanks << "" << "" << true << "";
+    row("Image1") << "tovi::PictureView" << "" << "" << "" << true << "";
+    row("pbarImage") << "QProgressBar" << "" << "0" << "0..100" << true << "";
+
+    row("grpThumb") << "QGroupBox" << "Thumbnail Images" << "" << "" << true << "";
+    row("edPrefixThumb") << "QLineEdit" << "" << "" << "" << true << "";
+    row("edSuffixThumb") << "QLineEdit" << "_tn" << "" << "" << true << "";
+    row("edWidthThumb") << "QSpinBox" << "120" << "120" << "1..1000" << true << "";
+    row("edHeightThumb") << "QSpinBox" << "120" << "120" << "1..1000" << true << "";
+    row("chkNoThumbEnlarge") << "QCheckBox" << "Never enlarge if smaller" << "checked" << "" << true
+        << "If Original is smaller then preffered thumb, don't enlarge it";
+    row("tBarQualityThumb") << "QSlider" << "" << "80" << "0..100" << true << "";
+    row("edQualityThumb") << "QLineEdit" << "80" << "" << "" << true << "";
+    row("grpFull") << "QGroupBox" << "Fullsize Images" << "" << "" << true << "";
+    row("rbtnKeepSize") << "QRadioButton" << "Keep original size" << "checked" << "" << true << "";
+    row("rbtnResizeFull") << "QRadioButton" << "Resize to:" << "unchecked" << "" << true << "";
+    row("edWidthFull") << "QSpinBox" << "500" << "500" << "1..10000" << true << "";
+    row("edHeightFull") << "QSpinBox" << "500" << "500" << "1..10000" << true << "";
+    row("chkNoFullEnlarge") << "QCheckBox" << "Never enlarge if smaller" << "checked" << "" << true
+        << "Never enlarge image if original is smaller then requested";
+    row("tBarQualityFull") << "QSlider" << "" << "100" << "0..100" << true << "";
+    row("edQualityFull") << "QLineEdit" << "100" << "" << "" << true << "";
+    row("btnResizeDefaults") << "QPushButton" << "Reset to Default" << "" << "" << true << "";
+
+    row("grpTextOverlay") << "QGroupBox" << "Textoverlay" << "" << "" << true << "";
+    row("chkTextOverlay") << "QCheckBox" << "Enable textoverlay" << "unchecked" << "" << true << "";
+    row("sbtnOverlayInsertCopy") << "QToolButton" << "\u00a9" << "" << "" << true
+        << "Insert \u00a9 in TextOverlay";
+    row("sbtnOverlayInsertDate") << "QToolButton" << "Date" << "" << "" << true
+        << "Insert today's date in TextOverlay";
+    row("edTextOverlay") << "QLineEdit" << "" << "" << "" << true << "";
+    row("grpOverlayFont") << "QGroupBox" << "Font" << "" << "" << true << "";
+    row("txtOverlayFontName") << "QLabel" << "Arial" << "" << "" << true << "";
+    row("txtOverlayFontSize") << "QLabel" << "14" << "" << "" << true << "";
+    row("txtOverlayFontStyle") << "QLabel" << "Normal" << "" << "" << true << "";
+    row("btnOverlayFont") << "QPushButton" << "Font settings.." << "" << "" << true << "";
+    row("pnTextOverlayFontColor") << "QLabel" << "Font" << "#ffffff on #000000" << "" << true << "";
+    row("btnTextOverlayFontColor") << "QPushButton" << "Font Color..   " << "" << "" << true << "";
+    row("pnTextOverlayBorderColor") << "QLabel" << "Border" << "#000000 on #ffffff" << "" << true << "";
+    row("btnTextOverlayBorderColor") << "QPushButton" << "Border Color.." << "" << "" << true << "";
+    row("grpImageOverlay") << "QGroupBox" << "Imageoverlay" << "" << "" << true << "";
+    row("chkImageOverlay") << "QCheckBox" << "Enable imageoverlay (*.gif)" << "unchecked" << "" << true << "";
+    row("edOverlayPicture") << "QLineEdit" << "" << "" << "" << true << "";
+    row("BitBtn1") << "QPushButton" << "Select Image.." << "" << "" << true << "";
+    row("grpOverlayPreview") << "QGroupBox" << "Preview of overlayimage" << "" << "" << true << "";
+    row("Image2") << "tovi::PictureView" << "" << "" << "" << true << "";
+
+    row("grpTitles") << "QGroupBox" << "Titles" << "" << "" << true << "";
+    row("edHTMLTitle") << "QLineEdit" << "" << "" << "" << true
+        << "The title of the gallery. I.e title of the HTML pages";
+    row("edHTMLSubtitle") << "QLineEdit" << "" << "" << "" << true
+        << "The subtitle of the gallery. Viewable in indexpage(s)";
+    row("grpTableLayout") << "QGroupBox" << "Thumbnail Table Layout" << "" << "" << true << "";
+    row("edHTMLColumns") << "QLineEdit" << "5" << "" << "" << true << "";
+    row("udHTMLColumns") << "tovi::UpDown" << "" << "5" << "1..100" << true << "";
+    row("chkHTMLPages") << "QCheckBox" << "Use multiple pages" << "unchecked" << "" << true << "";
+    row("edHTMLRows") << "QLineEdit" << "6" << "" << "" << false << "";
+    row("udHTMLRows") << "tovi::UpDown" << "" << "6" << "1..100" << false << "";
+    row("grpIndexName") << "QGroupBox" << "Name on indexpage" << "" << "" << true << "";
+    row("rbtnThumbPageName1") << "QRadioButton" << "index.html" << "checked" << "" << true << "";
+    row("rbtnThumbPageName2") << "QRadioButton" << "default.asp" << "unchecked" << "" << true << "";
+    row("chkPasswordProtected") << "QCheckBox" << "Passwordprotection" << "unchecked" << "" << false
+        << "Adds an includefile for passwordcheck";
+    row("edPassword") << "QLineEdit" << "" << "" << "" << false << "The password that should be used";
+    row("rbtnThumbPageName3") << "QRadioButton" << "Other:" << "unchecked" << "" << true << "";
+    row("edThumbpageName") << "QLineEdit" << "" << "" << "" << false << "";
+    row("grpFullPages") << "QGroupBox" << "Fullsize images" << "" << "" << true << "";
+    row("rbtnHTMLForFullImages") << "QRadioButton" << "Create HTML page for each image" << "checked"
+        << "" << true << "Creates a HTML page for each fullsize image, used for browsing";
+    row("chkImageCountInTitle") << "QCheckBox" << "Show imagecount in title" << "unchecked" << ""
+        << true << "Shows imagecount in title";
+    row("chkImageText") << "QCheckBox" << "Enable comments on each image" << "unchecked" << "" << true
+        << "Enables you to comment each fullsize image, can be aborted";
+    row("rbtnNoFullsize") << "QRadioButton" << "Only create thumbnailpage(s)" << "unchecked" << ""
+        << true << "Only thumbanil pages(s) are created, skips fullsize image";
+    row("chkLoadIndex") << "QCheckBox" << "Load indexpage after creation" << "checked" << "" << true
+        << "Loads the created gallery after creation is finished";
+    row("btnCreate") << "QPushButton" << "&Create Gallery" << "" << "" << true
+        << "Create the Gallery with current settings";
+    row("memInfo") << "QPlainTextEdit" << "" << "read-only" << "" << true << "";
+
+    row("grpLog") << "QGroupBox" << "Log" << "" << "" << true << "";
+    row("memLog") << "QPlainTextEdit" << "" << "" << "" << true << "";
+    row("lblAboutTitle") << "QLabel" << "Tovi - Vandrel" << "" << "" << true << "";
+    row("lblAboutHomepage") << "QLabel" << "Homepage: " << "" << "" << true << "";
+    row("lblAboutWebadress") << "QLabel" << "https://tovi.example.org" << "#0000ff on #000000"
+        << "" << true << "";
+}
+
+void TestMain::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(QString, range);
+    QFETCH(bool, enabled);
+    QFETCH(QString, hint);
+
+    QWidget* widget = child(QTest::currentDataTag());
+    QVERIFY(widget);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(widget->isEnabled(), enabled);
+    QCOMPARE(widget->statusTip(), hint);
+    QCOMPARE(widget->toolTip(), QString());
+
+    QString shownText, shownValue, shownRange;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        shownText = button->text();
+        if (button->isCheckable())
+            shownValue = button->isChecked() ? "checked" : "unchecked";
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        shownText = label->text();
+        if (label->autoFillBackground() || label->objectName() == "lblAboutWebadress")
+            shownValue = label->palette().color(QPalette::WindowText).name() + " on "
+                + (label->autoFillBackground() ? label->palette().color(QPalette::Window).name()
+                                               : QStringLiteral("#000000"));
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        shownText = spin->text();
+        shownValue = QString::number(spin->value());
+        shownRange = QStringLiteral("%1..%2").arg(spin->minimum()).arg(spin->maximum());
+        QCOMPARE(spin->correctionMode(), QAbstractSpinBox::CorrectToNearestValue);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        shownText = edit->text();
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        shownValue = QString::number(slider->value());
+        shownRange = QStringLiteral("%1..%2").arg(slider->minimum()).arg(slider->maximum());
+        QCOMPARE(slider->tickInterval(), 5);
+    } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        shownValue = QString::number(bar->value() < bar->minimum() ? 0 : bar->value());
+        shownRange = QStringLiteral("%1..%2").arg(bar->minimum()).arg(bar->maximum());
+        QVERIFY(!bar->isTextVisible());
+    } else if (auto* upDown = qobject_cast<tovi::UpDown*>(widget)) {
+        shownValue = QString::number(upDown->position());
+        shownRange = QStringLiteral("%1..%2").arg(upDown->minimum()).arg(upDown->maximum());
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        shownText = box->title();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (memo->isReadOnly())
+            shownValue = "read-only";
+    }
+    QCOMPARE(shownText, text);
+    QCOMPARE(shownValue, value);
+    QCOMPARE(shownRange, range);
+}
+
+void TestMain::hintFollowsTheMouse()
+{
+    auto* create = child<QWidget>("btnCreate");
+    auto* bar = child<QStatusBar>("StatusBar1");
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(create, &enter);
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Create the Gallery with current settings"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(create, &leave);
+    QCOMPARE(bar->currentMessage(), QString());
+}
+
+void TestMain::fileFilter_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("lower case") << "/p/a.jpg" << true;
+    QTest::newRow("upper case") << "/p/photo.JPG" << true;
+    QTest::newRow("jpeg") << "/p/photo.jpeg" << false;
+    QTest::newRow("jpg then txt") << "/p/photo.jpg.txt" << false;
+    QTest::newRow("no extension") << "/p/photo" << false;
+    QTest::newRow("dot in a folder name only") << "/p.jpg/photo" << false;
+}
+
+void TestMain::fileFilter()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, listed);
+    QCOMPARE(Main::fileViewAddFolder(path), listed);
+}
+
+void TestMain::enterInSourcePathBrowsesThere()
+{
+    const QString folder = m_dir->filePath("photos");
+    QVERIFY(QDir().mkpath(folder + "/sub.jpg"));
+    for (const char* name : {"a.jpg", "B.JPG", "c.jpeg", "d.png", ".hidden.jpg"})
+        writeFileBytes(folder + "/" + name, "x");
+    child<QTabWidget>("pgctrlMain")->setCurrentIndex(3);
+    QTRY_VERIFY(!child<QPlainTextEdit>("memInfo")->toPlainText().isEmpty());
+
+    QVERIFY(browseTo(folder));
+    QCOMPARE(child<QTabWidget>("pgctrlMain")->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), child("dirView"));
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), folder);
+    QCOMPARE(listedNames(), QStringList({"a.jpg", "B.JPG"}));
+    QCOMPARE(child<QPlainTextEdit>("memInfo")->toPlainText().section('\n', 0, 0),
+             QStringLiteral("Total number of images in source folder: 2"));
+
+    // The columns edit rewrites the panel, typed or stepped.
+    child<tovi::UpDown>("udHTMLColumns")->stepBy(-3);
+    QCOMPARE(child<QLineEdit>("edHTMLColumns")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QPlainTextEdit>("memInfo")->toPlainText().section('\n', 3),
+             QStringLiteral("1 page with 2 columns and 1 rows\n"
+                            "Total width of thumnailpage will be approximately: 240"));
+    QVERIFY(m_dialogs.boxes.isEmpty());
+
+    // A rename the file system refuses is reported with both names.
+    auto* view = child<QTreeView>("fileView");
+    QVERIFY(!view->model()->setData(view->model()->index(0, 0, view->rootIndex()), "B.JPG"));
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    QCOMPARE(m_dialogs.boxes.at(0).text, QStringLiteral("Cannot rename \"a.jpg\" to \"B.JPG\"."));
+    QVERIFY(QFileInfo::exists(folder + "/a.jpg"));
+}
+
+void TestMain::missingSourceFolderChangesNothing()
+{
+    QVERIFY(browseTo(m_dir->path()));
+    auto* path = child<QLineEdit>("txtPath");
+    const QString missing = m_dir->filePath("missing");
+    path->setFocus();
+    path->setText("  " + missing);
+    leaveDestination();
+    QCOMPARE(path->text(), "  " + missing);
+    QCOMPARE(child<QTreeView>("dirView")->currentIndex().data(QFileSystemModel::FilePathRole).toString(),
+             m_dir->path());
+    QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+void TestMain::renamingTheSelectedFolder()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath("old")));
+    QVERIFY(browseTo(m_dir->filePath("old")));
+    auto* tree = child<QTreeView>("dirView");
+    QVERIFY(tree->model()->setData(tree->currentIndex(), "new"));
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), m_dir->filePath("new"));
+    QVERIFY(QFileInfo(m_dir->filePath("new")).isDir());
+}
+
+void TestMain::destinationQuestion_data()
+{
+    QTest::addColumn<QString>("folder"); // under the temporary folder
+    QTest::addColumn<bool>("created");
+    QTest::newRow("parents made") << "web/new" << true;
+    QTest::newRow("under a file") << "file.txt/new" << false;
+}
+
+void TestMain::destinationQuestion()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, created);
+    writeFileBytes(m_dir->filePath("file.txt"), "x");
+    const QString target = m_dir->filePath(folder);
+    auto* dest = child<QLineEdit>("edDestPath");
+    dest->setFocus();
+    dest->setText("  " + target + "\t ");
+    leaveDestination();
+
+    QCOMPARE(m_dialogs.boxes.size(), created ? 1 : 2);
+    const ScriptedDialogs::Box question = m_dialogs.boxes.at(0);
+    QCOMPARE(question.caption, QStringLiteral("Error!"));
+    QCOMPARE(question.text, "Error! No such directory!\r\n" + target + "\r\nDo you wish to create it?");
+    QCOMPARE(question.icon, QMessageBox::Critical);
+    QVERIFY(question.question);
+    QCOMPARE(QFileInfo(target).isDir(), created);
+    QCOMPARE(dest->text(), "  " + target + "\t ");
+    if (!created) {
+        const ScriptedDialogs::Box failure = m_dialogs.boxes.at(1);
+        QCOMPARE(failure.caption, QStringLiteral("Error creating directory"));
+        QCOMPARE(failure.text, "Could not create directory:\r\n" + target);
+        QCOMPARE(failure.icon, QMessageBox::Critical);
+        QVERIFY(!failure.question);
+        QCOMPARE(QApplication::focusWidget(), dest);
+    }
+}
+
+void TestMain::destinationNoAsksAgain()
+{
+    auto* dest = child<QLineEdit>("edDestPath");
+    const QString target = m_dir->filePath("later");
+    dest->setFocus();
+    dest->setText(target);
+    m_dialogs.answers = {false, false};
+    leaveDestination();
+    QCOMPARE(QApplication::focusWidget(), dest);
+    leaveDestination();
+    QCOMPARE(QApplication::focusWidget(), dest);
+    QCOMPARE(m_dialogs.captions(), QStringList({"Error!", "Error!"}));
+    QVERIFY(!QFileInfo::exists(target));
+
+    // Switching to another window is not leaving the edit.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(dest, &away);
+    QCOMPARE(m_dialogs.boxes.size(), 2);
+}
+
+void TestMain::pressLeavingDestinationDoesNotAct()
+{
+    QVERIFY(browseTo(m_dir->path()));
+    child<QTabWidget>("pgctrlMain")->setCurrentIndex(3);
+    child<QLineEdit>("edHTMLTitle")->setText("Title");
+    auto* create = child<QAbstractButton>("btnCreate");
+    auto* dest = child<QLineEdit>("edDestPath");
+    dest->setFocus();
+    dest->setText(m_dir->filePath("not-yet"));
+    m_dialogs.answers = {false};
+    QTest::mouseClick(create, Qt::LeftButton);
+
+    QCOMPARE(m_dialogs.captions(), QStringList({"Error!"}));
+    QVERIFY(!create->isDown());
+    QVERIFY(create->isEnabled());
+    QCOMPARE(child<QPlainTextEdit>("memLog")->toPlainText(), QString());
+    QCOMPARE(QApplication::focusWidget(), dest);
+
+    // Once the destination exists, the same click starts a run.
+    QVERIFY(QDir().mkpath(m_dir->filePath("not-yet")));
+    QTest::mouseClick(create, Qt::LeftButton);
+    QCOMPARE(m_dialogs.captions(), QStringList({"Error!", "Tovi"}));
+    QCOMPARE(m_dialogs.boxes.last().text, QStringLiteral("No images found in Sourcepath!"));
+    // The run's OK box: no icon, centred on the screen.
+    QCOMPARE(m_dialogs.boxes.last().icon, QMessageBox::NoIcon);
+    QVERIFY(!m_dialogs.boxes.last().parented);
+}
+
+void TestMain::destinationDialog()
+{
+    auto* dest = child<QLineEdit>("edDestPath");
+    dest->setText(m_dir->path());
+    auto* browse = child<QAbstractButton>("sbtnBrowseDestination");
+    m_dialogs.folderAnswers = {m_dir->filePath("chosen")};
+    browse->click();
+    QCOMPARE(dest->text(), m_dir->filePath("chosen"));
+    dest->setText("~/missing-folder-of-a-test");
+    browse->click();
+    QCOMPARE(m_dialogs.folderRequests,
+             QStringList({"Select destination|" + m_dir->path(), "Select destination|"}));
+    QCOMPARE(dest->text(), QStringLiteral("~/missing-folder-of-a-test"));
+    QCOMPARE(Main::userPath("~/x"), QDir::homePath() + "/x");
+    QCOMPARE(Main::userPath("web/x"), QDir::homePath() + "/web/x");
+    QCOMPARE(Main::userPath("/web/x"), QStringLiteral("/web/x"));
+}
+
+void TestMain::preview()
+{
+    const QString folder = m_dir->filePath("preview");
+    QVERIFY(QDir().mkpath(folder));
+    writePhoto(folder + "/big.jpg", 3000, 2000);
+    writeFileBytes(folder + "/broken.jpg", "not a picture at all");
+    QVERIFY(browseTo(folder));
+    QTRY_COMPARE(listedNames(), QStringList({"big.jpg", "broken.jpg"}));
+
+    auto* view = child<QTreeView>("fileView");
+    auto* name = child<QLabel>("txtImageName");
+    auto* size = child<QLabel>("txtImageSize");
+    auto* image = child<tovi::PictureView>("Image1");
+
+    // Nothing selected: nothing happens.
+    view->clearSelection();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, view->viewport()->height() - 5));
+    QCOMPARE(name->text(), QString(20, QLatin1Char(' ')));
+    QVERIFY(image->picture().isNull());
+
+    view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
+    QCOMPARE(name->text(), QStringLiteral("big.jpg"));
+    QCOMPARE(size->text(), QStringLiteral("3000 x 2000 pixels"));
+    const QSize shown = image->picture().size();
+    QVERIFY(shown.width() <= image->contentsRect().width());
+    QVERIFY(shown.height() <= image->contentsRect().height());
+    QVERIFY(qAbs(shown.width() * 2000 - shown.height() * 3000) <= 3000);
+    QCOMPARE(child<QProgressBar>("pbarImage")->value(), 100);
+    QVERIFY(m_dialogs.boxes.isEmpty());
+
+    // A damaged file: the error box, and the preview keeps what it showed.
+    view->setCurrentIndex(view->model()->index(1, 0, view->rootIndex()));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    QCOMPARE(m_dialogs.boxes.at(0).icon, QMessageBox::Critical);
+    QVERIFY(m_dialogs.boxes.at(0).text.contains("broken.jpg"));
+    QCOMPARE(name->text(), QStringLiteral("big.jpg"));
+    QCOMPARE(size->text(), QStringLiteral("3000 x 2000 pixels"));
+    QCOMPARE(image->picture().size(), shown);
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"

@@ -1,0 +1,338 @@
+#include "ScriptedDialogs.h"
+#include "support/Photos.h"
+#include "support/TestFiles.h"
+#include "ui/ImageText.h"
+#include "ui/Main.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using tovi::Main;
+
+// Galleries made through the real window, its boxes answered by ScriptedDialogs.
+class TestWindowHost : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void sameGalleryAsTheCli();
+    void readingMoments_data();
+    void readingMoments();
+    void titleQuestionOnASecondRun();
+    void errorShownAfterTheClosingSteps();
+    void closeDuringARun();
+    void commentsTypedInTheDialog();
+
+private:
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* widget = m_main->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qWarning("no control %s", name);
+        return widget;
+    }
+    void browseTo(const QString& folder);
+    void create() { child<QAbstractButton>("btnCreate")->click(); }
+    // Runs action once the run has finished its first image.
+    void afterFirstImage(const std::function<void()>& action);
+    QStringList logMessages() const;
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<Main> m_main;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_source;
+    QString m_dest;
+};
+
+void TestWindowHost::init()
+{
+    m_dialogs = ScriptedDialogs();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_source = m_dir->filePath("photos");
+    m_dest = m_dir->filePath("web");
+    QVERIFY(QDir().mkpath(m_source));
+    QVERIFY(QDir().mkpath(m_dest));
+    writePhoto(m_source + "/b.jpg", 200, 150, 1);
+    writePhoto(m_source + "/A.JPG", 150, 200, 2);
+    writePhoto(m_source + "/c.jpg", 210, 140, 3);
+
+    m_main = tovi::createMainWindow(m_dialogs);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    browseTo(m_source);
+    child<QLineEdit>("edDestPath")->setText(m_dest);
+    child<QLineEdit>("edHTMLTitle")->setText("Trip");
+    child<QAbstractButton>("chkLoadIndex")->setChecked(false);
+}
+
+void TestWindowHost::cleanup()
+{
+    m_main.reset();
+}
+
+void TestWindowHost::browseTo(const QString& folder)
+{
+    auto* path = child<QLineEdit>("txtPath");
+    path->setText(folder);
+    QSignalSpy rewritten(child<QPlainTextEdit>("memInfo"), &QPlainTextEdit::textChanged);
+    QTest::keyClick(path, Qt::Key_Return);
+    QVERIFY(rewritten.count() > 0 || rewritten.wait(10000));
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), folder);
+}
+
+void TestWindowHost::afterFirstImage(const std::function<void()>& action)
+{
+    auto* bar = child<QProgressBar>("pBarResize");
+    auto done = std::make_shared<bool>(false);
+    connect(bar, &QProgressBar::valueChanged, this, [done, action](int value) {
+        if (value == 2 && !*done) {
+            *done = true;
+            action();
+        }
+    });
+}
+
+// The log's messages: time stamps and the times inside the start and end lines masked.
+static QStringList withoutTimes(const QStringList& lines)
+{
+    static const QRegularExpression times(
+        QStringLiteral("^(Creation of [Gg]allery (started|finished) @ |Total time elapsed: ).*$"));
+    QStringList result;
+    for (const QString& line : lines) {
+        const qsizetype at = line.indexOf(QLatin1String(" ; "));
+        QString message = at < 0 ? line : line.mid(at + 3);
+        message.replace(times, QStringLiteral("\\1<time>"));
+        result << message;
+    }
+    return result;
+}
+
+QStringList TestWindowHost::logMessages() const
+{
+    return withoutTimes(child<QPlainTextEdit>("memLog")->toPlainText().split('\n'));
+}
+
+static QStringList filesUnder(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+void TestWindowHost::sameGalleryAsTheCli()
+{
+    child<QLineEdit>("edHTMLTitle")->setText("Window & CLI <1>");
+    child<QLineEdit>("edHTMLSubtitle")->setText("  both ways ");
+    child<QSpinBox>("edWidthThumb")->setValue(90);
+    child<QSpinBox>("edHeightThumb")->setValue(70);
+    child<QLineEdit>("edPrefixThumb")->setText("t_");
+    child<QLineEdit>("edSuffixThumb")->setText("_s");
+    child<QSlider>("tBarQualityThumb")->setValue(65);
+    child<QAbstractButton>("rbtnResizeFull")->setChecked(true);
+    child<QSpinBox>("edWidthFull")->setValue(50);
+    child<QSpinBox>("edHeightFull")->setValue(40);
+    child<QSlider>("tBarQualityFull")->setValue(70);
+    child<QAbstractButton>("chkNoFullEnlarge")->setChecked(false);
+    child<QAbstractButton>("chkTextOverlay")->setChecked(true);
+    child<QLineEdit>("edTextOverlay")->setText("\u00a9 Tovi");
+    child<QLineEdit>("edHTMLColumns")->setText("2");
+    child<QAbstractButton>("chkHTMLPages")->setChecked(true);
+    child<QLineEdit>("edHTMLRows")->setText("1");
+    child<QAbstractButton>("chkImageCountInTitle")->setChecked(true);
+    create();
+    QCOMPARE(m_dialogs.boxes.size(), 0);
+    const QStringList windowLog = logMessages();
+    QVERIFY(windowLog.contains("2 page(s) will be created."));
+    const QString windowDest = m_dir->filePath("web-window");
+    QVERIFY(QDir().rename(m_dest, windowDest));
+    QVERIFY(QDir().mkpath(m_dest));
+
+    QProcess cli;
+    cli.start(QStringLiteral(TOVI_CLI_PATH),
+              {"--title", "Window & CLI <1>", "--subtitle", "  both ways ", "--thumb-size", "90x70",
+               "--thumb-prefix", "t_", "--thumb-suffix", "_s", "--thumb-quality", "65",
+               "--full-size", "50x40", "--full-quality", "70", "--full-enlarge", "--text",
+               "\u00a9 Tovi", "--columns", "2", "--rows", "1", m_source, m_dest});
+    cli.closeWriteChannel();
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    QStringList cliLines = QString::fromUtf8(cli.readAllStandardOutput()).split('\n');
+    QCOMPARE(cliLines.takeLast(), QString());
+
+    QCOMPARE(windowLog, withoutTimes(cliLines));
+    const QStringList files = filesUnder(windowDest);
+    QCOMPARE(files, filesUnder(m_dest));
+    QVERIFY(files.contains("t_a_s.jpg"));
+    for (const QString& name : files)
+        QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
+}
+
+enum class Moment { ThumbWidth, Columns, LoadIndex, Password };
+
+void TestWindowHost::readingMoments_data()
+{
+    QTest::addColumn<int>("moment");
+    QTest::newRow("thumbnail width counts from the next image") << int(Moment::ThumbWidth);
+    QTest::newRow("columns changed during the run do not count") << int(Moment::Columns);
+    QTest::newRow("load index read at the end") << int(Moment::LoadIndex);
+    QTest::newRow("password read after the header") << int(Moment::Password);
+}
+
+void TestWindowHost::readingMoments()
+{
+    QFETCH(int, moment);
+    switch (Moment(moment)) {
+    case Moment::ThumbWidth:
+        afterFirstImage([this] { child<QSpinBox>("edWidthThumb")->setValue(60); });
+        break;
+    case Moment::Columns:
+        afterFirstImage([this] { child<QLineEdit>("edHTMLColumns")->setText("1"); });
+        break;
+    case Moment::LoadIndex:
+        afterFirstImage([this] { child<QAbstractButton>("chkLoadIndex")->setChecked(true); });
+        break;
+    case Moment::Password:
+        child<QAbstractButton>("rbtnThumbPageName2")->setChecked(true);
+        child<QAbstractButton>("chkPasswordProtected")->setChecked(true);
+        child<QLineEdit>("edPassword")->setText("early");
+        // The blank title's question comes before the header.
+        child<QLineEdit>("edHTMLTitle")->setText(" ");
+        m_dialogs.onBox = [this](const ScriptedDialogs::Box&) {
+            child<QLineEdit>("edPassword")->setText("late");
+        };
+        break;
+    }
+    create();
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+
+    switch (Moment(moment)) {
+    case Moment::ThumbWidth:
+        QCOMPARE(QImageReader(m_dest + "/a_tn.jpg").size(), QSize(90, 120));
+        QCOMPARE(QImageReader(m_dest + "/b_tn.jpg").size(), QSize(60, 45));
+        QCOMPARE(QImageReader(m_dest + "/c_tn.jpg").size(), QSize(60, 40));
+        break;
+    case Moment::Columns:
+        QCOMPARE(fileBytes(m_dest + "/index.html").count("<tr>\r\n"), 1);
+        break;
+    case Moment::LoadIndex:
+        QCOMPARE(m_dialogs.opened, QList<QUrl>({QUrl::fromLocalFile(m_dest + "/index.html")}));
+        break;
+    case Moment::Password:
+        QCOMPARE(m_dialogs.captions(), QStringList({"Gallery title blank"}));
+        QVERIFY(fileBytes(m_dest + "/_include.asp").contains("late"));
+        QVERIFY(!fileBytes(m_dest + "/_include.asp").contains("early"));
+        break;
+    }
+}
+
+void TestWindowHost::titleQuestionOnASecondRun()
+{
+    create();
+    QCOMPARE(m_dialogs.boxes.size(), 0);
+    m_dialogs.answers = {false};
+    create();
+    QCOMPARE(m_dialogs.boxes.size(), 1);
+    const ScriptedDialogs::Box question = m_dialogs.boxes.at(0);
+    QCOMPARE(question.caption, QStringLiteral("Gallery title not changed"));
+    QCOMPARE(question.text,
+             QStringLiteral("A gallery with this name \"Trip\" was recently created, continue anyway?"));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QVERIFY(question.question);
+    QCOMPARE(logMessages().mid(logMessages().size() - 2),
+             QStringList({"User aborted on Gallery Title", ""}));
+
+    // Any edit of the title, even back to the same text, clears the flag.
+    child<QLineEdit>("edHTMLTitle")->setText("Trip 2");
+    child<QLineEdit>("edHTMLTitle")->setText("Trip");
+    create();
+    QCOMPARE(m_dialogs.boxes.size(), 1);
+    QCOMPARE(m_dialogs.beeps, 3);
+}
+
+void TestWindowHost::errorShownAfterTheClosingSteps()
+{
+    writeFileBytes(m_source + "/d.jpg", "not a photo");
+    bool enabledThen = false;
+    QString logThen;
+    m_dialogs.onBox = [&](const ScriptedDialogs::Box&) {
+        enabledThen = child<QAbstractButton>("btnCreate")->isEnabled();
+        logThen = child<QPlainTextEdit>("memLog")->toPlainText();
+    };
+    create();
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    QCOMPARE(m_dialogs.boxes.at(0).icon, QMessageBox::Critical);
+    QVERIFY(m_dialogs.boxes.at(0).text.startsWith("JPEG error #"));
+    QVERIFY(enabledThen);
+    QVERIFY(logThen.contains("Total time elapsed: "));
+    QCOMPARE(m_dialogs.beeps, 1);
+    QVERIFY(m_dialogs.opened.isEmpty());
+}
+
+void TestWindowHost::closeDuringARun()
+{
+    bool closedThen = true;
+    bool visibleThen = false;
+    afterFirstImage([&] {
+        closedThen = m_main->close();
+        visibleThen = m_main->isVisible();
+    });
+    create();
+    QVERIFY(!closedThen);
+    QVERIFY(visibleThen);
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+    QVERIFY(QFileInfo::exists(m_dest + "/c_tn.jpg"));
+    QVERIFY(!m_main->isVisible());
+}
+
+void TestWindowHost::commentsTypedInTheDialog()
+{
+    child<QAbstractButton>("chkImageText")->setChecked(true);
+    tovi::ImageText* dialog = m_main->imageText();
+    QStringList shown;
+    // Answers the dialog whenever it is up: a comment for the first image, Cancel All next.
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (!dialog->isVisible() || QApplication::activeModalWidget() != dialog)
+            return;
+        shown << dialog->windowTitle();
+        auto* text = dialog->findChild<QPlainTextEdit*>("memText");
+        if (shown.size() == 1) {
+            text->setPlainText("First line\nsecond");
+            dialog->findChild<QAbstractButton*>("btnOk")->click();
+        } else {
+            dialog->findChild<QAbstractButton*>("btnCancelAll")->click();
+        }
+    });
+    driver.start(20);
+    create();
+    driver.stop();
+
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(fileBytes(m_dest + "/a.html").contains("<br>First line\r\nsecond"));
+    QVERIFY(!fileBytes(m_dest + "/b.html").contains("First line"));
+    QVERIFY(!fileBytes(m_dest + "/c.html").contains("First line"));
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+}
+
+QTEST_MAIN(TestWindowHost)
+#include "tst_windowhost.moc"

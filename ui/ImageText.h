@@ -1,0 +1,43 @@
+#pragma once
+
+#include "pages/ImagePage.h"
+
+#include <QDialog>
+#include <memory>
+
+class QEvent;
+
+namespace Ui {
+class TfrmImageText;
+}
+
+namespace tovi {
+
+// The comment dialog: one modal question per image page. Made once and kept, so
+// its text carries over from one image (and one run) to the next.
+class ImageText : public QDialog {
+    Q_OBJECT
+
+public:
+    // Results besides Accepted (OK) and Rejected (Cancel, Esc, the close button).
+    enum { Abort = 2 };
+
+    explicit ImageText(QWidget* parent);
+    ~ImageText() override;
+
+    // Shows destinationDir + imageName and asks for its comment. Throws Error before
+    // showing anything when the picture cannot be read; the previous picture stays then.
+    ImageComment AskImageComment(const QString& destinationDir, const QString& imageName,
+                                 int imageNo, int imageCount);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void FormActivate();
+    void btnCancelAllClick();
+
+    std::unique_ptr<Ui::TfrmImageText> ui;
+};
+
+} // namespace tovi

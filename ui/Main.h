@@ -1,0 +1,144 @@
+#pragma once
+
+#include "imaging/OverlayFont.h"
+
+#include <QFileSystemModel>
+#include <QMainWindow>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TfrmMain;
+}
+
+namespace tovi {
+
+class Dialogs;
+class ImageText;
+class WindowHost;
+
+// A file-system model that reports a rename it refused (Qt's model refuses silently).
+class RenamingFileSystemModel : public QFileSystemModel {
+    Q_OBJECT
+
+public:
+    using QFileSystemModel::QFileSystemModel;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    void renameRefused(const QString& oldName, const QString& newName);
+};
+
+// The file list's filter over the file model: in the listed folder only files that
+// accept() takes; the folders above it pass, so the listed folder stays reachable.
+class FileListFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    FileListFilter(QFileSystemModel* files, std::function<bool(const QString&)> accept,
+                   QObject* parent);
+    void setFolder(const QString& folder);
+    QString folder() const { return m_folder; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QFileSystemModel* m_files;
+    std::function<bool(const QString&)> m_accept;
+    QString m_folder;
+};
+
+// The main window, TfrmMain: the options live in its controls, each named as the
+// program names it. It shows every box and dialog through dialogs, which must outlive it.
+class Main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Main(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Main() override;
+
+    // The comment dialog, made after the window and kept hidden until a run asks.
+    void setImageText(ImageText* imageText) { m_imageText = imageText; }
+    ImageText* imageText() const { return m_imageText; }
+
+    bool isRunning() const { return m_running; }
+
+    // The file list's filter: the path's extension is ".jpg" in any case.
+    static bool fileViewAddFolder(const QString& path);
+
+    // The typed text of a path edit as a path: a leading "~" is the home folder, and
+    // a relative path is taken from the home folder, never from the working folder.
+    static QString userPath(const QString& typed);
+    // Text without the blanks and control characters at both ends.
+    static QString trimmedText(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class WindowHost;
+
+    void connectHandlers();
+    void setDesignedLook();
+    void FormCreate();
+    void FormClose();
+
+    // Browsing and preview.
+    void dirViewChange();
+    void fileViewDblClick();
+    void Image1Progress(int percent);
+    bool txtPathKeyPress(int key);
+    void sbtnBrowseSourceClick();
+    void txtSrcPathExit();
+    void sbtnBrowseDestinationClick();
+    bool txtPathExit();
+    void dirViewContextMenu(const QPoint& at);
+    void renameRefused(const QString& oldName, const QString& newName);
+    void fileListLoaded(const QString& folder);
+
+    // The information panel.
+    void UpdateInfoChange();
+    void UpdateGalleryInfo();
+
+    // The run.
+    void btnCreateClick();
+    void edHTMLTitleChange();
+
+    // Selects folder in the tree; the error box when the tree cannot show it.
+    void dirViewGoTo(const QString& folder);
+    void scrollToSelectedFolder();
+    QString selectedFolder() const;
+    void swallowNextPress();
+    void stopSwallowing();
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    Dialogs& m_dialogs;
+    ImageText* m_imageText = nullptr;
+
+    RenamingFileSystemModel* m_dirModel = nullptr;
+    RenamingFileSystemModel* m_fileModel = nullptr;
+    FileListFilter* m_fileList = nullptr;
+    QString m_infoPendingFolder; // the panel waits for this folder's listing
+    bool m_scrollPending = false;
+    bool m_swallowPress = false;
+
+    // Kept with edHTMLTitle: a run used the title and it was not edited since.
+    bool m_titleUsed = false;
+    // Chosen in the font and picture dialogs.
+    OverlayFont m_overlayFont;
+    QString m_overlayPicture;
+
+    bool m_running = false;
+    bool m_closeRequested = false;
+    bool m_formClosed = false;
+};
+
+// The window as the program starts it: Main, then the comment dialog, parented to
+// Main, hidden and handed to it.
+std::unique_ptr<Main> createMainWindow(Dialogs& dialogs);
+
+} // namespace tovi

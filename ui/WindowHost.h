@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Host.h"
+
+namespace tovi {
+
+class Main;
+
+// The run's host on the window: options read afresh from the controls at every call,
+// the log on the Log tab, boxes through the window's dialogs.
+class WindowHost : public Host {
+public:
+    explicit WindowHost(Main& main) : m_main(main) {}
+
+    GallerySettings settings(ReadMoment moment) override;
+
+    void setCreateEnabled(bool enabled) override;
+    void showLog() override;
+    void appendLogLine(const QString& line) override;
+
+    void setProgressMaximum(int maximum) override;
+    void setProgressPosition(int position) override;
+    void stepProgress() override;
+
+    bool titleUsed() override;
+    void setTitleUsed(bool used) override;
+
+    bool askYesNo(const QString& text, const QString& caption) override;
+    void showMessage(const QString& text) override;
+    ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
+                                 int imageNo, int imageCount) override;
+
+    void processPendingMessages() override;
+    void beep() override;
+    void openFile(const QString& path) override;
+    QDateTime now() override;
+
+private:
+    Main& m_main;
+};
+
+} // namespace tovi
