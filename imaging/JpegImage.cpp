@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -16,7 +17,7 @@ namespace tovi {
 
 namespace {
 
-int s_decodeCount = 0;
+std::atomic<int> s_decodeCount = 0;
 
 constexpr int RowsPerCall = 16;
 
@@ -37,17 +38,6 @@ ErrorJump& errorsOf(j_common_ptr codec)
     ErrorJump& errors = errorsOf(codec);
     (*errors.manager.format_message)(codec, errors.text);
     std::longjmp(errors.jump, 1);
-}
-
-// Each scan of a progressive file is a pass over every block of the picture, so a
-// few bytes per empty scan could keep the decoder busy for minutes.
-void countScans(j_common_ptr codec)
-{
-    const auto decompress = reinterpret_cast<j_decompress_ptr>(codec);
-    if (decompress->input_scan_number > MaxScans) {
-        errorsOf(codec).tooManyScans = true;
-        std::longjmp(errorsOf(codec).jump, 1);
-    }
 }
 
 void ignoreMessage(j_common_ptr, int) {}
@@ -97,6 +87,20 @@ QString cannotRead(const QString& path)
     return QStringLiteral("Cannot read \"%1\"").arg(path);
 }
 
+bool tooLarge(qint64 width, qint64 height)
+{
+    return width * height > MaxPixels;
+}
+
+[[noreturn]] void refuseSize(qint64 width, qint64 height, const QString& path)
+{
+    throw Error(QStringLiteral("%1: %2 x %3 pixels is more than the %4 megapixels Tovi reads")
+                    .arg(cannotRead(path))
+                    .arg(width)
+                    .arg(height)
+                    .arg(MaxPixels / 1000000));
+}
+
 void startSource(jpeg_decompress_struct& codec, const QByteArray& bytes)
 {
     jpeg_create_decompress(&codec);
@@ -131,14 +135,40 @@ void setGreyPalette(Bitmap& bitmap, const JSAMPLE* levels, int count)
     bitmap.setPalette(palette);
 }
 
-void decodeBytes(const QByteArray& bytes, const QString& path, Bitmap& bitmap)
+struct CancelCheck {
+    jpeg_progress_mgr manager{};
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+void checkCancel(j_common_ptr codec)
+{
+    const auto* check = reinterpret_cast<const CancelCheck*>(codec->progress);
+    // Leaves through the codec's error exit; the caller drops the result.
+    if (check->cancel && check->cancel->load(std::memory_order_relaxed)) {
+        codec->err->msg_code = 0;
+        codec->err->error_exit(codec);
+    }
+    // Each scan of a progressive file is a pass over every block of the picture, so a
+    // few bytes per empty scan could keep the decoder busy for minutes.
+    if (reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > MaxScans) {
+        errorsOf(codec).tooManyScans = true;
+        std::longjmp(errorsOf(codec).jump, 1);
+    }
+}
+
+void decodeBytes(const QByteArray& bytes, const QString& path, Bitmap& bitmap,
+                 const std::atomic<bool>* cancel = nullptr)
 {
     jpeg_decompress_struct codec{};
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = countScans;
+    CancelCheck check;
+    check.manager.progress_monitor = checkCancel;
+    check.cancel = cancel;
     runCodec(codec, cannotRead(path), [&] {
         startSource(codec, bytes);
-        codec.progress = &progress;
+        // Also here: a worker may decode what no image has loaded yet.
+        if (tooLarge(codec.image_width, codec.image_height))
+            refuseSize(codec.image_width, codec.image_height, path);
+        codec.progress = &check.manager;
         const bool grey = codec.num_components == 1;
         codec.dct_method = JDCT_FLOAT;
         codec.do_fancy_upsampling = TRUE;
@@ -153,7 +183,7 @@ void decodeBytes(const QByteArray& bytes, const QString& path, Bitmap& bitmap)
             codec.out_color_space = JCS_EXT_BGR;
         }
         jpeg_start_decompress(&codec);
-        bitmap.reset(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height),
+        bitmap.resetForOverwrite(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height),
                      grey ? Bitmap::Format::Indexed8 : Bitmap::Format::Bgr24);
         if (grey)
             setGreyPalette(bitmap, codec.colormap[0], codec.actual_number_of_colors);
@@ -255,32 +285,81 @@ QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, boo
 
 } // namespace
 
+JpegFile readJpegFile(const QString& path)
+{
+    JpegFile result;
+    result.path = path;
+    try {
+        result.bytes = readInputFile(path);
+    } catch (...) {
+        result.bytes.clear();
+        result.readError = std::current_exception();
+    }
+    return result;
+}
+
+QSize decodableJpegSize(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QSize();
+    try {
+        const Header header = readHeader(bytes, QString());
+        if (!header.fourComponents && !tooLarge(header.width, header.height))
+            return QSize(header.width, header.height);
+    } catch (...) {
+    }
+    return QSize();
+}
+
+void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel)
+{
+    if (file.readError || file.bytes.isEmpty())
+        return;
+    try {
+        Bitmap bitmap;
+        decodeBytes(file.bytes, file.path, bitmap, cancel);
+        ++s_decodeCount;
+        file.decoded = std::move(bitmap);
+    } catch (...) {
+        if (!(cancel && cancel->load()))
+            file.decodeError = std::current_exception();
+    }
+}
+
 void JpegImage::loadFromFile(const QString& path)
 {
-    loadFromData(readInputFile(path), path);
+    load(readJpegFile(path));
 }
 
 void JpegImage::loadFromData(const QByteArray& bytes, const QString& path)
 {
+    JpegFile file;
+    file.path = path;
+    file.bytes = bytes;
+    load(std::move(file));
+}
+
+void JpegImage::load(JpegFile&& file)
+{
+    if (file.readError)
+        std::rethrow_exception(file.readError);
     auto data = std::make_shared<Compressed>();
-    data->bytes = bytes;
-    data->path = path;
+    data->bytes = std::move(file.bytes);
+    data->path = file.path;
 
     bool multipleScans = false;
     if (!data->bytes.isEmpty()) {
-        const Header header = readHeader(data->bytes, path);
+        const Header header = readHeader(data->bytes, file.path);
         if (header.fourComponents)
-            throw Error(QStringLiteral("%1: CMYK JPEG files are not supported").arg(cannotRead(path)));
-        if (static_cast<qint64>(header.width) * header.height > MaxPixels)
-            throw Error(QStringLiteral("%1: %2 x %3 pixels is more than the %4 megapixels Tovi reads")
-                            .arg(cannotRead(path))
-                            .arg(header.width)
-                            .arg(header.height)
-                            .arg(MaxPixels / 1000000));
+            throw Error(QStringLiteral("%1: CMYK JPEG files are not supported").arg(cannotRead(file.path)));
+        if (tooLarge(header.width, header.height))
+            refuseSize(header.width, header.height, file.path);
         data->width = header.width;
         data->height = header.height;
         multipleScans = header.multipleScans;
     }
+    data->decoded = std::move(file.decoded);
+    data->decodeError = file.decodeError;
     m_data = std::move(data);
     m_bitmap.reset();
     m_progressive = multipleScans;
@@ -328,7 +407,12 @@ const Bitmap& JpegImage::decodedBitmap()
 {
     if (!m_bitmap) {
         auto decoded = std::make_unique<Bitmap>();
-        if (m_data && !m_data->bytes.isEmpty()) {
+        if (m_data && m_data->decodeError) {
+            std::rethrow_exception(m_data->decodeError);
+        } else if (m_data && m_data->decoded) {
+            *decoded = std::move(*m_data->decoded);
+            m_data->decoded.reset();
+        } else if (m_data && !m_data->bytes.isEmpty()) {
             decodeBytes(m_data->bytes, m_data->path, *decoded);
             ++s_decodeCount;
         }
