@@ -1,5 +1,6 @@
 // A whole gallery run over 12-megapixel photos, with the default options: per image
-// one decode, a 600x450 full-size copy, a 200x150 thumbnail and an image page.
+// one decode, a 600x450 full-size copy, a 200x150 thumbnail and an image page; with
+// and without a text overlay, decoding on the run's thread or ahead on every core.
 
 #include "engine/GalleryBuilder.h"
 #include "imaging/JpegImage.h"
@@ -32,6 +33,7 @@ void galleryRun(benchmark::State& state)
     const QString& source = sourceFolder();
     QTemporaryDir destination;
     const bool stamped = state.range(0) != 0;
+    const tovi::DecodeAhead ahead = state.range(1) != 0 ? tovi::DecodeAhead::onEveryCore() : tovi::DecodeAhead{};
     const int decodesBefore = tovi::JpegImage::decodeCount();
     for (auto _ : state) {
         FakeHost host;
@@ -40,7 +42,7 @@ void galleryRun(benchmark::State& state)
         host.options.Title = QStringLiteral("Benchmark");
         host.options.bTextOverlay = stamped;
         host.options.OverlayText = QStringLiteral("© 2026 Tovi");
-        tovi::GalleryBuilder(host).run();
+        tovi::GalleryBuilder(host, ahead).run();
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["decodes/image"] =
@@ -51,7 +53,7 @@ void galleryRun(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak MiB"] = usage.ru_maxrss / 1024.0;
 }
-BENCHMARK(galleryRun)->Arg(0)->Arg(1)->ArgNames({"text"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(galleryRun)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"text", "ahead"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/OutputNames.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
+#include "imaging/PixelMemory.h"
 #include "imaging/Resampler.h"
 #include "pages/ImagePage.h"
 #include "pages/IndexPage.h"
@@ -101,7 +102,10 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
     return QString();
 }
 
-GalleryBuilder::GalleryBuilder(Host& host) : m_host(host), m_log(host) {}
+GalleryBuilder::GalleryBuilder(Host& host, DecodeAhead decodeAhead)
+    : m_host(host), m_log(host), m_decodeAhead(decodeAhead)
+{
+}
 
 GalleryBuilder::~GalleryBuilder() = default;
 
@@ -125,9 +129,16 @@ RunOutcome GalleryBuilder::run()
     m_settings.bPassword =
         m_settings.bPassword && m_settings.IndexPageName == QLatin1String("default.asp");
 
+    // One decoded photo's memory serves the next one instead of going back to the system.
+    const SpareBlocks keepDecodeMemory;
     bool completed = false;
     try {
         if (checksPass()) {
+            QStringList paths;
+            for (const SourceImage& image : m_images)
+                paths << m_settings.SourceDir + image.foundName;
+            m_photos = std::make_unique<PhotoQueue>(paths, m_decodeAhead,
+                                                    ImageSteps::from(m_settings, m_settings));
             writeHeader();
             for (int i = 0; i < m_images.size(); ++i)
                 processImage(i);
@@ -135,11 +146,13 @@ RunOutcome GalleryBuilder::run()
             completed = true;
         }
     } catch (...) {
+        m_photos.reset();
         m_pageFile.reset();
         m_fullImage.reset();
         closingSteps(false);
         throw;
     }
+    m_photos.reset();
     m_pageFile.reset();
     m_fullImage.reset();
     closingSteps(!completed);
@@ -245,27 +258,25 @@ void GalleryBuilder::processImage(int i)
     const int count = static_cast<int>(m_images.size());
     const QString& listedName = m_images[i].listedName;
     const QString sourcePath = s.SourceDir + m_images[i].foundName;
+    const ImageSteps steps = ImageSteps::from(s, current);
     const QString imageName = NormalizeFileName(listedName);
     const QString thumbName = thumbNameOf(imageName, current.ThumbPrefix, current.ThumbSuffix);
 
     JpegImage& full = *m_fullImage;
-    full.loadFromFile(sourcePath);
+    m_photos->setSteps(steps);
+    full.load(m_photos->take(i));
     const int sourceWidth = full.width();
     const int sourceHeight = full.height();
     if (sourceWidth <= 0 || sourceHeight <= 0)
         throw Error(msg::EmptySource.arg(sourcePath));
     m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
 
-    const QSize thumbSize =
-        fitToBox(sourceWidth, sourceHeight, current.ThumbWidth, current.ThumbHeight);
-    const QSize fullSize = s.bResize
-        ? fitToBox(sourceWidth, sourceHeight, current.FullWidth, current.FullHeight)
-        : QSize(sourceWidth, sourceHeight);
+    const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
+    const QSize fullSize = steps.fullSize(sourceWidth, sourceHeight);
 
     if (s.bImageHTML) {
         if (s.bResize) {
-            if (current.NoFullEnlarge
-                && (fullSize.width() > sourceWidth || fullSize.height() > sourceHeight)) {
+            if (!steps.resizesFull(sourceWidth, sourceHeight)) {
                 m_log.addLogLine(msg::NoFullResize);
             } else {
                 ResizeImage(fullSize.width(), fullSize.height(), full);
@@ -301,9 +312,7 @@ void GalleryBuilder::processImage(int i)
         JpegImage thumb;
         thumb.setQuality(current.ThumbQuality);
         thumb.assign(full);
-        // Compared with the source, not the full-size copy.
-        if (current.NoThumbEnlarge
-            && (thumbSize.width() > sourceWidth || thumbSize.height() > sourceHeight))
+        if (!steps.resizesThumb(sourceWidth, sourceHeight))
             m_log.addLogLine(msg::NoThumbResize);
         else
             ResizeImage(thumbSize.width(), thumbSize.height(), thumb);

@@ -2,6 +2,7 @@
 
 #include "engine/GallerySettings.h"
 #include "engine/Host.h"
+#include "engine/PhotoQueue.h"
 #include "engine/RunLog.h"
 #include "pages/PageFile.h"
 
@@ -45,7 +46,8 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
 // most when it starts, the per-image ones before every image, bLoadIndex at the end.
 class GalleryBuilder {
 public:
-    explicit GalleryBuilder(Host& host);
+    // Decoding ahead changes nothing that can be seen but the time a run takes.
+    explicit GalleryBuilder(Host& host, DecodeAhead decodeAhead = DecodeAhead::onEveryCore());
     ~GalleryBuilder();
 
     // Runs to the end. An error ends the run after its closing steps and is then
@@ -64,6 +66,7 @@ private:
 
     Host& m_host;
     RunLog m_log;
+    DecodeAhead m_decodeAhead;
 
     // One run's state.
     GallerySettings m_settings;
@@ -78,6 +81,7 @@ private:
     QDateTime m_startTime;
     std::unique_ptr<PageFile> m_pageFile;
     std::unique_ptr<JpegImage> m_fullImage;
+    std::unique_ptr<PhotoQueue> m_photos;
 };
 
 } // namespace tovi

@@ -2,6 +2,9 @@
 
 #include "common/Error.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tovi {
 
 Bitmap::Bitmap(int width, int height, Format format)
@@ -9,14 +12,49 @@ Bitmap::Bitmap(int width, int height, Format format)
     reset(width, height, format);
 }
 
+Bitmap::Bitmap(const Bitmap& other)
+    : m_width(other.m_width),
+      m_height(other.m_height),
+      m_stride(other.m_stride),
+      m_format(other.m_format),
+      m_pixels(static_cast<size_t>(other.m_stride) * other.m_height),
+      m_palette(other.m_palette)
+{
+    if (m_pixels.data())
+        std::memcpy(m_pixels.data(), other.m_pixels.data(), static_cast<size_t>(m_stride) * m_height);
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other)
+{
+    if (this != &other)
+        *this = Bitmap(other);
+    return *this;
+}
+
 void Bitmap::reset(int width, int height, Format format)
+{
+    resetForOverwrite(width, height, format);
+    if (m_pixels.data())
+        std::memset(m_pixels.data(), 0, static_cast<size_t>(m_stride) * m_height);
+}
+
+void Bitmap::resetForOverwrite(int width, int height, Format format)
 {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
     m_format = format;
     const int bytesPerPixel = format == Format::Bgr24 ? 3 : 1;
     m_stride = (m_width * bytesPerPixel + 3) & ~3;
-    m_pixels.assign(static_cast<size_t>(m_stride) * m_height, 0);
+    const size_t size = static_cast<size_t>(m_stride) * m_height;
+    if (size > m_pixels.capacity() || size == 0)
+        m_pixels = PixelBlock(size);
+    // Padding stays zero, so copies and encodes never see stale bytes.
+    const int padding = m_stride - m_width * bytesPerPixel;
+    if (padding > 0) {
+        for (int y = 0; y < m_height; ++y)
+            std::memset(m_pixels.data() + static_cast<size_t>(y) * m_stride + m_stride - padding, 0,
+                        static_cast<size_t>(padding));
+    }
 }
 
 uint8_t* Bitmap::scanLine(int row)
@@ -35,7 +73,8 @@ void Bitmap::convertTo24()
 {
     if (m_format == Format::Bgr24)
         return;
-    Bitmap converted(m_width, m_height, Format::Bgr24);
+    Bitmap converted;
+    converted.resetForOverwrite(m_width, m_height, Format::Bgr24);
     for (int y = 0; y < m_height; ++y) {
         const uint8_t* in = scanLine(y);
         uint8_t* out = converted.scanLine(y);

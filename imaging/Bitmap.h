@@ -1,9 +1,10 @@
 #pragma once
 
+#include "imaging/PixelMemory.h"
+
 #include <QImage>
 #include <QVector>
 #include <cstdint>
-#include <vector>
 
 namespace tovi {
 
@@ -18,6 +19,10 @@ public:
 
     Bitmap() = default;
     Bitmap(int width, int height, Format format = Format::Bgr24);
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -27,6 +32,9 @@ public:
 
     // Reallocates to the given size and format; the pixels start black (index 0).
     void reset(int width, int height, Format format = Format::Bgr24);
+    // The same for a writer that fills every pixel (the decoder): the memory already
+    // held is reused when large enough and nothing is cleared but each row's padding.
+    void resetForOverwrite(int width, int height, Format format);
 
     // Throws Error("Scan line index out of range") outside 0..height-1.
     uint8_t* scanLine(int row);
@@ -51,7 +59,7 @@ private:
     int m_height = 0;
     int m_stride = 0;
     Format m_format = Format::Bgr24;
-    std::vector<uint8_t> m_pixels;
+    PixelBlock m_pixels;
     QVector<QRgb> m_palette;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -16,7 +17,7 @@ namespace tovi {
 
 namespace {
 
-int s_decodeCount = 0;
+std::atomic<int> s_decodeCount = 0;
 
 constexpr int RowsPerCall = 16;
 
@@ -94,11 +95,31 @@ void setGreyPalette(Bitmap& bitmap, const JSAMPLE* levels, int count)
     bitmap.setPalette(palette);
 }
 
-void decodeBytes(const QByteArray& bytes, Bitmap& bitmap)
+struct CancelCheck {
+    jpeg_progress_mgr manager{};
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+void checkCancel(j_common_ptr codec)
+{
+    const auto* check = reinterpret_cast<const CancelCheck*>(codec->progress);
+    // Leaves through the codec's error exit; the caller drops the result.
+    if (check->cancel->load(std::memory_order_relaxed)) {
+        codec->err->msg_code = 0;
+        codec->err->error_exit(codec);
+    }
+}
+
+void decodeBytes(const QByteArray& bytes, Bitmap& bitmap, const std::atomic<bool>* cancel = nullptr)
 {
     jpeg_decompress_struct codec{};
+    CancelCheck check;
+    check.manager.progress_monitor = checkCancel;
+    check.cancel = cancel;
     runCodec(codec, [&] {
         startSource(codec, bytes);
+        if (cancel)
+            codec.progress = &check.manager;
         const bool grey = codec.num_components == 1;
         codec.dct_method = JDCT_FLOAT;
         codec.do_fancy_upsampling = TRUE;
@@ -113,7 +134,7 @@ void decodeBytes(const QByteArray& bytes, Bitmap& bitmap)
             codec.out_color_space = JCS_EXT_BGR;
         }
         jpeg_start_decompress(&codec);
-        bitmap.reset(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height),
+        bitmap.resetForOverwrite(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height),
                      grey ? Bitmap::Format::Indexed8 : Bitmap::Format::Bgr24);
         if (grey)
             setGreyPalette(bitmap, codec.colormap[0], codec.actual_number_of_colors);
@@ -214,25 +235,75 @@ QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, boo
 
 } // namespace
 
+JpegFile readJpegFile(const QString& path)
+{
+    JpegFile result;
+    result.path = path;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw cannotOpenFile(path, file.errorString());
+        result.bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw cannotOpenFile(path, file.errorString());
+    } catch (...) {
+        result.bytes.clear();
+        result.readError = std::current_exception();
+    }
+    return result;
+}
+
+QSize decodableJpegSize(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QSize();
+    try {
+        const Header header = readHeader(bytes);
+        if (!header.fourComponents)
+            return QSize(header.width, header.height);
+    } catch (...) {
+    }
+    return QSize();
+}
+
+void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel)
+{
+    if (file.readError || file.bytes.isEmpty())
+        return;
+    try {
+        Bitmap bitmap;
+        decodeBytes(file.bytes, bitmap, cancel);
+        ++s_decodeCount;
+        file.decoded = std::move(bitmap);
+    } catch (...) {
+        if (!(cancel && cancel->load()))
+            file.decodeError = std::current_exception();
+    }
+}
+
 void JpegImage::loadFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, file.errorString());
+    load(readJpegFile(path));
+}
+
+void JpegImage::load(JpegFile&& file)
+{
+    if (file.readError)
+        std::rethrow_exception(file.readError);
     auto data = std::make_shared<Compressed>();
-    data->bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw cannotOpenFile(path, file.errorString());
+    data->bytes = std::move(file.bytes);
 
     bool multipleScans = false;
     if (!data->bytes.isEmpty()) {
         const Header header = readHeader(data->bytes);
         if (header.fourComponents)
-            throw Error(QStringLiteral("Cannot read \"%1\": CMYK JPEG files are not supported").arg(path));
+            throw Error(QStringLiteral("Cannot read \"%1\": CMYK JPEG files are not supported").arg(file.path));
         data->width = header.width;
         data->height = header.height;
         multipleScans = header.multipleScans;
     }
+    data->decoded = std::move(file.decoded);
+    data->decodeError = file.decodeError;
     m_data = std::move(data);
     m_bitmap.reset();
     m_progressive = multipleScans;
@@ -280,7 +351,12 @@ const Bitmap& JpegImage::decodedBitmap()
 {
     if (!m_bitmap) {
         auto decoded = std::make_unique<Bitmap>();
-        if (m_data && !m_data->bytes.isEmpty()) {
+        if (m_data && m_data->decodeError) {
+            std::rethrow_exception(m_data->decodeError);
+        } else if (m_data && m_data->decoded) {
+            *decoded = std::move(*m_data->decoded);
+            m_data->decoded.reset();
+        } else if (m_data && !m_data->bytes.isEmpty()) {
             decodeBytes(m_data->bytes, *decoded);
             ++s_decodeCount;
         }

@@ -3,10 +3,37 @@
 #include "imaging/Bitmap.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace tovi {
+
+// A JPEG file read, and perhaps decoded, apart from any JpegImage: plain data that a
+// worker thread may make for the thread that owns the images. An error met on the way
+// is kept and surfaces where reading or decoding would have raised it.
+struct JpegFile {
+    QString path;
+    QByteArray bytes;
+    std::exception_ptr readError;   // rethrown by JpegImage::load
+    // Set by decodeJpegFile: the picture, or what decoding it threw, for the first decode.
+    std::optional<Bitmap> decoded;
+    std::exception_ptr decodeError;
+};
+
+// Never throws: a failure goes to readError, with loadFromFile's text.
+JpegFile readJpegFile(const QString& path);
+
+// Width and height from the header; empty when the bytes have none that the image could
+// decode (nothing, a bad header, four components). Never throws.
+QSize decodableJpegSize(const QByteArray& bytes);
+
+// Decodes file.bytes as the first decode of an image loaded from it would. Never
+// throws; when cancel turns true it stops early and leaves the file undecoded.
+void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel = nullptr);
 
 // A JPEG picture: the file's bytes (shared, read-only, between images assigned
 // from one another) and, once needed, the decoded bitmap. An image that was only
@@ -21,6 +48,10 @@ public:
     // The progressive flag follows the file (more than one scan); quality stays.
     // A four-component (CMYK/YCCK) file is refused with an error naming it.
     void loadFromFile(const QString& path);
+    // The same from a file read beforehand; a decoded picture it carries serves as this
+    // image's decode, counted where it was made, and a decoding error it carries is
+    // thrown at the first decode.
+    void load(JpegFile&& file);
 
     // Those of the held bitmap, else of the header.
     int width() const;
@@ -54,7 +85,8 @@ public:
     QByteArray compressedData() const;
     bool hasBitmap() const { return m_bitmap != nullptr; }
 
-    // How many decodes this process has done; lets tests and benchmarks check reuse.
+    // How many decodes this process has done, on any thread; lets tests and
+    // benchmarks check reuse.
     static int decodeCount();
 
 private:
@@ -62,6 +94,9 @@ private:
         QByteArray bytes;
         int width = 0;
         int height = 0;
+        // What a decode made beforehand yields; taken by the first decode of these bytes.
+        mutable std::optional<Bitmap> decoded;
+        mutable std::exception_ptr decodeError;
     };
 
     void encode();

@@ -1,6 +1,7 @@
 #include "common/Error.h"
 #include "engine/GalleryBuilder.h"
 #include "imaging/JpegImage.h"
+#include "imaging/PixelMemory.h"
 #include "support/FakeHost.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -46,6 +47,8 @@ private slots:
     void readsEachOptionAtItsMoment_data();
     void readsEachOptionAtItsMoment();
     void decodesEachImageOnce();
+    void decodingAheadChangesNothing_data();
+    void decodingAheadChangesNothing();
     void errorEndsTheRunAfterItsClosingSteps();
     void timeTexts();
 
@@ -402,6 +405,171 @@ void TestGalleryBuilder::decodesEachImageOnce()
     const int before = JpegImage::decodeCount();
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     QCOMPARE(JpegImage::decodeCount() - before, 3);
+}
+
+namespace {
+
+// A progressive JPEG whose header reads well but whose second scan names a component
+// the frame lacks, so the error comes at decoding, not loading.
+QByteArray badSecondScan(int width, int height)
+{
+    Bitmap bitmap(width, height);
+    JpegImage image;
+    image.setProgressive(true);
+    image.assign(bitmap);
+    QTemporaryDir dir;
+    image.saveToFile(dir.filePath(QStringLiteral("p.jpg")));
+    QByteArray bytes = fileBytes(dir.filePath(QStringLiteral("p.jpg")));
+    const qsizetype second = bytes.indexOf("\xFF\xDA", bytes.indexOf("\xFF\xDA") + 2);
+    bytes[second + 5] = char(9); // the first component selector
+    return bytes;
+}
+
+void writeEncoded(const QString& path, int width, int height, bool progressive, bool greyscale)
+{
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 3 * width; ++x)
+            bitmap.scanLine(y)[x] = static_cast<uint8_t>(x * 7 + y * 3 + (x * y) % 11);
+    JpegImage image;
+    image.setProgressive(progressive);
+    image.setGreyscale(greyscale);
+    image.assign(bitmap);
+    image.saveToFile(path);
+}
+
+// A host whose window is closed at the given pending-messages call.
+struct ClosingHost : FakeHost {
+    int closeAt = -1;
+    int calls = 0;
+    void processPendingMessages() override
+    {
+        if (++calls == closeAt)
+            throw Error(QStringLiteral("The window was closed"));
+    }
+};
+
+// All a run shows, writes and asks, for comparing two runs.
+struct RunRecord {
+    QString ending;
+    QStringList log, questions, messages, events, commentQuestions, opened;
+    QList<ReadMoment> reads;
+    int progress = 0;
+    Outputs files;
+    int decodes = 0;
+};
+
+} // namespace
+
+void TestGalleryBuilder::decodingAheadChangesNothing_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("complete") << "complete";
+    QTest::newRow("a No answer") << "no";
+    QTest::newRow("a photo that cannot be loaded") << "load";
+    QTest::newRow("a photo that cannot be decoded for its full-size copy") << "decode";
+    QTest::newRow("a photo that cannot be decoded for its thumbnail") << "thumb";
+    QTest::newRow("the window closed") << "closed";
+}
+
+void TestGalleryBuilder::decodingAheadChangesNothing()
+{
+    QFETCH(QString, ending);
+
+    writePhoto(m_source + QStringLiteral("a.jpg"), 640, 480, 1);
+    const QByteArray whole = fileBytes(m_source + QStringLiteral("a.jpg"));
+    // Cut short: the codec warns and fills the rest, and the run goes on.
+    writeFileBytes(m_source + QStringLiteral("b damaged.jpg"), whole.left(whole.size() * 2 / 3));
+    writeEncoded(m_source + QStringLiteral("c grey.jpg"), 300, 410, false, true);
+    writeEncoded(m_source + QStringLiteral("d progressive.jpg"), 500, 300, true, false);
+    writePhoto(m_source + QStringLiteral("e copied.jpg"), 100, 80, 2);
+    // Larger than the rest, and large enough for the kept decode memory.
+    writePhoto(m_source + QStringLiteral("f large.jpg"), 1500, 1100, 3);
+    writePhoto(m_source + QStringLiteral("g.jpg"), 480, 640, 4);
+    m_host.options.bComments = true;
+    if (ending == QLatin1String("no")) {
+        m_host.options.bImageOverlay = true;
+        m_host.options.OverlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
+        m_host.answers = {false};
+    } else if (ending == QLatin1String("load")) {
+        writeFileBytes(m_source + QStringLiteral("d2 broken.jpg"), "not a JPEG file");
+    } else if (ending == QLatin1String("decode")) {
+        writeFileBytes(m_source + QStringLiteral("d2 broken.jpg"), badSecondScan(900, 700));
+    } else if (ending == QLatin1String("thumb")) {
+        // Too small for the full-size box, so kept as it is and first decoded for its thumbnail.
+        writeFileBytes(m_source + QStringLiteral("d2 broken.jpg"), badSecondScan(300, 200));
+    }
+
+    // Each run starts from an empty destination of the same name.
+    const auto record = [&](DecodeAhead ahead) {
+        ClosingHost host;
+        static_cast<FakeHost&>(host) = m_host;
+        host.closeAt = ending == QLatin1String("closed") ? 5 : -1;
+        QDir(m_dest).removeRecursively();
+        QDir().mkpath(m_dest);
+        host.comments = {{true, QStringLiteral("first")}, {true, QStringLiteral("second")}};
+        RunRecord result;
+        const int decodesBefore = JpegImage::decodeCount();
+        const int blocksBefore = SpareBlocks::mappedCount();
+        try {
+            result.ending = GalleryBuilder(host, ahead).run() == RunOutcome::Completed
+                ? QStringLiteral("completed") : QStringLiteral("aborted");
+        } catch (const Error& error) {
+            result.ending = error.message();
+        }
+        // Nothing is left running or holding memory once run() has returned.
+        result.decodes = JpegImage::decodeCount() - decodesBefore;
+        if (SpareBlocks::mappedCount() != blocksBefore)
+            result.ending += QStringLiteral(" with photo memory left");
+        result.log = host.log;
+        result.questions = host.questions;
+        result.messages = host.messages;
+        result.events = host.events;
+        result.commentQuestions = host.commentQuestions;
+        result.opened = host.opened;
+        result.reads = host.reads;
+        result.progress = host.progressPosition;
+        const QDir dest(host.options.DestinationDir);
+        for (const QString& name : dest.entryList(QDir::Files))
+            result.files[name] = fileBytes(dest.filePath(name));
+        return result;
+    };
+
+    const RunRecord alone = record(DecodeAhead{0, 1});
+    const QMap<QString, QString> expectedEnding = {
+        {"complete", "completed"},
+        {"no", "aborted"},
+        {"closed", "The window was closed"},
+    };
+    if (expectedEnding.contains(ending))
+        QCOMPARE(alone.ending, expectedEnding[ending]);
+    else
+        QVERIFY2(alone.ending.startsWith(QLatin1String("JPEG error #")), qPrintable(alone.ending));
+    if (ending == QLatin1String("thumb"))
+        QVERIFY(alone.files.contains(QStringLiteral("d2_broken.jpg")));
+    if (ending == QLatin1String("complete")) {
+        QCOMPARE(alone.files.value(QStringLiteral("e_copied.jpg")),
+                 fileBytes(m_source + QStringLiteral("e copied.jpg")));
+        QCOMPARE(alone.decodes, 6); // every photo but the copied one
+    }
+
+    for (const DecodeAhead ahead : {DecodeAhead{2, 1}, DecodeAhead{3, 4}}) {
+        const RunRecord together = record(ahead);
+        QCOMPARE(together.ending, alone.ending);
+        QCOMPARE(together.log, alone.log);
+        QCOMPARE(together.questions, alone.questions);
+        QCOMPARE(together.messages, alone.messages);
+        QCOMPARE(together.events, alone.events);
+        QCOMPARE(together.commentQuestions, alone.commentQuestions);
+        QCOMPARE(together.opened, alone.opened);
+        QCOMPARE(together.reads, alone.reads);
+        QCOMPARE(together.progress, alone.progress);
+        QCOMPARE(together.files.keys(), alone.files.keys());
+        for (auto it = alone.files.cbegin(); it != alone.files.cend(); ++it)
+            QVERIFY2(together.files.value(it.key()) == it.value(), qPrintable(it.key()));
+        if (ending == QLatin1String("complete") || ending == QLatin1String("no"))
+            QCOMPARE(together.decodes, alone.decodes);
+    }
 }
 
 void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()

@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "imaging/JpegImage.h"
+#include "imaging/PixelMemory.h"
 #include "support/ImageFixtures.h"
 #include "support/TestFiles.h"
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -258,6 +260,39 @@ private slots:
         thumbnail.copyToBitmap(bitmap);
         QCOMPARE(JpegImage::decodeCount(), before + 1);
         QCOMPARE(bitmap.width(), 35);
+    }
+
+    // A photo-sized block freed while kept serves the next decode uncleared; the
+    // bytes the decoder leaves alone (row padding) must still come out zero.
+    void decodeReusesKeptMemoryAndClearsPadding()
+    {
+        const int width = 1401; // 4203 bytes a row, one byte of padding
+        const int height = 1000;
+        const QString path = m_dir.filePath("large.jpg");
+        writeFileBytes(path, encoded(fixtures::gradient(width, height), 90));
+        JpegImage reference;
+        reference.loadFromFile(path);
+        const Bitmap expected = reference.decodedBitmap();
+        const int mappedBefore = SpareBlocks::mappedCount();
+        {
+            const SpareBlocks keep;
+            {
+                Bitmap dirty(width, height);
+                for (int y = 0; y < height; ++y)
+                    std::memset(dirty.scanLine(y), 0xab, static_cast<size_t>(dirty.bytesPerLine()));
+            }
+            QCOMPARE(SpareBlocks::spareCount(), 1);
+            JpegImage image;
+            image.loadFromFile(path);
+            const Bitmap& decoded = image.decodedBitmap();
+            QCOMPARE(SpareBlocks::spareCount(), 0);
+            QCOMPARE(SpareBlocks::mappedCount(), mappedBefore + 1);
+            for (int y = 0; y < height; ++y) {
+                QCOMPARE(decoded.scanLine(y)[3 * width], uint8_t(0));
+                QVERIFY(std::memcmp(decoded.scanLine(y), expected.scanLine(y), 3 * width) == 0);
+            }
+        }
+        QCOMPARE(SpareBlocks::mappedCount(), mappedBefore);
     }
 
     void emptyPicturesSaveEmptyFiles_data()
