@@ -60,7 +60,7 @@ DecodeAhead DecodeAhead::onEveryCore()
 
 PhotoQueue::PhotoQueue(const QStringList& paths, DecodeAhead ahead, const ImageSteps& steps)
     : m_paths(paths),
-      m_photosAhead(std::max(ahead.photosAhead, 0)),
+      m_window(std::max(ahead.workers, 1) * std::max(ahead.photosAhead, 1)),
       m_steps(steps),
       m_files(static_cast<size_t>(paths.size())),
       m_done(static_cast<size_t>(paths.size()), false)
@@ -119,7 +119,7 @@ void PhotoQueue::work()
         {
             std::unique_lock lock(m_mutex);
             m_workWanted.wait(lock, [&] {
-                return m_stop || (m_next < count && m_next <= m_taken + m_photosAhead);
+                return m_stop || (m_next < count && m_next < m_taken + m_window);
             });
             if (m_stop)
                 return;

@@ -39,7 +39,7 @@ struct ImageSteps {
 // How the photos after the run's current one are read and decoded.
 struct DecodeAhead {
     int workers = 0;     // threads; 0 reads each photo when the run takes it, decoding nothing
-    int photosAhead = 1; // how many photos past the one the run waits for may be under way
+    int photosAhead = 1; // photos per worker that may be read or decoded before the run takes them
 
     // A worker for every core.
     static DecodeAhead onEveryCore();
@@ -65,7 +65,7 @@ private:
     void work();
 
     const QStringList m_paths; // read by every thread, so only through const access
-    int m_photosAhead = 1;
+    int m_window = 1; // photos that may be under way or waiting to be taken
     std::mutex m_mutex;
     std::condition_variable m_workWanted;
     std::condition_variable m_photoDone;
