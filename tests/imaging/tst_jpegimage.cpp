@@ -109,37 +109,6 @@ QByteArray profileIn(const QByteArray& bytes)
     return profile;
 }
 
-// Four flat quarters, red, green / blue, white, in blocks the encoder keeps clean.
-Bitmap quarters(int width, int height)
-{
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const QRgb c = y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                          : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
-            uint8_t* p = bitmap.scanLine(y) + 3 * x;
-            p[0] = static_cast<uint8_t>(qBlue(c));
-            p[1] = static_cast<uint8_t>(qGreen(c));
-            p[2] = static_cast<uint8_t>(qRed(c));
-        }
-    }
-    return bitmap;
-}
-
-// The colours at the centres of the four quarters, each channel rounded to 0 or 255.
-QList<QRgb> quarterColours(const std::function<QRgb(int, int)>& pixel, int width, int height)
-{
-    QList<QRgb> colours;
-    for (int y : {height / 4, height * 3 / 4}) {
-        for (int x : {width / 4, width * 3 / 4}) {
-            const QRgb c = pixel(x, y);
-            const auto level = [](int v) { return v < 128 ? 0 : 255; };
-            colours << qRgb(level(qRed(c)), level(qGreen(c)), level(qBlue(c)));
-        }
-    }
-    return colours;
-}
-
 } // namespace
 
 class TestJpegImage : public QObject {
@@ -454,7 +423,7 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(bool, upright);
         QFETCH(QString, decode);
-        const QByteArray bytes = fixtures::withOrientation(encoded(quarters(64, 32), 95), orientation);
+        const QByteArray bytes = fixtures::withOrientation(encoded(fixtures::quarters(64, 32), 95), orientation);
         const QString path = m_dir.filePath("tagged.jpg");
         writeFileBytes(path, bytes);
 
@@ -477,9 +446,9 @@ private slots:
         const Bitmap& picture = image.decodedBitmap();
         QCOMPARE(JpegImage::decodeCount(), decodesBefore + (decode == QLatin1String("here") ? 1 : 0));
         QCOMPARE(QSize(picture.width(), picture.height()), expected.size());
-        QCOMPARE(quarterColours([&](int x, int y) { return picture.pixel(x, y); }, picture.width(),
+        QCOMPARE(fixtures::quarterColours([&](int x, int y) { return picture.pixel(x, y); }, picture.width(),
                                 picture.height()),
-                 quarterColours([&](int x, int y) { return expected.pixel(x, y); }, expected.width(),
+                 fixtures::quarterColours([&](int x, int y) { return expected.pixel(x, y); }, expected.width(),
                                 expected.height()));
 
         // A new encode shows the picture as it now stands, with no turn of its own.
