@@ -42,6 +42,7 @@ inline constexpr int QualityKeepsEncoderDefault = 100;
 
 // The text overlay.
 inline constexpr bool bTextOverlay = false;
+inline constexpr const char* OverlayText = "";
 inline constexpr const char* FontName = "Arial";
 inline constexpr int FontSize = 14;
 inline constexpr int FontSizeMin = 1;
@@ -57,9 +58,21 @@ inline constexpr int ColumnsFallback = 4;
 inline constexpr int RowsFallback = 6;
 inline constexpr bool bMultiPages = true;
 inline constexpr int IndexType = 1; // 1 "index.html", 2 "default.asp", 3 "Other:"
+inline constexpr int IndexTypeOther = 3;
+inline constexpr const char* ThumbIndexName = ""; // the "Other:" name
 inline constexpr const char* IndexPageName = "index.html";
 inline constexpr bool bComments = false;
 inline constexpr bool bImageCountInTitle = true;
 inline constexpr bool bLoadIndex = true;
+
+// What "Reset to Default" puts back where it differs from the first-start values:
+// the window's designed sizes and full-size quality.
+namespace reset {
+inline constexpr int ThumbWidth = 120;
+inline constexpr int ThumbHeight = 120;
+inline constexpr int FullWidth = 500;
+inline constexpr int FullHeight = 500;
+inline constexpr int FullQuality = QualityKeepsEncoderDefault;
+} // namespace reset
 
 } // namespace tovi::defaults

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "imaging/OverlayFont.h"
+
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
@@ -25,6 +28,13 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& caption,
                                  const QString& startFolder) = 0;
 
+    // The overlay font's dialog opened on font; on OK true, with font as chosen.
+    virtual bool chooseOverlayFont(QWidget* parent, OverlayFont& font) = 0;
+    // The colour dialog opened on initial; an invalid colour when cancelled.
+    virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
+    // A GIF chosen in the open dialog, starting at lastFile; "" when cancelled.
+    virtual QString chooseOverlayPicture(QWidget* parent, const QString& lastFile) = 0;
+
     // Opens a file or address with the desktop's default program; the result is not examined.
     virtual void openUrl(const QUrl& url) = 0;
     virtual void beep() = 0;
@@ -45,6 +55,9 @@ public:
                      QMessageBox::Icon icon) override;
     QString chooseFolder(QWidget* parent, const QString& caption,
                          const QString& startFolder) override;
+    bool chooseOverlayFont(QWidget* parent, OverlayFont& font) override;
+    QColor chooseColor(QWidget* parent, const QColor& initial) override;
+    QString chooseOverlayPicture(QWidget* parent, const QString& lastFile) override;
     void openUrl(const QUrl& url) override;
     void beep() override;
 };

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -184,6 +185,37 @@ void Main::connectHandlers()
 
     connect(ui->edHTMLTitle, &QLineEdit::textChanged, this, &Main::edHTMLTitleChange);
     connect(ui->btnCreate, &QPushButton::clicked, this, &Main::btnCreateClick);
+
+    // A radio button's handler acts only when it becomes checked.
+    const auto whenChecked = [this](QRadioButton* button, void (Main::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked)
+                (this->*handler)();
+        });
+    };
+    connect(ui->tBarQualityThumb, &QSlider::valueChanged, this, &Main::tBarQualityThumbChange);
+    connect(ui->tBarQualityFull, &QSlider::valueChanged, this, &Main::tBarQualityFullChange);
+    connect(ui->edQualityThumb, &QLineEdit::textChanged, this, &Main::edQualityThumbChange);
+    connect(ui->edQualityFull, &QLineEdit::textChanged, this, &Main::edQualityFullChange);
+    whenChecked(ui->rbtnKeepSize, &Main::rbtnResizeFullClick);
+    whenChecked(ui->rbtnResizeFull, &Main::rbtnResizeFullClick);
+    connect(ui->btnResizeDefaults, &QPushButton::clicked, this, &Main::btnResizeDefaultsClick);
+    connect(ui->sbtnOverlayInsertCopy, &QToolButton::clicked, this, &Main::sbtnOverlayInsertCopyClick);
+    connect(ui->sbtnOverlayInsertDate, &QToolButton::clicked, this, &Main::sbtnOverlayInsertDateClick);
+    connect(ui->btnOverlayFont, &QPushButton::clicked, this, &Main::btnOverlayFontClick);
+    connect(ui->btnTextOverlayFontColor, &QPushButton::clicked, this, &Main::btnTextOverlayBorderColorClick);
+    connect(ui->btnTextOverlayBorderColor, &QPushButton::clicked, this, &Main::btnTextOverlayBorderColorClick);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &Main::BitBtn1Click);
+    connect(ui->chkHTMLPages, &QCheckBox::toggled, this, &Main::chkHTMLPagesClick);
+    whenChecked(ui->rbtnThumbPageName1, &Main::rbtnThumbPageName1Click);
+    whenChecked(ui->rbtnThumbPageName2, &Main::rbtnThumbPageName1Click);
+    whenChecked(ui->rbtnThumbPageName3, &Main::rbtnThumbPageName1Click);
+    connect(ui->edThumbpageName, &QLineEdit::textChanged, this, &Main::rbtnThumbPageName1Click);
+    connect(ui->edPassword, &QLineEdit::textChanged, this, &Main::rbtnThumbPageName1Click);
+    connect(ui->chkPasswordProtected, &QCheckBox::toggled, this, &Main::chkPasswordProtectedClick);
+    whenChecked(ui->rbtnHTMLForFullImages, &Main::rbtnHTMLForFullImagesClick);
+    whenChecked(ui->rbtnNoFullsize, &Main::rbtnHTMLForFullImagesClick);
+    ui->lblAboutWebadress->installEventFilter(this);
 }
 
 void Main::FormCreate()
@@ -232,6 +264,13 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == ui->txtPath && event->type() == QEvent::KeyPress)
         return txtPathKeyPress(static_cast<QKeyEvent*>(event)->key());
+    if (watched == ui->lblAboutWebadress && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton
+            && ui->lblAboutWebadress->rect().contains(release->position().toPoint()))
+            lblAboutWebadressClick();
+        return false;
+    }
     if (watched == ui->dirView->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
         m_scrollPending = false;

@@ -2,12 +2,17 @@
 
 #include "imaging/OverlayFont.h"
 
+#include <QColor>
+#include <QDateTime>
 #include <QFileSystemModel>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <functional>
 #include <memory>
+
+class QLineEdit;
+class QSlider;
 
 namespace Ui {
 class TfrmMain;
@@ -66,6 +71,10 @@ public:
 
     bool isRunning() const { return m_running; }
 
+    // The window's clock, for today's date in the overlay text and the run's time stamps.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
     // The file list's filter: the path's extension is ".jpg" in any case.
     static bool fileViewAddFolder(const QString& path);
 
@@ -108,6 +117,30 @@ private:
     void btnCreateClick();
     void edHTMLTitleChange();
 
+    // The option controls.
+    void tBarQualityThumbChange();
+    void tBarQualityFullChange();
+    void edQualityThumbChange();
+    void edQualityFullChange();
+    void rbtnResizeFullClick();
+    void btnResizeDefaultsClick();
+    void sbtnOverlayInsertCopyClick();
+    void sbtnOverlayInsertDateClick();
+    void btnOverlayFontClick();
+    void ShowOverlayFontInfo();
+    void btnTextOverlayBorderColorClick();
+    void BitBtn1Click();
+    void chkHTMLPagesClick();
+    void rbtnThumbPageName1Click();
+    void chkPasswordProtectedClick();
+    void rbtnHTMLForFullImagesClick();
+    void lblAboutWebadressClick();
+
+    void showQuality(const QSlider* bar, QLineEdit* edit);
+    void insertIntoTextOverlay(const QString& inserted);
+    // False while "Other:" is chosen with a blank name: no run may start without a name.
+    bool createAllowed() const;
+
     // Selects folder in the tree; the error box when the tree cannot show it.
     void dirViewGoTo(const QString& folder);
     void scrollToSelectedFolder();
@@ -131,6 +164,10 @@ private:
     // Chosen in the font and picture dialogs.
     OverlayFont m_overlayFont;
     QString m_overlayPicture;
+    // Last chosen in the colour dialog; it reaches only the two samples.
+    QColor m_textOverlayColor = Qt::white;
+    int m_indexType = 1; // 1 "index.html", 2 "default.asp", 3 "Other:"
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 
     bool m_running = false;
     bool m_closeRequested = false;

@@ -61,7 +61,8 @@ GallerySettings WindowHost::settings(ReadMoment)
 
 void WindowHost::setCreateEnabled(bool enabled)
 {
-    m_main.ui->btnCreate->setEnabled(enabled);
+    // A run that ends may not enable Create while "Other:" is left without a name.
+    m_main.ui->btnCreate->setEnabled(enabled && m_main.createAllowed());
 }
 
 void WindowHost::showLog()
@@ -138,7 +139,7 @@ void WindowHost::openFile(const QString& path)
 
 QDateTime WindowHost::now()
 {
-    return QDateTime::currentDateTime();
+    return m_main.now();
 }
 
 } // namespace tovi

@@ -23,6 +23,12 @@ struct ScriptedDialogs : tovi::Dialogs {
     QStringList folderAnswers;    // popped per folder dialog; cancel when empty
     QList<QUrl> opened;
     int beeps = 0;
+    QList<tovi::OverlayFont> fontRequests;   // the font each font dialog opened on
+    QList<tovi::OverlayFont> fontAnswers;    // popped per font dialog; cancel when empty
+    QList<QColor> colorRequests;             // the colour each colour dialog opened on
+    QList<QColor> colorAnswers;              // popped per colour dialog; cancel when empty
+    QStringList pictureRequests;             // the file each picture dialog started at
+    QStringList pictureAnswers;              // popped per picture dialog; cancel when empty
     // Runs as a box is shown, before it is answered: what the user could see then.
     std::function<void(const Box&)> onBox;
 
@@ -41,6 +47,24 @@ struct ScriptedDialogs : tovi::Dialogs {
     {
         folderRequests << caption + QLatin1Char('|') + start;
         return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+    }
+    bool chooseOverlayFont(QWidget*, tovi::OverlayFont& font) override
+    {
+        fontRequests << font;
+        if (fontAnswers.isEmpty())
+            return false;
+        font = fontAnswers.takeFirst();
+        return true;
+    }
+    QColor chooseColor(QWidget*, const QColor& initial) override
+    {
+        colorRequests << initial;
+        return colorAnswers.isEmpty() ? QColor() : colorAnswers.takeFirst();
+    }
+    QString chooseOverlayPicture(QWidget*, const QString& lastFile) override
+    {
+        pictureRequests << lastFile;
+        return pictureAnswers.isEmpty() ? QString() : pictureAnswers.takeFirst();
     }
     void openUrl(const QUrl& url) override { opened << url; }
     void beep() override { ++beeps; }

@@ -1,0 +1,342 @@
+#include "RegFiles.h"
+#include "settings/Messages.h"
+#include "settings/SettingsStore.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace tovi;
+
+// The store on real files in a temporary folder; the user's own file is never touched.
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void standardPathFollowsXdg();
+    void firstStartWritesNothing();
+    void firstCloseWritesThe26Values();
+    void changedOptionsSurvive();
+    void closeKeepsWhatWasWrittenSince();
+    void damagedFileKeptAside_data();
+    void damagedFileKeptAside();
+    void unreadableFileMovedAside();
+    void failedSaveLeavesFileWhole_data();
+    void failedSaveLeavesFileWhole();
+    void missingFolders();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+namespace {
+
+const QString thumbKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\Thumb]";
+
+StoredOptions changedOptions(const QString& source, const QString& destination)
+{
+    StoredOptions o;
+    o.SourceDir = source;
+    o.DestinationDir = destination;
+    o.ThumbWidth = 150;
+    o.ThumbHeight = 90;
+    o.ThumbPrefix = "t_";
+    o.ThumbSuffix = "";
+    o.ThumbQuality = 55;
+    o.NoThumbEnlarge = false;
+    o.bResize = false;
+    o.FullWidth = 1024;
+    o.FullHeight = 768;
+    o.NoFullEnlarge = false;
+    o.FullQuality = 95;
+    o.bTextOverlay = true;
+    o.OverlayText = "© 2026 \"Ana\" \\ C:\\\nline two";
+    o.FontName = "DejaVu Sans";
+    o.FontSize = 22;
+    o.bImageHTML = false;
+    o.bComments = true;
+    o.bMultiPages = false;
+    o.bLoadIndex = false;
+    o.Columns = 3;
+    o.Rows = 9;
+    o.IndexType = 3;
+    o.ThumbIndexName = "start.htm";
+    o.bImageCountInTitle = false;
+    return o;
+}
+
+} // namespace
+
+void TestSettingsStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath("Norvane/Tovi.reg");
+}
+
+void TestSettingsStore::standardPathFollowsXdg()
+{
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir->path().toUtf8());
+    const QString path = SettingsStore::standardPath();
+    qputenv("XDG_CONFIG_HOME", old);
+    QCOMPARE(path, m_dir->path() + "/Norvane/Tovi.reg");
+}
+
+void TestSettingsStore::firstStartWritesNothing()
+{
+    const LoadResult loaded = SettingsStore(m_path).load();
+    QVERIFY(loaded.options == StoredOptions());
+    QCOMPARE(loaded.options.ThumbWidth, 200);
+    QCOMPARE(loaded.options.SourceDir, QDir::homePath());
+    QCOMPARE(loaded.message, QString());
+    QCOMPARE(loaded.statusText, QString());
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("Norvane")));
+}
+
+void TestSettingsStore::firstCloseWritesThe26Values()
+{
+    StoredOptions options;
+    options.SourceDir = "/photos/2026";
+    options.DestinationDir = "/web/gallery ";
+    const SaveResult saved = SettingsStore(m_path).save(options);
+    QVERIFY(saved.saved);
+    QCOMPARE(saved.message, QString());
+    QCOMPARE(saved.keptAs, QString());
+    // 2, 6, 5, 4 and 9 values by section, in the order of saving; the folder was created.
+    QCOMPARE(fileBytes(m_path), regFile({
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]",
+        "\"SourceDir\"=\"/photos/2026\"",
+        "\"DestinationDir\"=\"/web/gallery \"",
+        "",
+        thumbKey,
+        "\"Width\"=dword:000000c8",
+        "\"Height\"=dword:000000c8",
+        "\"Prefix\"=\"\"",
+        "\"Suffix\"=\"_tn\"",
+        "\"Quality\"=dword:00000050",
+        "\"NoThumbEnlarge\"=dword:00000001",
+        "",
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\Full]",
+        "\"bResize\"=dword:00000001",
+        "\"Width\"=dword:00000258",
+        "\"Height\"=dword:00000258",
+        "\"NoFullEnlarge\"=dword:00000001",
+        "\"Quality\"=dword:00000050",
+        "",
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\TextOverlay]",
+        "\"Enabled_Full\"=dword:00000000",
+        "\"Text\"=\"\"",
+        "\"FontName\"=\"Arial\"",
+        "\"FontSize\"=dword:0000000e",
+        "",
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\HTML]",
+        "\"bImageHTML\"=dword:00000001",
+        "\"bComments\"=dword:00000000",
+        "\"bImageCountInTitle\"=dword:00000001",
+        "\"bMultiPages\"=dword:00000001",
+        "\"bLoadIndex\"=dword:00000001",
+        "\"Columns\"=dword:00000005",
+        "\"Rows\"=dword:00000006",
+        "\"IndexType\"=dword:00000001",
+        "\"ThumbIndexName\"=\"\"",
+        "",
+    }));
+}
+
+void TestSettingsStore::changedOptionsSurvive()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("src") && QDir(m_dir->path()).mkpath("dest"));
+    const StoredOptions options = changedOptions(m_dir->filePath("src"), m_dir->filePath("dest"));
+    QVERIFY(SettingsStore(m_path).save(options).saved);
+    const LoadResult loaded = SettingsStore(m_path).load();
+    QCOMPARE(loaded.message, QString());
+    QCOMPARE(loaded.statusText, QString());
+    QVERIFY(loaded.options == options);
+}
+
+void TestSettingsStore::closeKeepsWhatWasWrittenSince()
+{
+    const SettingsStore store(m_path);
+    StoredOptions first;
+    first.ThumbWidth = 111;
+    QVERIFY(store.save(first).saved);
+
+    // A second copy of the program, or a hand, writes while this one runs.
+    ParsedRegistryFile other = parseRegistryFile(fileBytes(m_path));
+    other.tree.createKey(MainKeyPath + "\\HTML").setValue(RegistryValue::text("Theme", "dark"));
+    other.tree.createKey(MainKeyPath + "\\Later").setValue(RegistryValue::dword("Version", 2));
+    other.tree.createKey(MainKeyPath + "\\Resize\\Thumb").setValue(RegistryValue::dword("Width", 999));
+    writeFileBytes(m_path, writeRegistryFile(other.tree));
+
+    StoredOptions last;
+    last.ThumbWidth = 222;
+    QVERIFY(store.save(last).saved);
+    const ParsedRegistryFile written = parseRegistryFile(fileBytes(m_path));
+    QCOMPARE(written.problemCount, 0);
+    QVERIFY(readStoredOptions(written.tree) == last);
+    QCOMPARE(written.tree.findKey(MainKeyPath + "\\HTML")->value("Theme")->textData().value_or(""), "dark");
+    QCOMPARE(written.tree.findKey(MainKeyPath + "\\Later")->value("Version")->dwordData().value_or(0), 2);
+}
+
+void TestSettingsStore::damagedFileKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("thumbWidth");
+    QTest::newRow("a bad line among good ones")
+        << regFile({thumbKey, "\"Width\"=dword:000000fa", "\"Height\"=hex:zz", "\"Quality\"=dword:00000046"})
+        << "line 5: bad hex" << 250;
+    QByteArray large = regFile({thumbKey, "\"Width\"=dword:000000fa"});
+    large += QByteArray(maxRegistryFileSize, ' ');
+    QTest::newRow("a file above 1 MiB") << large << msg::TooLarge << 200;
+}
+
+void TestSettingsStore::damagedFileKeptAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, damage);
+    QFETCH(int, thumbWidth);
+    const SettingsStore store(m_path);
+    QVERIFY(QDir().mkpath(m_dir->filePath("Norvane")));
+
+    // The second time round, the first copy's name is taken.
+    for (const QString& aside : {m_path + ".bad", m_path + ".bad.2"}) {
+        writeFileBytes(m_path, bytes);
+        const LoadResult loaded = store.load();
+        QCOMPARE(loaded.options.ThumbWidth, thumbWidth);
+        QCOMPARE(loaded.message, msg::FileDamaged.arg(m_path) + '\n' + damage + '\n' + msg::KeptAtClose.arg(aside));
+
+        const SaveResult saved = store.save(loaded.options);
+        QVERIFY(saved.saved);
+        QCOMPARE(saved.keptAs, aside);
+        QCOMPARE(fileBytes(aside), bytes);
+        QCOMPARE(store.load().message, QString());
+    }
+}
+
+void TestSettingsStore::unreadableFileMovedAside()
+{
+    // A folder in the file's place cannot be read, even by root.
+    QVERIFY(QDir().mkpath(m_path));
+    writeFileBytes(m_path + "/inside", "kept");
+    const SettingsStore store(m_path);
+    const LoadResult loaded = store.load();
+    QVERIFY(loaded.options == StoredOptions());
+    QVERIFY2(loaded.message.startsWith(msg::FileUnreadable.arg(m_path, "").section(':', 0, 0)),
+             qPrintable(loaded.message));
+    QVERIFY(loaded.message.endsWith('\n' + msg::KeptAtClose.arg(m_path + ".bad")));
+
+    const SaveResult saved = store.save(loaded.options);
+    QVERIFY2(saved.saved, qPrintable(saved.message));
+    QCOMPARE(saved.keptAs, m_path + ".bad");
+    QCOMPARE(fileBytes(m_path + ".bad/inside"), QByteArray("kept"));
+    QVERIFY(store.load().options == StoredOptions());
+    QCOMPARE(store.load().message, QString());
+}
+
+void TestSettingsStore::failedSaveLeavesFileWhole_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("full disk") << "file size limit";
+    QTest::newRow("no free name for the damaged file") << "names taken";
+    QTest::newRow("folder cannot be created") << "file in the way";
+}
+
+void TestSettingsStore::failedSaveLeavesFileWhole()
+{
+    QFETCH(QString, blocker);
+    const QString folder = m_dir->filePath("Norvane");
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray old = regFile({thumbKey, "\"Width\"=dword:000000fa"});
+    QString reason;
+
+    if (blocker == "read-only") {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        writeFileBytes(m_path, old);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (blocker == "file size limit") {
+        writeFileBytes(m_path, old);
+    } else if (blocker == "names taken") {
+        old += "damage\r\n";
+        writeFileBytes(m_path, old);
+        writeFileBytes(m_path + ".bad", "");
+        for (int n = 2; n <= 999; ++n)
+            writeFileBytes(m_path + ".bad." + QString::number(n), "");
+        reason = msg::NoFreeAsideName;
+    } else {
+        QVERIFY(QDir(folder).removeRecursively());
+        writeFileBytes(folder, "a file where the folder goes");
+        reason = msg::CannotCreateFolder.arg(folder);
+        old = fileBytes(folder);
+    }
+
+    SaveResult saved;
+    if (blocker == "file size limit") {
+        // Writes past the limit fail as on a full disk, for root as well.
+        rlimit previous{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit small = previous;
+        small.rlim_cur = 100;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        saved = SettingsStore(m_path).save(StoredOptions());
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+    } else {
+        saved = SettingsStore(m_path).save(StoredOptions());
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(!saved.saved);
+    const QString prefix = "Could not save the settings to " + m_path + ": ";
+    QVERIFY2(saved.message.startsWith(prefix) && saved.message.size() > prefix.size(),
+             qPrintable(saved.message));
+    if (!reason.isEmpty())
+        QCOMPARE(saved.message, prefix + reason);
+    QCOMPARE(fileBytes(blocker == "file in the way" ? folder : m_path), old);
+    QVERIFY(!QFileInfo::exists(m_path + ".bad") || blocker == "names taken");
+    QCOMPARE(QDir(QFileInfo(folder).isDir() ? folder : m_dir->path()).entryList(QDir::Files).size(),
+             blocker == "names taken" ? 1000 : 1);
+}
+
+void TestSettingsStore::missingFolders()
+{
+    const QString gone = m_dir->filePath("unplugged/photos");
+    const QString notAFolder = m_dir->filePath("file.txt");
+    QVERIFY(QDir().mkpath(m_dir->filePath("Norvane")));
+    writeFileBytes(notAFolder, "x");
+    writeFileBytes(m_path, regFile({
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]",
+        "\"SourceDir\"=\"" + gone + "\"",
+        "\"DestinationDir\"=\"" + notAFolder + "\"",
+    }));
+    LoadResult loaded = SettingsStore(m_path).load();
+    QCOMPARE(loaded.options.SourceDir, QString());
+    QCOMPARE(loaded.options.DestinationDir, QString());
+    QCOMPARE(loaded.missingSourceDir, gone);
+    QCOMPARE(loaded.missingDestinationDir, notAFolder);
+    QCOMPARE(loaded.statusText, "Stored folders not found: " + gone + " and " + notAFolder);
+    QCOMPARE(loaded.message, QString());
+
+    // No folder stored is nothing missing.
+    writeFileBytes(m_path, regFile({"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]", "\"SourceDir\"=\"\"",
+                                    "\"DestinationDir\"=\"" + m_dir->path() + "\""}));
+    loaded = SettingsStore(m_path).load();
+    QCOMPARE(loaded.options.SourceDir, QString());
+    QCOMPARE(loaded.options.DestinationDir, m_dir->path());
+    QCOMPARE(loaded.missingSourceDir, QString());
+    QCOMPARE(loaded.statusText, QString());
+}
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"

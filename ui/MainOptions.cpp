@@ -1,0 +1,190 @@
+// The option controls' handlers of the main window: the mirrors, the enabling rules,
+// "Reset to Default", the overlay font, colours and picture, and the homepage link.
+#include "ui/Main.h"
+
+#include "common/Error.h"
+#include "engine/GallerySettings.h"
+#include "pages/PageTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/OptionTexts.h"
+#include "ui_Main.h"
+
+#include <QLocale>
+#include <QUrl>
+
+namespace tovi {
+
+namespace {
+
+void setSampleColor(QWidget* sample, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette palette = sample->palette();
+    palette.setColor(role, color);
+    sample->setPalette(palette);
+}
+
+} // namespace
+
+void Main::tBarQualityThumbChange()
+{
+    showQuality(ui->tBarQualityThumb, ui->edQualityThumb);
+}
+
+void Main::tBarQualityFullChange()
+{
+    showQuality(ui->tBarQualityFull, ui->edQualityFull);
+}
+
+void Main::edQualityThumbChange()
+{
+    ui->tBarQualityThumb->setValue(readQualityText(ui->edQualityThumb->displayText()));
+}
+
+void Main::edQualityFullChange()
+{
+    ui->tBarQualityFull->setValue(readQualityText(ui->edQualityFull->displayText()));
+}
+
+void Main::showQuality(const QSlider* bar, QLineEdit* edit)
+{
+    // Setting the text the edit already holds would only throw the caret to the end of
+    // the mask while the user types the next digit.
+    const QString number = QString::number(bar->value());
+    if (edit->text() != number)
+        edit->setText(number);
+}
+
+void Main::rbtnResizeFullClick()
+{
+    const bool resize = ui->rbtnResizeFull->isChecked();
+    const QColor background = palette().color(QPalette::Active, resize ? QPalette::Base : QPalette::Window);
+    for (QSpinBox* box : {ui->edWidthFull, ui->edHeightFull}) {
+        box->setEnabled(resize);
+        setSampleColor(box, QPalette::Base, background);
+    }
+}
+
+void Main::btnResizeDefaultsClick()
+{
+    ui->edWidthThumb->setValue(defaults::reset::ThumbWidth);
+    ui->edHeightThumb->setValue(defaults::reset::ThumbHeight);
+    ui->edPrefixThumb->setText(QString::fromLatin1(defaults::ThumbPrefix));
+    ui->edSuffixThumb->setText(QString::fromLatin1(defaults::ThumbSuffix));
+    ui->tBarQualityThumb->setValue(defaults::ThumbQuality);
+    ui->chkNoThumbEnlarge->setChecked(defaults::NoThumbEnlarge);
+    ui->rbtnKeepSize->setChecked(true);
+    ui->edWidthFull->setValue(defaults::reset::FullWidth);
+    ui->edHeightFull->setValue(defaults::reset::FullHeight);
+    ui->chkNoFullEnlarge->setChecked(defaults::NoFullEnlarge);
+    ui->tBarQualityFull->setValue(defaults::reset::FullQuality);
+    ui->chkTextOverlay->setChecked(false);
+    m_overlayFont.face = QString::fromLatin1(defaults::FontName);
+    m_overlayFont.points = defaults::FontSize;
+    m_overlayFont.bold = m_overlayFont.italic = m_overlayFont.underline = m_overlayFont.strikeOut = false;
+    ShowOverlayFontInfo();
+}
+
+void Main::sbtnOverlayInsertCopyClick()
+{
+    insertIntoTextOverlay(QStringLiteral("\u00a9"));
+}
+
+void Main::sbtnOverlayInsertDateClick()
+{
+    insertIntoTextOverlay(QLocale().toString(now().date(), QLocale::ShortFormat));
+}
+
+void Main::insertIntoTextOverlay(const QString& inserted)
+{
+    // Inserted into the text itself: QLineEdit::insert would replace the selection,
+    // which must follow the inserted text instead.
+    QLineEdit* edit = ui->edTextOverlay;
+    const TextInsertion done = insertBeforeSelection(edit->text(), edit->selectionStart(),
+                                                     edit->cursorPosition(), inserted);
+    edit->setText(done.text);
+    edit->setCursorPosition(done.caret);
+}
+
+void Main::btnOverlayFontClick()
+{
+    OverlayFont font = m_overlayFont;
+    if (!m_dialogs.chooseOverlayFont(this, font))
+        return;
+    m_overlayFont = font;
+    ShowOverlayFontInfo();
+}
+
+void Main::ShowOverlayFontInfo()
+{
+    ui->txtOverlayFontName->setText(m_overlayFont.face);
+    ui->txtOverlayFontSize->setText(QString::number(m_overlayFont.points));
+    ui->txtOverlayFontStyle->setText(overlayFontStyleText(m_overlayFont));
+    const QColor color = QColor::fromRgb(m_overlayFont.color);
+    setSampleColor(ui->pnTextOverlayBorderColor, QPalette::WindowText, color);
+    setSampleColor(ui->pnTextOverlayFontColor, QPalette::Window, color);
+}
+
+void Main::btnTextOverlayBorderColorClick()
+{
+    const QColor chosen = m_dialogs.chooseColor(this, m_textOverlayColor);
+    if (!chosen.isValid())
+        return;
+    m_textOverlayColor = chosen;
+    setSampleColor(ui->pnTextOverlayBorderColor, QPalette::Window, chosen);
+    setSampleColor(ui->pnTextOverlayFontColor, QPalette::WindowText, chosen);
+}
+
+void Main::BitBtn1Click()
+{
+    const QString path = m_dialogs.chooseOverlayPicture(this, m_overlayPicture);
+    if (path.isEmpty())
+        return;
+    ui->edOverlayPicture->setText(path);
+    m_overlayPicture = path;
+    try {
+        ui->Image2->loadFile(path);
+    } catch (const Error& error) {
+        m_dialogs.showError(this, error.message());
+    } catch (const std::exception& error) {
+        m_dialogs.showError(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void Main::chkHTMLPagesClick()
+{
+    const bool multiPages = ui->chkHTMLPages->isChecked();
+    ui->edHTMLRows->setEnabled(multiPages);
+    ui->udHTMLRows->setEnabled(multiPages);
+    UpdateGalleryInfo();
+}
+
+void Main::rbtnThumbPageName1Click()
+{
+    m_indexType = ui->rbtnThumbPageName1->isChecked() ? 1 : ui->rbtnThumbPageName2->isChecked() ? 2 : 3;
+    ui->chkPasswordProtected->setEnabled(m_indexType == 2);
+    ui->edThumbpageName->setEnabled(m_indexType == 3);
+    ui->btnCreate->setEnabled(!m_running && createAllowed());
+}
+
+bool Main::createAllowed() const
+{
+    return !(ui->rbtnThumbPageName3->isChecked() && isBlankText(ui->edThumbpageName->text()));
+}
+
+void Main::chkPasswordProtectedClick()
+{
+    ui->edPassword->setEnabled(ui->chkPasswordProtected->isChecked());
+}
+
+void Main::rbtnHTMLForFullImagesClick()
+{
+    ui->chkImageText->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
+    ui->chkImageCountInTitle->setEnabled(true);
+}
+
+void Main::lblAboutWebadressClick()
+{
+    m_dialogs.openUrl(QUrl(QString::fromLatin1(HomepageAddress)));
+}
+
+} // namespace tovi
