@@ -4,9 +4,10 @@
 
 namespace tovi {
 
-// Scales a 24-bit source into the destination's size with an area average when
-// reducing (every source pixel under a destination pixel counts, so fine lines
-// blend instead of breaking up) and a smooth interpolation when enlarging.
+// Scales a 24-bit source into the destination's size by area averaging: each
+// destination pixel is the mean of the source area it covers, every source pixel
+// under it weighted by how much of it lies inside. Fine lines thus blend into an
+// even tone instead of breaking up. Integer arithmetic, rounded to nearest.
 // Both bitmaps must be 24 bits a pixel and not empty.
 void SmoothResampleBitmap(const Bitmap& source, Bitmap& destination);
 

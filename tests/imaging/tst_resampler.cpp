@@ -147,7 +147,8 @@ private slots:
     }
 
     // Lines one pixel wide, reduced 6:1: every destination pixel covers three of each
-    // level, so an area average is an even grey, while four taps pick lines here and there.
+    // level, so an area average is one even grey (127.5 rounded up), while four taps
+    // pick lines here and there.
     void smoothReductionBlendsFineLines_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -155,7 +156,7 @@ private slots:
         QTest::addColumn<int>("lowest");
         QTest::addColumn<int>("highest");
         for (const char* pattern : {"columns", "rows", "grid"}) {
-            QTest::addRow("%s, smooth", pattern) << QString::fromLatin1(pattern) << Resampling::Smooth << 126 << 129;
+            QTest::addRow("%s, smooth", pattern) << QString::fromLatin1(pattern) << Resampling::Smooth << 128 << 128;
             QTest::addRow("%s, four taps", pattern) << QString::fromLatin1(pattern) << Resampling::FourTap << 0 << 255;
         }
     }
@@ -192,6 +193,18 @@ private slots:
         QVERIFY2(low >= lowest && high <= highest, qPrintable(QStringLiteral("%1..%2").arg(low).arg(high)));
         if (resampling == Resampling::FourTap)
             QVERIFY2(low < 64 && high > 192, qPrintable(QStringLiteral("%1..%2").arg(low).arg(high)));
+    }
+
+    // 7 source pixels into 3: the middle destination pixel takes a third of the pixels at
+    // its edges, which the outer ones share.
+    void smoothWeighsPartlyCoveredPixels()
+    {
+        Bitmap source = greyBitmap({{0, 30, 60, 90, 120, 150, 210}, {0, 30, 60, 90, 120, 150, 210}});
+        JpegImage image;
+        image.assign(source);
+        ResizeImage(3, 1, image, Resampling::Smooth);
+        // (0 + 30 + 60/3) * 3/7, (60*2/3 + 90 + 120*2/3) * 3/7, (120/3 + 150 + 210) * 3/7
+        QCOMPARE(greyLevels(image.decodedBitmap()), (Rows{{21, 90, 171}}));
     }
 
     void smoothKeepsUniformColour_data()
