@@ -59,12 +59,14 @@ bool FileListFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePa
     return !m_files->isDir(index) && m_accept(m_files->filePath(index));
 }
 
-Main::Main(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_dialogs(dialogs)
+Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_dialogs(dialogs),
+      m_settingsPath(std::move(settingsPath))
 {
     ui->setupUi(this);
     setDesignedLook();
     connectHandlers();
+    watchForQuit();
     FormCreate();
 }
 
@@ -184,6 +186,10 @@ void Main::connectHandlers()
     connect(ui->edHTMLRows, &QLineEdit::textChanged, this, &Main::UpdateInfoChange);
 
     connect(ui->edHTMLTitle, &QLineEdit::textChanged, this, &Main::edHTMLTitleChange);
+    connect(ui->edDestPath, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_destinationChanged = true;
+    });
     connect(ui->btnCreate, &QPushButton::clicked, this, &Main::btnCreateClick);
 
     // A radio button's handler acts only when it becomes checked.
@@ -218,20 +224,11 @@ void Main::connectHandlers()
     ui->lblAboutWebadress->installEventFilter(this);
 }
 
-void Main::FormCreate()
-{
-    // Until settings are stored, the tree starts at the home folder.
-    dirViewGoTo(QDir::homePath());
-}
-
-void Main::FormClose()
-{
-    m_formClosed = true;
-}
-
 void Main::closeEvent(QCloseEvent* event)
 {
-    if (!m_formClosed)
+    // A close asked for during a run saves at once; the close that ends the run does not
+    // save again. The windows that the session's end closes save nothing.
+    if (!m_formClosed && !m_quitting)
         FormClose();
     if (m_running) {
         // The run goes on to its end; btnCreateClick closes the window when it returns.
@@ -239,6 +236,7 @@ void Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_formClosed = false;
     event->accept();
 }
 
@@ -333,19 +331,24 @@ QString Main::selectedFolder() const
     return current.isValid() ? m_dirModel->filePath(current) : QString();
 }
 
-void Main::dirViewGoTo(const QString& folder)
+bool Main::dirViewGoTo(const QString& folder, QString* cannotShow)
 {
     const QModelIndex index = m_dirModel->index(QDir::cleanPath(folder));
     if (!index.isValid()) {
-        m_dialogs.showError(this, QStringLiteral("The folder tree cannot show \"%1\".").arg(folder));
-        return;
+        const QString text = QStringLiteral("The folder tree cannot show \"%1\".").arg(folder);
+        if (cannotShow)
+            *cannotShow = text;
+        else
+            m_dialogs.showError(this, text);
+        return false;
     }
     if (index == ui->dirView->currentIndex())
-        return;
+        return true;
     ui->dirView->setCurrentIndex(index);
     // Parents are listed in the background; scroll again as they arrive.
     ui->dirView->scrollTo(index, QAbstractItemView::PositionAtCenter);
     m_scrollPending = true;
+    return true;
 }
 
 void Main::scrollToSelectedFolder()
@@ -356,6 +359,8 @@ void Main::scrollToSelectedFolder()
 
 void Main::dirViewChange()
 {
+    if (!m_loading)
+        m_sourceChosen = true;
     const QString folder = selectedFolder();
     ui->txtPath->setText(folder);
     // The panel counts the new folder's files once its listing has arrived.
@@ -516,9 +521,9 @@ void Main::btnCreateClick()
         close();
 }
 
-std::unique_ptr<Main> createMainWindow(Dialogs& dialogs)
+std::unique_ptr<Main> createMainWindow(Dialogs& dialogs, const QString& settingsPath)
 {
-    auto main = std::make_unique<Main>(dialogs);
+    auto main = std::make_unique<Main>(dialogs, settingsPath);
     auto* imageText = new ImageText(main.get());
     imageText->hide();
     main->setImageText(imageText);

@@ -23,6 +23,7 @@ namespace tovi {
 class Dialogs;
 class ImageText;
 class WindowHost;
+struct StoredOptions;
 
 // A file-system model that reports a rename it refused (Qt's model refuses silently).
 class RenamingFileSystemModel : public QFileSystemModel {
@@ -58,11 +59,14 @@ private:
 
 // The main window, TfrmMain: the options live in its controls, each named as the
 // program names it. It shows every box and dialog through dialogs, which must outlive it.
+// The options kept between starts are loaded from the file settingsPath as the window is
+// built and saved there at every close; with an empty path nothing is loaded or saved and
+// the controls keep their designed values.
 class Main : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Main(Dialogs& dialogs, QWidget* parent = nullptr);
+    Main(Dialogs& dialogs, QString settingsPath, QWidget* parent = nullptr);
     ~Main() override;
 
     // The comment dialog, made after the window and kept hidden until a run asks.
@@ -87,6 +91,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class WindowHost;
@@ -95,6 +100,9 @@ private:
     void setDesignedLook();
     void FormCreate();
     void FormClose();
+    void watchForQuit();
+    // The 26 kept options as the controls hold them now.
+    StoredOptions storedOptions() const;
 
     // Browsing and preview.
     void dirViewChange();
@@ -141,8 +149,9 @@ private:
     // False while "Other:" is chosen with a blank name: no run may start without a name.
     bool createAllowed() const;
 
-    // Selects folder in the tree; the error box when the tree cannot show it.
-    void dirViewGoTo(const QString& folder);
+    // Selects folder in the tree. When the tree cannot show it: false, and the error
+    // box, or its text in cannotShow when that is given.
+    bool dirViewGoTo(const QString& folder, QString* cannotShow = nullptr);
     void scrollToSelectedFolder();
     QString selectedFolder() const;
     void swallowNextPress();
@@ -172,10 +181,25 @@ private:
     bool m_running = false;
     bool m_closeRequested = false;
     bool m_formClosed = false;
+
+    // The options file; "" keeps nothing.
+    QString m_settingsPath;
+    bool m_loading = false;
+    // What loading could not use, shown once the window is up.
+    QString m_loadMessage;
+    // Stored folders that were not there at the start; the close writes them back
+    // unless the user chose another source folder or changed the destination since.
+    QString m_missingSourceDir;
+    QString m_missingDestinationDir;
+    bool m_sourceChosen = false;
+    bool m_destinationChanged = false;
+    // The application was told to quit: the desktop's session is ending, and a program
+    // ended by the system saves nothing.
+    bool m_quitting = false;
 };
 
-// The window as the program starts it: Main, then the comment dialog, parented to
-// Main, hidden and handed to it.
-std::unique_ptr<Main> createMainWindow(Dialogs& dialogs);
+// The window as the program starts it: Main with its options file, then the comment
+// dialog, parented to Main, hidden and handed to it.
+std::unique_ptr<Main> createMainWindow(Dialogs& dialogs, const QString& settingsPath);
 
 } // namespace tovi

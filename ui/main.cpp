@@ -1,3 +1,4 @@
+#include "settings/SettingsStore.h"
 #include "ui/Dialogs.h"
 #include "ui/Main.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char* argv[])
     // No display name: on X11 Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Tovi"));
     tovi::QtDialogs dialogs;
-    const std::unique_ptr<tovi::Main> window = tovi::createMainWindow(dialogs);
+    const std::unique_ptr<tovi::Main> window =
+        tovi::createMainWindow(dialogs, tovi::SettingsStore::standardPath());
     window->show();
     return app.exec();
 }

@@ -75,7 +75,8 @@ void TestMain::init()
 {
     m_dialogs = ScriptedDialogs();
     m_dir = std::make_unique<QTemporaryDir>();
-    m_main = tovi::createMainWindow(m_dialogs);
+    // No options file: the controls start as designed and nothing is saved.
+    m_main = tovi::createMainWindow(m_dialogs, QString());
     m_main->show();
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
 }

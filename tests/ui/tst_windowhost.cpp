@@ -73,7 +73,8 @@ void TestWindowHost::init()
     writePhoto(m_source + "/A.JPG", 150, 200, 2);
     writePhoto(m_source + "/c.jpg", 210, 140, 3);
 
-    m_main = tovi::createMainWindow(m_dialogs);
+    // No options file: the controls start as designed and nothing is saved.
+    m_main = tovi::createMainWindow(m_dialogs, QString());
     m_main->show();
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     browseTo(m_source);

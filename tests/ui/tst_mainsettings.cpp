@@ -1,0 +1,705 @@
+#include "ScriptedDialogs.h"
+#include "settings/RegFiles.h"
+#include "settings/SettingsStore.h"
+#include "support/ImageFixtures.h"
+#include "support/Photos.h"
+#include "support/TestFiles.h"
+#include "ui/Main.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using tovi::Main;
+
+namespace {
+
+const QString mainKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]";
+const QString thumbKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\Thumb]";
+const QString fullKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\Full]";
+const QString htmlKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\HTML]";
+
+} // namespace
+
+// The options kept between starts, through the real window: loaded as it is built,
+// saved at its close into a file in a temporary folder. Boxes answered by ScriptedDialogs.
+class TestMainSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStart_data();
+    void firstStart();
+    void firstCloseWritesThe26Values();
+    void changedOptionsSurvive();
+    void notStoredStartAsDesigned();
+    void storedValues_data();
+    void storedValues();
+    void messages_data();
+    void messages();
+    void missingFolders_data();
+    void missingFolders();
+    void foldersTypedFromTheHomeFolder();
+    void closeDuringARunSavesAtOnce();
+    void failedSaveStillCloses();
+    // Last: the application's quit leaves it unable to run event loops.
+    void sessionEndSavesNothing();
+
+private:
+    // A window on the options file (or none for ""), shown and active, its queued box shown.
+    void open(const QString& settingsPath);
+    void open() { open(m_path); }
+    void closeWindow();
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* widget = m_main->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    // "name" gives the control's value as text, "name:enabled" whether it is enabled.
+    QString state(const QString& what) const;
+    // "Section|Name" of the written file: a text as it is, a DWORD in decimal.
+    QString written(const QString& what) const;
+    void writeStore(const QStringList& lines);
+    bool browseTo(const QString& folder);
+
+    QTemporaryDir m_home;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<Main> m_main;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestMainSettings::initTestCase()
+{
+    // Belt and braces: nothing here may reach the user's own settings.
+    QVERIFY(m_home.isValid());
+    QVERIFY(QDir().mkpath(m_home.filePath("config")));
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+    QCOMPARE(QDir::homePath(), m_home.path());
+}
+
+void TestMainSettings::init()
+{
+    m_dialogs = ScriptedDialogs();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath("config/Norvane/Tovi.reg");
+}
+
+void TestMainSettings::cleanup()
+{
+    m_main.reset();
+    // The store of each test stays in its own folder.
+    QVERIFY(QDir(m_home.filePath("config")).isEmpty());
+}
+
+void TestMainSettings::open(const QString& settingsPath)
+{
+    const qsizetype shownBefore = m_dialogs.boxes.size();
+    m_main = tovi::createMainWindow(m_dialogs, settingsPath);
+    QVERIFY2(m_dialogs.boxes.size() == shownBefore, "a box while the window was built");
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    // The load message is queued after the show; let it through.
+    QCoreApplication::processEvents();
+}
+
+void TestMainSettings::closeWindow()
+{
+    QVERIFY(m_main->close());
+    QVERIFY(!m_main->isVisible());
+    m_main.reset();
+}
+
+QString TestMainSettings::state(const QString& what) const
+{
+    const QStringList parts = what.split(':');
+    const QWidget* widget = child(parts[0].toLatin1().constData());
+    if (parts.size() > 1)
+        return widget->isEnabled() ? "enabled" : "disabled";
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
+        return button->isChecked() ? "checked" : "unchecked";
+    if (const auto* box = qobject_cast<const QSpinBox*>(widget))
+        return box->text();
+    if (const auto* bar = qobject_cast<const QSlider*>(widget))
+        return QString::number(bar->value());
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    return "<no value>";
+}
+
+QString TestMainSettings::written(const QString& what) const
+{
+    const QStringList parts = what.split('|');
+    const tovi::ParsedRegistryFile file = tovi::parseRegistryFile(fileBytes(m_path));
+    const QString path = parts[0].isEmpty() ? tovi::MainKeyPath : tovi::MainKeyPath + '\\' + parts[0];
+    const tovi::RegistryKey* key = file.tree.findKey(path);
+    const tovi::RegistryValue* value = key ? key->value(parts[1]) : nullptr;
+    if (!value)
+        return "<none>";
+    if (const auto number = value->dwordData())
+        return QString::number(*number);
+    return value->textData().value_or("<other kind>");
+}
+
+void TestMainSettings::writeStore(const QStringList& lines)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(m_path).path()));
+    writeFileBytes(m_path, regFile(lines));
+}
+
+bool TestMainSettings::browseTo(const QString& folder)
+{
+    auto* path = child<QLineEdit>("txtPath");
+    path->setFocus();
+    path->setText(folder);
+    QSignalSpy rewritten(child<QPlainTextEdit>("memInfo"), &QPlainTextEdit::textChanged);
+    QTest::keyClick(path, Qt::Key_Return);
+    return rewritten.count() > 0 || rewritten.wait(10000);
+}
+
+void TestMainSettings::firstStart_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("designed");
+    QTest::addColumn<QString>("firstStart");
+    const QList<std::array<QString, 3>> rows = {
+        // Where the store's defaults differ from the designed values.
+        {"edWidthThumb", "120", "200"},
+        {"edHeightThumb", "120", "200"},
+        {"rbtnResizeFull", "unchecked", "checked"},
+        {"rbtnKeepSize", "checked", "unchecked"},
+        {"edWidthFull", "500", "600"},
+        {"edHeightFull", "500", "600"},
+        {"edWidthFull:enabled", "enabled", "enabled"},
+        {"edHeightFull:enabled", "enabled", "enabled"},
+        {"tBarQualityFull", "100", "80"},
+        {"edQualityFull", "100", "80"},
+        {"chkHTMLPages", "unchecked", "checked"},
+        {"edHTMLRows:enabled", "disabled", "enabled"},
+        {"udHTMLRows:enabled", "disabled", "enabled"},
+        {"chkImageCountInTitle", "unchecked", "checked"},
+        // Where they are the same.
+        {"edPrefixThumb", "", ""},
+        {"edSuffixThumb", "_tn", "_tn"},
+        {"tBarQualityThumb", "80", "80"},
+        {"edQualityThumb", "80", "80"},
+        {"chkNoThumbEnlarge", "checked", "checked"},
+        {"chkNoFullEnlarge", "checked", "checked"},
+        {"chkTextOverlay", "unchecked", "unchecked"},
+        {"edTextOverlay", "", ""},
+        {"txtOverlayFontName", "Arial", "Arial"},
+        {"txtOverlayFontSize", "14", "14"},
+        {"txtOverlayFontStyle", "Normal", "Normal"},
+        {"rbtnHTMLForFullImages", "checked", "checked"},
+        {"chkImageText", "unchecked", "unchecked"},
+        {"chkImageText:enabled", "enabled", "enabled"},
+        {"edHTMLColumns", "5", "5"},
+        {"edHTMLRows", "6", "6"},
+        {"rbtnThumbPageName1", "checked", "checked"},
+        {"edThumbpageName", "", ""},
+        {"edThumbpageName:enabled", "disabled", "disabled"},
+        {"chkPasswordProtected:enabled", "disabled", "disabled"},
+        {"chkLoadIndex", "checked", "checked"},
+        {"btnCreate:enabled", "enabled", "enabled"},
+        {"txtPath", QDir::homePath(), QDir::homePath()},
+        {"edDestPath", QDir::homePath(), QDir::homePath()},
+    };
+    for (const auto& [control, designed, firstStart] : rows)
+        QTest::newRow(control.toLatin1().constData()) << control << designed << firstStart;
+}
+
+void TestMainSettings::firstStart()
+{
+    QFETCH(QString, control);
+    open(QString());
+    QTEST(state(control), "designed");
+    m_main.reset();
+
+    open();
+    QTEST(state(control), "firstStart");
+    QVERIFY(m_dialogs.boxes.isEmpty());
+    QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(), QString());
+    // Loading writes nothing: the file appears at the first close.
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_path).path()));
+}
+
+void TestMainSettings::firstCloseWritesThe26Values()
+{
+    open();
+    closeWindow();
+    // Line by line, so a difference shows where it is.
+    const auto lines = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).split("\r\n"); };
+    QCOMPARE(lines(fileBytes(m_path)), lines(regFile({
+        mainKey,
+        "\"SourceDir\"=\"" + QDir::homePath() + "\"",
+        "\"DestinationDir\"=\"" + QDir::homePath() + "\"",
+        "",
+        thumbKey,
+        "\"Width\"=dword:000000c8",
+        "\"Height\"=dword:000000c8",
+        "\"Prefix\"=\"\"",
+        "\"Suffix\"=\"_tn\"",
+        "\"Quality\"=dword:00000050",
+        "\"NoThumbEnlarge\"=dword:00000001",
+        "",
+        fullKey,
+        "\"bResize\"=dword:00000001",
+        "\"Width\"=dword:00000258",
+        "\"Height\"=dword:00000258",
+        "\"NoFullEnlarge\"=dword:00000001",
+        "\"Quality\"=dword:00000050",
+        "",
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\TextOverlay]",
+        "\"Enabled_Full\"=dword:00000000",
+        "\"Text\"=\"\"",
+        "\"FontName\"=\"Arial\"",
+        "\"FontSize\"=dword:0000000e",
+        "",
+        htmlKey,
+        "\"bImageHTML\"=dword:00000001",
+        "\"bComments\"=dword:00000000",
+        "\"bImageCountInTitle\"=dword:00000001",
+        "\"bMultiPages\"=dword:00000001",
+        "\"bLoadIndex\"=dword:00000001",
+        "\"Columns\"=dword:00000005",
+        "\"Rows\"=dword:00000006",
+        "\"IndexType\"=dword:00000001",
+        "\"ThumbIndexName\"=\"\"",
+        "",
+    })));
+    QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+void TestMainSettings::changedOptionsSurvive()
+{
+    const QString photos = m_dir->filePath("photos");
+    const QString web = m_dir->filePath("web");
+    QVERIFY(QDir().mkpath(photos));
+    QVERIFY(QDir().mkpath(web));
+    writePhoto(photos + "/a.jpg", 40, 30);
+
+    open();
+    QVERIFY(browseTo(photos));
+    child<QLineEdit>("edDestPath")->setText(web);
+    child<QSpinBox>("edWidthThumb")->setValue(150);
+    child<QSpinBox>("edHeightThumb")->setValue(90);
+    child<QLineEdit>("edPrefixThumb")->setText("t_");
+    child<QLineEdit>("edSuffixThumb")->setText("");
+    child<QSlider>("tBarQualityThumb")->setValue(55);
+    child<QAbstractButton>("chkNoThumbEnlarge")->setChecked(false);
+    child<QAbstractButton>("rbtnKeepSize")->setChecked(true);
+    child<QSpinBox>("edWidthFull")->setValue(1024);
+    child<QSpinBox>("edHeightFull")->setValue(768);
+    child<QAbstractButton>("chkNoFullEnlarge")->setChecked(false);
+    child<QLineEdit>("edQualityFull")->setText("95");
+    child<QAbstractButton>("chkTextOverlay")->setChecked(true);
+    child<QLineEdit>("edTextOverlay")->setText("© \"Ana\" \\ 2026");
+    tovi::OverlayFont font;
+    font.face = "DejaVu Serif";
+    font.points = 22;
+    font.bold = true;
+    font.color = qRgb(255, 0, 0);
+    m_dialogs.fontAnswers << font;
+    child<QAbstractButton>("btnOverlayFont")->click();
+    QCOMPARE(state("txtOverlayFontStyle"), "Bold ");
+    child<QAbstractButton>("rbtnNoFullsize")->setChecked(true);
+    child<QAbstractButton>("chkImageText")->setChecked(true);
+    child<QAbstractButton>("chkHTMLPages")->setChecked(false);
+    child<QAbstractButton>("chkLoadIndex")->setChecked(false);
+    child<QLineEdit>("edHTMLColumns")->setText("3");
+    child<QLineEdit>("edHTMLRows")->setText("9");
+    child<QAbstractButton>("rbtnThumbPageName3")->setChecked(true);
+    child<QLineEdit>("edThumbpageName")->setText("start.htm");
+    child<QAbstractButton>("chkImageCountInTitle")->setChecked(false);
+    closeWindow();
+
+    open();
+    const QStringList expected = {
+        "txtPath=" + photos, "edDestPath=" + web, "edWidthThumb=150", "edHeightThumb=90",
+        "edPrefixThumb=t_", "edSuffixThumb=", "tBarQualityThumb=55", "edQualityThumb=55",
+        "chkNoThumbEnlarge=unchecked", "rbtnKeepSize=checked", "edWidthFull:enabled=disabled",
+        "edWidthFull=1024", "edHeightFull=768", "chkNoFullEnlarge=unchecked", "tBarQualityFull=95",
+        "edQualityFull=95", "chkTextOverlay=checked", "edTextOverlay=© \"Ana\" \\ 2026",
+        "txtOverlayFontName=DejaVu Serif", "txtOverlayFontSize=22", "rbtnNoFullsize=checked",
+        "chkImageText:enabled=disabled", "chkImageText=checked", "chkHTMLPages=unchecked",
+        "edHTMLRows:enabled=disabled", "chkLoadIndex=unchecked", "edHTMLColumns=3", "edHTMLRows=9",
+        "rbtnThumbPageName3=checked", "edThumbpageName:enabled=enabled", "edThumbpageName=start.htm",
+        "chkImageCountInTitle=unchecked",
+        // The font's style and colour are not kept: regular, in the designed black.
+        "txtOverlayFontStyle=Normal",
+    };
+    QStringList actual;
+    for (const QString& line : expected)
+        actual << line.section('=', 0, 0) + '=' + state(line.section('=', 0, 0));
+    QCOMPARE(actual, expected);
+    QCOMPARE(child("pnTextOverlayFontColor")->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(child("pnTextOverlayBorderColor")->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // The panel counts the stored folder's photo once its listing has arrived.
+    QTRY_VERIFY(child<QPlainTextEdit>("memInfo")->toPlainText().startsWith(
+        "Total number of images in source folder: 1\n"));
+    QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+void TestMainSettings::notStoredStartAsDesigned()
+{
+    const QString gif = m_dir->filePath("logo.gif");
+    QVERIFY(fixtures::writeGif(gif, fixtures::twoColourGif(4, 4)));
+    open();
+    child<QLineEdit>("edHTMLTitle")->setText("Trip");
+    child<QLineEdit>("edHTMLSubtitle")->setText("Summer");
+    child<QAbstractButton>("rbtnThumbPageName2")->setChecked(true);
+    child<QAbstractButton>("chkPasswordProtected")->setChecked(true);
+    child<QLineEdit>("edPassword")->setText("secret");
+    child<QAbstractButton>("chkImageOverlay")->setChecked(true);
+    m_dialogs.pictureAnswers << gif;
+    child<QAbstractButton>("BitBtn1")->click();
+    m_dialogs.colorAnswers << QColor(Qt::green);
+    child<QAbstractButton>("btnTextOverlayBorderColor")->click();
+    QCOMPARE(state("edOverlayPicture"), gif);
+    closeWindow();
+    const QByteArray file = fileBytes(m_path);
+    QVERIFY(!file.contains("Trip") && !file.contains("Summer") && !file.contains("secret"));
+    QVERIFY(!file.contains("logo.gif"));
+
+    open();
+    const QStringList expected = {"edHTMLTitle=",          "edHTMLSubtitle=",
+                                  "rbtnThumbPageName2=checked", "chkPasswordProtected=unchecked",
+                                  "edPassword=",           "edPassword:enabled=disabled",
+                                  "chkImageOverlay=unchecked", "edOverlayPicture="};
+    QStringList actual;
+    for (const QString& line : expected)
+        actual << line.section('=', 0, 0) + '=' + state(line.section('=', 0, 0));
+    QCOMPARE(actual, expected);
+    QCOMPARE(child("pnTextOverlayBorderColor")->palette().color(QPalette::Window), QColor(Qt::white));
+    // The picture dialog starts afresh too.
+    m_dialogs.pictureRequests.clear();
+    child<QAbstractButton>("BitBtn1")->click();
+    QCOMPARE(m_dialogs.pictureRequests, QStringList() << QString());
+}
+
+void TestMainSettings::storedValues_data()
+{
+    QTest::addColumn<QStringList>("stored");  // the file's lines
+    QTest::addColumn<QStringList>("typed");   // "control=text" set before the close
+    QTest::addColumn<QStringList>("shown");   // "control=state" after the start
+    QTest::addColumn<QStringList>("written"); // "Section|Name=value" after the close
+
+    QTest::newRow("IndexType 7 is \"Other:\", written as 3")
+        << QStringList{htmlKey, "\"IndexType\"=dword:00000007", "\"ThumbIndexName\"=\"start.htm\""}
+        << QStringList{}
+        << QStringList{"rbtnThumbPageName3=checked", "edThumbpageName:enabled=enabled",
+                       "edThumbpageName=start.htm", "btnCreate:enabled=enabled"}
+        << QStringList{"HTML|IndexType=3", "HTML|ThumbIndexName=start.htm"};
+    QTest::newRow("IndexType 2 is \"default.asp\"")
+        << QStringList{htmlKey, "\"IndexType\"=dword:00000002"} << QStringList{}
+        << QStringList{"rbtnThumbPageName2=checked", "chkPasswordProtected:enabled=enabled",
+                       "chkPasswordProtected=unchecked", "edPassword:enabled=disabled"}
+        << QStringList{"HTML|IndexType=2"};
+    QTest::newRow("\"Other:\" stored without a name keeps Create off")
+        << QStringList{htmlKey, "\"IndexType\"=dword:00000003"} << QStringList{}
+        << QStringList{"rbtnThumbPageName3=checked", "btnCreate:enabled=disabled"}
+        << QStringList{"HTML|IndexType=3"};
+    QTest::newRow("columns text abc written as 5")
+        << QStringList{htmlKey, "\"Columns\"=dword:00000003", "\"Rows\"=dword:00000004"}
+        << QStringList{"edHTMLColumns=abc", "edHTMLRows=x"}
+        << QStringList{"edHTMLColumns=3", "edHTMLRows=4"}
+        << QStringList{"HTML|Columns=5", "HTML|Rows=6"};
+    QTest::newRow("sizes that are no number written as 1")
+        << QStringList{} << QStringList{"edWidthThumb=", "edHeightFull="} << QStringList{}
+        << QStringList{"Resize\\Thumb|Width=1", "Resize\\Full|Height=1"};
+    QTest::newRow("bImageHTML 0 disables the comments")
+        << QStringList{htmlKey, "\"bImageHTML\"=dword:00000000", "\"bComments\"=dword:00000001"}
+        << QStringList{}
+        << QStringList{"rbtnNoFullsize=checked", "chkImageText=checked", "chkImageText:enabled=disabled",
+                       "chkImageCountInTitle:enabled=enabled"}
+        << QStringList{"HTML|bImageHTML=0", "HTML|bComments=1"};
+    QTest::newRow("bResize 0 disables the full-size edits")
+        << QStringList{fullKey, "\"bResize\"=dword:00000000", "\"Width\"=dword:00000320"}
+        << QStringList{}
+        << QStringList{"rbtnKeepSize=checked", "edWidthFull:enabled=disabled",
+                       "edHeightFull:enabled=disabled", "edWidthFull=800"}
+        << QStringList{"Resize\\Full|bResize=0", "Resize\\Full|Width=800"};
+    QTest::newRow("single page disables the rows")
+        << QStringList{htmlKey, "\"bMultiPages\"=dword:00000000"} << QStringList{}
+        << QStringList{"chkHTMLPages=unchecked", "edHTMLRows:enabled=disabled", "udHTMLRows:enabled=disabled"}
+        << QStringList{"HTML|bMultiPages=0"};
+    QTest::newRow("qualities shown in their edits")
+        << QStringList{thumbKey, "\"Quality\"=dword:00000023", fullKey, "\"Quality\"=\"64\""}
+        << QStringList{}
+        << QStringList{"tBarQualityThumb=35", "edQualityThumb=35", "tBarQualityFull=64", "edQualityFull=64"}
+        << QStringList{"Resize\\Thumb|Quality=35", "Resize\\Full|Quality=64"};
+    QTest::newRow("Textoverlay read and written under its own name")
+        << QStringList{"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Textoverlay]",
+                       "\"Enabled_Full\"=dword:00000001", "\"Text\"=\"hi\"", "\"FontName\"=\"DejaVu Sans\"",
+                       "\"FontSize\"=dword:00000009"}
+        << QStringList{}
+        << QStringList{"chkTextOverlay=checked", "edTextOverlay=hi", "txtOverlayFontName=DejaVu Sans",
+                       "txtOverlayFontSize=9"}
+        << QStringList{"Textoverlay|Text=hi", "TextOverlay|FontSize=9"};
+}
+
+void TestMainSettings::storedValues()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, written);
+    if (!stored.isEmpty())
+        writeStore(stored);
+    open();
+    QStringList actual;
+    for (const QString& line : shown)
+        actual << line.section('=', 0, 0) + '=' + state(line.section('=', 0, 0));
+    QCOMPARE(actual, shown);
+
+    for (const QString& line : typed) {
+        const QByteArray name = line.section('=', 0, 0).toLatin1();
+        if (auto* box = m_main->findChild<QSpinBox*>(QLatin1String(name))) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QCOMPARE(box->text(), line.section('=', 1));
+        } else {
+            child<QLineEdit>(name.constData())->setText(line.section('=', 1));
+        }
+    }
+    closeWindow();
+    actual.clear();
+    for (const QString& line : written)
+        actual << line.section('=', 0, 0) + '=' + this->written(line.section('=', 0, 0));
+    QCOMPARE(actual, written);
+    if (QTest::currentDataTag() == QByteArray("Textoverlay read and written under its own name"))
+        QVERIFY(fileBytes(m_path).contains("\\Tovi\\Textoverlay]\r\n"));
+}
+
+void TestMainSettings::messages_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("shown");   // "control=state" after the start
+    QTest::addColumn<QString>("message");     // the box's text, %1 the file, %2 the copy
+    QTest::addColumn<QStringList>("written"); // after the close
+    QTest::addColumn<bool>("keptAside");
+
+    const QString notUsed = "Some stored options in %1 could not be used as they are:\n";
+    QTest::newRow("wrong kind")
+        << QStringList{thumbKey, "\"Width\"=hex:fa,00,00,00", "\"Height\"=dword:00000064"}
+        << QStringList{"edWidthThumb=200", "edHeightThumb=100"}
+        << notUsed + "Invalid data type for 'Width' in \"Resize\\Thumb\"; the default 200 is used."
+        << QStringList{"Resize\\Thumb|Width=200", "Resize\\Thumb|Height=100"} << false;
+    QTest::newRow("out of range")
+        << QStringList{htmlKey, "\"Columns\"=dword:00000000", "\"Rows\"=dword:000001f4",
+                       "\"IndexType\"=dword:00000007", "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\TextOverlay]",
+                       "\"FontSize\"=dword:000186a0"}
+        << QStringList{"edHTMLColumns=1", "edHTMLRows=100", "rbtnThumbPageName3=checked", "txtOverlayFontSize=512"}
+        << notUsed + "'FontSize' in \"TextOverlay\" is 100000, outside 1..512; 512 is used.\n"
+                     "'Columns' in \"HTML\" is 0, outside 1..100; 1 is used.\n"
+                     "'Rows' in \"HTML\" is 500, outside 1..100; 100 is used.\n"
+                     "'IndexType' in \"HTML\" is 7, not 1, 2 or 3; 3 (\"Other:\") is used."
+        << QStringList{"HTML|Columns=1", "HTML|Rows=100", "HTML|IndexType=3", "TextOverlay|FontSize=512"}
+        << false;
+    QTest::newRow("damaged file")
+        << QStringList{thumbKey, "\"Width\"=dword:000000fa", "this is no line", "\"Height\"=hex:zz"}
+        << QStringList{"edWidthThumb=250", "edHeightThumb=200"}
+        << "The settings file %1 is damaged; these lines could not be read:\n"
+           "line 5: a line of no known form\nline 6: bad hex\n"
+           "Before the settings are saved at the close, the file will be kept beside it as %2."
+        << QStringList{"Resize\\Thumb|Width=250", "Resize\\Thumb|Height=200"} << true;
+}
+
+void TestMainSettings::messages()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, message);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, written);
+    QFETCH(bool, keptAside);
+    writeStore(stored);
+    const QByteArray before = fileBytes(m_path);
+    bool visibleThen = false;
+    m_dialogs.onBox = [&](const ScriptedDialogs::Box&) { visibleThen = m_main && m_main->isVisible(); };
+    open();
+    QCOMPARE(m_dialogs.boxes.size(), 1);
+    const ScriptedDialogs::Box box = m_dialogs.boxes.first();
+    QCOMPARE(box.caption, "Tovi");
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY(!box.question);
+    QVERIFY(visibleThen);
+    const QString aside = m_path + ".bad";
+    QCOMPARE(box.text, QString(message).replace("%1", m_path).replace("%2", aside));
+    QStringList actual;
+    for (const QString& line : shown)
+        actual << line.section('=', 0, 0) + '=' + state(line.section('=', 0, 0));
+    QCOMPARE(actual, shown);
+    // Nothing is written or kept aside before the close.
+    QCOMPARE(fileBytes(m_path), before);
+    QVERIFY(!QFileInfo::exists(aside));
+
+    closeWindow();
+    QCOMPARE(m_dialogs.boxes.size(), 1);
+    actual.clear();
+    for (const QString& line : written)
+        actual << line.section('=', 0, 0) + '=' + this->written(line.section('=', 0, 0));
+    QCOMPARE(actual, written);
+    QCOMPARE(QFileInfo::exists(aside), keptAside);
+    if (keptAside)
+        QCOMPARE(fileBytes(aside), before);
+
+    // The next start has nothing to say.
+    open();
+    QCOMPARE(m_dialogs.boxes.size(), 1);
+}
+
+void TestMainSettings::missingFolders_data()
+{
+    QTest::addColumn<QString>("action"); // what the user does before the close
+    QTest::addColumn<bool>("sourceKept");
+    QTest::addColumn<bool>("destinationKept");
+    QTest::newRow("nothing chosen") << "" << true << true;
+    QTest::newRow("another source in the tree") << "tree" << false << true;
+    QTest::newRow("another source in the source edit") << "edit" << false << true;
+    QTest::newRow("destination changed") << "destination" << true << false;
+}
+
+void TestMainSettings::missingFolders()
+{
+    QFETCH(QString, action);
+    const QString goneSource = m_dir->filePath("unplugged/photos");
+    const QString goneDest = m_dir->filePath("unplugged/web");
+    const QString other = m_dir->filePath("other");
+    QVERIFY(QDir().mkpath(other));
+    writeStore({mainKey, "\"SourceDir\"=\"" + goneSource + "\"", "\"DestinationDir\"=\"" + goneDest + "\""});
+    open();
+    QCOMPARE(state("txtPath"), QDir::homePath());
+    QCOMPARE(state("edDestPath"), QDir::homePath());
+    QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(),
+             "Stored folders not found: " + goneSource + " and " + goneDest);
+    QVERIFY(m_dialogs.boxes.isEmpty());
+
+    if (action == "tree") {
+        auto* tree = child<QTreeView>("dirView");
+        auto* model = static_cast<QFileSystemModel*>(tree->model());
+        tree->setCurrentIndex(model->index(other));
+    } else if (action == "edit") {
+        QVERIFY(browseTo(other));
+    } else if (action == "destination") {
+        child<QLineEdit>("edDestPath")->setText(other);
+    }
+    closeWindow();
+    QFETCH(bool, sourceKept);
+    QFETCH(bool, destinationKept);
+    QCOMPARE(written("|SourceDir"), sourceKept ? goneSource : other);
+    QCOMPARE(written("|DestinationDir"), destinationKept ? goneDest : other);
+}
+
+void TestMainSettings::foldersTypedFromTheHomeFolder()
+{
+    // The path edits take "~" and paths relative to the home folder; stored so, they are found.
+    QDir home(QDir::homePath());
+    QVERIFY(home.mkpath("typed/photos") && home.mkpath("typed/web"));
+    writeStore({mainKey, "\"SourceDir\"=\"~/typed/photos\"", "\"DestinationDir\"=\"typed/web\""});
+    open();
+    QCOMPARE(state("txtPath"), home.filePath("typed/photos"));
+    QCOMPARE(state("edDestPath"), "typed/web");
+    QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(), QString());
+    closeWindow();
+    QCOMPARE(written("|SourceDir"), home.filePath("typed/photos"));
+    QCOMPARE(written("|DestinationDir"), "typed/web");
+    QVERIFY(QDir(home.filePath("typed")).removeRecursively());
+
+    // Never from the working folder.
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir().mkpath(m_dir->filePath("cwd/only")));
+    QVERIFY(QDir::setCurrent(m_dir->filePath("cwd")));
+    writeStore({mainKey, "\"DestinationDir\"=\"only\""});
+    open();
+    QVERIFY(QDir::setCurrent(workingFolder));
+    QCOMPARE(state("edDestPath"), QDir::homePath());
+    QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(), "Stored folder not found: only");
+}
+
+void TestMainSettings::closeDuringARunSavesAtOnce()
+{
+    const QString photos = m_dir->filePath("photos");
+    const QString web = m_dir->filePath("web");
+    QVERIFY(QDir().mkpath(photos));
+    QVERIFY(QDir().mkpath(web));
+    for (int i = 0; i < 3; ++i)
+        writePhoto(photos + QStringLiteral("/p%1.jpg").arg(i), 60, 40, i);
+    open();
+    QVERIFY(browseTo(photos));
+    child<QLineEdit>("edDestPath")->setText(web);
+    child<QLineEdit>("edHTMLTitle")->setText("Trip");
+    child<QAbstractButton>("chkLoadIndex")->setChecked(false);
+    child<QSpinBox>("edWidthThumb")->setValue(77);
+
+    QString savedThen;
+    bool closedThen = true;
+    bool once = false;
+    connect(child<QProgressBar>("pBarResize"), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value != 2 || once)
+            return;
+        once = true;
+        closedThen = m_main->close();
+        savedThen = written("Resize\\Thumb|Width");
+        // Saved when the close was asked for, not when the run ends.
+        child<QSpinBox>("edWidthThumb")->setValue(88);
+    });
+    child<QAbstractButton>("btnCreate")->click();
+    QVERIFY(once);
+    QVERIFY(!closedThen);
+    QCOMPARE(savedThen, "77");
+    QVERIFY(QFileInfo::exists(web + "/p2_tn.jpg"));
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(written("Resize\\Thumb|Width"), "77");
+    QCOMPARE(written("|SourceDir"), photos);
+    QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+void TestMainSettings::failedSaveStillCloses()
+{
+    // The settings folder cannot be made: a file stands where it should be.
+    writeFileBytes(m_dir->filePath("config"), "not a folder");
+    open();
+    QVERIFY(m_main->close());
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(m_dialogs.boxes.size(), 1);
+    QCOMPARE(m_dialogs.boxes[0].caption, "Tovi");
+    QCOMPARE(m_dialogs.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(m_dialogs.boxes[0].text, "Could not save the settings to " + m_path + ": the folder "
+                                          + m_dir->filePath("config/Norvane") + " cannot be created");
+    QCOMPARE(fileBytes(m_dir->filePath("config")), QByteArray("not a folder"));
+}
+
+void TestMainSettings::sessionEndSavesNothing()
+{
+    open();
+    // What the session manager's "die" does at log-off: Qt closes every window.
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    QVERIFY(!m_main->isVisible());
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_path).path()));
+    QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+QTEST_MAIN(TestMainSettings)
+#include "tst_mainsettings.moc"
