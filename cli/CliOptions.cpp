@@ -25,6 +25,11 @@ Makes a web gallery of SOURCE's *.jpg files in the folder DEST.
   --full-size WxH        full-size box (default {FullWidth}x{FullHeight}, sides 1..{FullSideMax})
   --full-quality N       full-size JPEG quality 0..100 (default {FullQuality}; 100 means 90)
   --full-enlarge         enlarge full-size images of small photos too
+  --no-upright           leave photos as stored instead of turning them upright
+                         by their Exif orientation
+  --no-colour-profile    leave the photos' colour profiles out of the images made anew
+  --smooth               reduce with an area average, which keeps fine lines whole
+                         (slower)
   --thumbs-only          only thumbnails and index pages, no image pages
   --text TEXT            stamp TEXT on every full-size image
   --font FONT            its font: FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]
@@ -170,8 +175,9 @@ CliOptions parseCliOptions(const QStringList& arguments)
                              "thumb-quality", "full-size", "full-quality", "text", "font", "picture",
                              "columns", "rows", "index-name", "password-file", "comments"})
         valued(name);
-    for (const char* name : {"thumb-enlarge", "keep-size", "full-enlarge", "thumbs-only",
-                             "single-page", "no-count-in-title", "yes", "open", "version"})
+    for (const char* name : {"thumb-enlarge", "keep-size", "full-enlarge", "no-upright",
+                             "no-colour-profile", "smooth", "thumbs-only", "single-page",
+                             "no-count-in-title", "yes", "open", "version"})
         flag({QString::fromLatin1(name)});
     flag({QStringLiteral("q"), QStringLiteral("quiet")});
     flag({QStringLiteral("h"), QStringLiteral("help")});
@@ -231,6 +237,9 @@ CliOptions parseCliOptions(const QStringList& arguments)
     s.NoFullEnlarge = !isSet("full-enlarge");
     s.bResize = !isSet("keep-size");
     s.bImageHTML = !isSet("thumbs-only");
+    s.bUpright = !isSet("no-upright");
+    s.bColourProfiles = !isSet("no-colour-profile");
+    s.bSmoothReduction = isSet("smooth");
 
     if (isSet("text")) {
         s.bTextOverlay = true;

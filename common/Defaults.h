@@ -24,6 +24,13 @@ inline constexpr bool NoFullEnlarge = true;
 inline constexpr int FullQuality = 80;
 inline constexpr int FullSideMax = 10000;
 
+// Photos as the camera meant them: these change nothing for photos without an
+// orientation tag or a colour profile, so they start on; smooth reduction changes
+// every reduced image, so it starts off.
+inline constexpr bool bUpright = true;
+inline constexpr bool bColourProfiles = true;
+inline constexpr bool bSmoothReduction = false;
+
 // A spin box's text that is not a number reads as its minimum.
 inline constexpr int SideMin = 1;
 inline constexpr int SideFallback = 1;

@@ -256,6 +256,9 @@ void GalleryBuilder::processImage(int i)
     const QString thumbName = thumbNameOf(imageName, current.ThumbPrefix, current.ThumbSuffix);
 
     JpegImage& full = *m_fullImage;
+    full.setUpright(current.bUpright);
+    full.setKeepsColourProfile(current.bColourProfiles);
+    const Resampling resampling = current.bSmoothReduction ? Resampling::Smooth : Resampling::FourTap;
     m_photos->setSteps(steps);
     full.load(m_photos->take(i));
     const int sourceWidth = full.width();
@@ -272,7 +275,7 @@ void GalleryBuilder::processImage(int i)
             if (!steps.resizesFull(sourceWidth, sourceHeight)) {
                 m_log.addLogLine(msg::NoFullResize);
             } else {
-                ResizeImage(fullSize.width(), fullSize.height(), full);
+                ResizeImage(fullSize.width(), fullSize.height(), full, resampling);
                 m_log.addLogLine(msg::ResizedFull.arg(imageName, number(fullSize.width()),
                                                       number(fullSize.height())));
             }
@@ -305,11 +308,13 @@ void GalleryBuilder::processImage(int i)
     {
         JpegImage thumb;
         thumb.setQuality(current.ThumbQuality);
+        thumb.setUpright(current.bUpright);
+        thumb.setKeepsColourProfile(current.bColourProfiles);
         thumb.assign(full);
         if (!steps.resizesThumb(sourceWidth, sourceHeight))
             m_log.addLogLine(msg::NoThumbResize);
         else
-            ResizeImage(thumbSize.width(), thumbSize.height(), thumb);
+            ResizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
         stopIfRequested();
         thumb.saveToFile(s.DestinationDir + thumbName);
     }

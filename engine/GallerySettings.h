@@ -31,6 +31,11 @@ struct GallerySettings {
     bool NoFullEnlarge = defaults::NoFullEnlarge;
     int FullQuality = defaults::FullQuality;
 
+    // How photos are read and reduced, for full-size images and thumbnails alike.
+    bool bUpright = defaults::bUpright;                 // turned by their Exif orientation
+    bool bColourProfiles = defaults::bColourProfiles;   // ICC profile kept in new encodes
+    bool bSmoothReduction = defaults::bSmoothReduction; // area average instead of four taps
+
     // Overlays.
     bool bImageOverlay = false;
     QString OverlayPicture;

@@ -15,7 +15,8 @@ namespace tovi {
 enum class ReadMoment {
     RunStart,    // before the checks: folders, names, titles, layout, overlays
     AfterHeader, // after the log header: Password, FullQuality
-    BeforeImage, // before each image: sizes, qualities, affixes, enlarging, comments
+    BeforeImage, // before each image: sizes, qualities, affixes, enlarging, comments,
+                 // upright, colour profiles, smooth reduction
     RunEnd,      // when the run has finished: bLoadIndex
 };
 

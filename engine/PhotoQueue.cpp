@@ -1,6 +1,7 @@
 #include "engine/PhotoQueue.h"
 
 #include "engine/OutputNames.h"
+#include "imaging/Orientation.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ ImageSteps ImageSteps::from(const GallerySettings& run, const GallerySettings& c
     steps.fullWidth = current.FullWidth;
     steps.fullHeight = current.FullHeight;
     steps.noFullEnlarge = current.NoFullEnlarge;
+    steps.upright = current.bUpright;
     return steps;
 }
 
@@ -127,9 +129,11 @@ void PhotoQueue::work()
             steps = m_steps;
         }
         JpegFile file = readJpegFile(m_paths.at(k));
-        const QSize size = decodableJpegSize(file.bytes);
+        QSize size = decodableJpegSize(file.bytes);
+        if (steps.upright)
+            size = orientedSize(size, exifOrientation(file.bytes));
         if (!size.isEmpty() && steps.decodes(size.width(), size.height()))
-            decodeJpegFile(file, &m_stop);
+            decodeJpegFile(file, &m_stop, steps.upright);
         {
             std::lock_guard lock(m_mutex);
             if (m_stop)

@@ -25,6 +25,7 @@ struct ImageSteps {
     int fullWidth = 0;
     int fullHeight = 0;
     bool noFullEnlarge = true;
+    bool upright = false; // sizes and decoded pixels turned by the Exif orientation
 
     // run: the options as read when the run started; current: as read before the image.
     static ImageSteps from(const GallerySettings& run, const GallerySettings& current);

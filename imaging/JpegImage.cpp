@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/OutputFile.h"
+#include "imaging/Orientation.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -80,6 +81,7 @@ struct Header {
     int height = 0;
     bool fourComponents = false;
     bool multipleScans = false;
+    QByteArray colourProfile; // only when asked for
 };
 
 QString cannotRead(const QString& path)
@@ -101,7 +103,10 @@ bool tooLarge(qint64 width, qint64 height)
                     .arg(MaxPixels / 1000000));
 }
 
-void startSource(jpeg_decompress_struct& codec, const QByteArray& bytes)
+enum class ProfileMarkers { Skip, Keep };
+
+void startSource(jpeg_decompress_struct& codec, const QByteArray& bytes,
+                 ProfileMarkers markers = ProfileMarkers::Skip)
 {
     jpeg_create_decompress(&codec);
     // The codec's own buffers (whole-picture coefficients for progressive files) stay
@@ -109,21 +114,38 @@ void startSource(jpeg_decompress_struct& codec, const QByteArray& bytes)
     codec.mem->max_memory_to_use = MaxCodecMemory;
     jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
+    // The codec reassembles the ICC profile only from APP2 markers saved while reading the header.
+    if (markers == ProfileMarkers::Keep)
+        jpeg_save_markers(&codec, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&codec, TRUE);
 }
 
-Header readHeader(const QByteArray& bytes, const QString& path)
+struct FreeWithC {
+    void operator()(JOCTET* data) const { std::free(data); }
+};
+
+Header readHeader(const QByteArray& bytes, const QString& path,
+                  ProfileMarkers markers = ProfileMarkers::Skip)
 {
     Header header;
+    JOCTET* profile = nullptr;
+    unsigned int profileLength = 0;
     jpeg_decompress_struct codec{};
     runCodec(codec, cannotRead(path), [&] {
-        startSource(codec, bytes);
+        startSource(codec, bytes, markers);
         header.width = static_cast<int>(codec.image_width);
         header.height = static_cast<int>(codec.image_height);
         header.fourComponents = codec.num_components == 4 || codec.jpeg_color_space == JCS_CMYK
             || codec.jpeg_color_space == JCS_YCCK;
         header.multipleScans = jpeg_has_multiple_scans(&codec);
+        // A broken or incomplete marker sequence yields no profile and only a warning.
+        if (markers == ProfileMarkers::Keep && !jpeg_read_icc_profile(&codec, &profile, &profileLength))
+            profile = nullptr;
     });
+    const std::unique_ptr<JOCTET, FreeWithC> owned(profile);
+    if (owned)
+        header.colourProfile = QByteArray(reinterpret_cast<const char*>(owned.get()),
+                                          static_cast<qsizetype>(profileLength));
     return header;
 }
 
@@ -242,7 +264,7 @@ void termDestination(j_compress_ptr codec)
 }
 
 QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, bool greyscale,
-                        const QString& path)
+                        const QByteArray& colourProfile, const QString& path)
 {
     MemoryDestination destination;
     destination.capacity = std::max<size_t>(65536, static_cast<size_t>(bitmap.width()) * bitmap.height() / 4);
@@ -270,6 +292,9 @@ QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, boo
         if (progressive)
             jpeg_simple_progression(&codec);
         jpeg_start_compress(&codec, TRUE);
+        if (!colourProfile.isEmpty())
+            jpeg_write_icc_profile(&codec, reinterpret_cast<const JOCTET*>(colourProfile.constData()),
+                                   static_cast<unsigned int>(colourProfile.size()));
         JSAMPROW rows[RowsPerCall];
         while (codec.next_scanline < codec.image_height) {
             const int first = static_cast<int>(codec.next_scanline);
@@ -311,7 +336,7 @@ QSize decodableJpegSize(const QByteArray& bytes)
     return QSize();
 }
 
-void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel)
+void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel, bool upright)
 {
     if (file.readError || file.bytes.isEmpty())
         return;
@@ -319,6 +344,9 @@ void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel)
         Bitmap bitmap;
         decodeBytes(file.bytes, file.path, bitmap, cancel);
         ++s_decodeCount;
+        const int turn = upright ? exifOrientation(file.bytes) : UnturnedOrientation;
+        applyOrientation(bitmap, turn);
+        file.turned = turn;
         file.decoded = std::move(bitmap);
     } catch (...) {
         if (!(cancel && cancel->load()))
@@ -348,35 +376,51 @@ void JpegImage::load(JpegFile&& file)
     data->path = file.path;
 
     bool multipleScans = false;
+    QByteArray colourProfile;
     if (!data->bytes.isEmpty()) {
-        const Header header = readHeader(data->bytes, file.path);
+        const Header header = readHeader(data->bytes, file.path, ProfileMarkers::Keep);
         if (header.fourComponents)
             throw Error(QStringLiteral("%1: CMYK JPEG files are not supported").arg(cannotRead(file.path)));
         if (tooLarge(header.width, header.height))
             refuseSize(header.width, header.height, file.path);
         data->width = header.width;
         data->height = header.height;
+        data->orientation = exifOrientation(data->bytes);
         multipleScans = header.multipleScans;
+        colourProfile = header.colourProfile;
     }
     data->decoded = std::move(file.decoded);
     data->decodeError = file.decodeError;
+    data->decodedTurn = file.turned;
     m_data = std::move(data);
     m_bitmap.reset();
     m_progressive = multipleScans;
+    m_colourProfile = std::move(colourProfile);
 }
 
 int JpegImage::width() const
 {
     if (m_bitmap)
         return m_bitmap->width();
-    return m_data ? m_data->width : 0;
+    if (!m_data)
+        return 0;
+    return m_upright ? orientedSize(QSize(m_data->width, m_data->height), m_data->orientation).width()
+                     : m_data->width;
 }
 
 int JpegImage::height() const
 {
     if (m_bitmap)
         return m_bitmap->height();
-    return m_data ? m_data->height : 0;
+    if (!m_data)
+        return 0;
+    return m_upright ? orientedSize(QSize(m_data->width, m_data->height), m_data->orientation).height()
+                     : m_data->height;
+}
+
+int JpegImage::orientation() const
+{
+    return m_data ? m_data->orientation : UnturnedOrientation;
 }
 
 void JpegImage::assign(const JpegImage& other)
@@ -385,6 +429,7 @@ void JpegImage::assign(const JpegImage& other)
         return;
     m_bitmap = other.m_bitmap ? std::make_unique<Bitmap>(*other.m_bitmap) : nullptr;
     m_data = other.m_data;
+    m_colourProfile = other.m_colourProfile;
 }
 
 void JpegImage::assign(const Bitmap& bitmap)
@@ -407,14 +452,22 @@ const Bitmap& JpegImage::decodedBitmap()
 {
     if (!m_bitmap) {
         auto decoded = std::make_unique<Bitmap>();
+        int turned = UnturnedOrientation;
         if (m_data && m_data->decodeError) {
             std::rethrow_exception(m_data->decodeError);
         } else if (m_data && m_data->decoded) {
             *decoded = std::move(*m_data->decoded);
             m_data->decoded.reset();
+            turned = m_data->decodedTurn;
         } else if (m_data && !m_data->bytes.isEmpty()) {
             decodeBytes(m_data->bytes, m_data->path, *decoded);
             ++s_decodeCount;
+        }
+        // A picture decoded ahead under another upright setting is turned back first.
+        const int wanted = m_upright && m_data ? m_data->orientation : UnturnedOrientation;
+        if (turned != wanted) {
+            applyOrientation(*decoded, inverseOrientation(turned));
+            applyOrientation(*decoded, wanted);
         }
         m_bitmap = std::move(decoded);
     }
@@ -447,12 +500,14 @@ void JpegImage::encode(const QString& path)
 {
     auto data = std::make_shared<Compressed>();
     if (m_bitmap && !m_bitmap->isEmpty()) {
+        const QByteArray noProfile;
+        const QByteArray& profile = m_keepsColourProfile ? m_colourProfile : noProfile;
         if (m_bitmap->format() == Bitmap::Format::Bgr24) {
-            data->bytes = encodeBitmap(*m_bitmap, m_quality, m_progressive, m_greyscale, path);
+            data->bytes = encodeBitmap(*m_bitmap, m_quality, m_progressive, m_greyscale, profile, path);
         } else {
             Bitmap colour = *m_bitmap;
             colour.convertTo24();
-            data->bytes = encodeBitmap(colour, m_quality, m_progressive, m_greyscale, path);
+            data->bytes = encodeBitmap(colour, m_quality, m_progressive, m_greyscale, profile, path);
         }
         data->width = m_bitmap->width();
         data->height = m_bitmap->height();

@@ -29,6 +29,8 @@ struct JpegFile {
     // Set by decodeJpegFile: the picture, or what decoding it threw, for the first decode.
     std::optional<Bitmap> decoded;
     std::exception_ptr decodeError;
+    // The orientation the decoded picture was already turned upright by; 1 when not turned.
+    int turned = 1;
 };
 
 // Never throws: a failure goes to readError, with loadFromFile's text.
@@ -38,9 +40,10 @@ JpegFile readJpegFile(const QString& path);
 // decode (nothing, a bad header, four components, more than MaxPixels). Never throws.
 QSize decodableJpegSize(const QByteArray& bytes);
 
-// Decodes file.bytes as the first decode of an image loaded from it would. Never
-// throws; when cancel turns true it stops early and leaves the file undecoded.
-void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel = nullptr);
+// Decodes file.bytes as the first decode of an image loaded from it would, turned
+// upright by its Exif orientation when asked. Never throws; when cancel turns true it
+// stops early and leaves the file undecoded.
+void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel = nullptr, bool upright = false);
 
 // A JPEG picture: the file's bytes (shared, read-only, between images assigned
 // from one another) and, once needed, the decoded bitmap. An image that was only
@@ -75,6 +78,13 @@ public:
     // Encode one grey component; the gallery never sets it, the sample maker does.
     bool greyscale() const { return m_greyscale; }
     void setGreyscale(bool greyscale) { m_greyscale = greyscale; }
+    // Show the picture as its Exif orientation says: the decoded pixels are turned
+    // upright and the sizes are the upright ones. Off, the pixels stay as stored.
+    bool upright() const { return m_upright; }
+    void setUpright(bool upright) { m_upright = upright; }
+    // Write the source's ICC colour profile into every encode; the pixels are not converted.
+    bool keepsColourProfile() const { return m_keepsColourProfile; }
+    void setKeepsColourProfile(bool keep) { m_keepsColourProfile = keep; }
 
     // Shares the other's compressed data and copies its bitmap if it holds one;
     // this image's quality and flags stay.
@@ -97,6 +107,11 @@ public:
 
     // The compressed bytes held now (empty when none); encodes nothing.
     QByteArray compressedData() const;
+    // The Exif orientation of the compressed data held now; 1 without one.
+    int orientation() const;
+    // The ICC profile of the file last loaded into this image or the one it was assigned
+    // from, kept through changes of the picture; empty when it had none.
+    const QByteArray& colourProfile() const { return m_colourProfile; }
     bool hasBitmap() const { return m_bitmap != nullptr; }
 
     // How many decodes this process has done, on any thread; lets tests and
@@ -112,6 +127,8 @@ private:
         // What a decode made beforehand yields; taken by the first decode of these bytes.
         mutable std::optional<Bitmap> decoded;
         mutable std::exception_ptr decodeError;
+        mutable int decodedTurn = 1; // the orientation decoded was turned by
+        int orientation = 1;
     };
 
     void encode(const QString& path);
@@ -121,6 +138,9 @@ private:
     int m_quality = 90;
     bool m_progressive = false;
     bool m_greyscale = false;
+    bool m_upright = false;
+    bool m_keepsColourProfile = false;
+    QByteArray m_colourProfile;
 };
 
 } // namespace tovi

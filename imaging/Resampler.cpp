@@ -1,6 +1,7 @@
 #include "imaging/Resampler.h"
 
 #include "common/Error.h"
+#include "imaging/SmoothReducer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,7 +36,7 @@ inline uint32_t scaleWeight(uint32_t fraction, uint32_t weight)
 }
 
 // The resampling itself, from a 24-bit source into a 24-bit destination.
-void resample(const Bitmap& source, Bitmap& destination)
+void resample(const Bitmap& source, Bitmap& destination, Resampling resampling = Resampling::FourTap)
 {
     const int sourceWidth = source.width();
     const int sourceHeight = source.height();
@@ -49,6 +50,10 @@ void resample(const Bitmap& source, Bitmap& destination)
         return;
     if (source.isEmpty())
         throw Error(QString::fromLatin1(ScanLineOutOfRange));
+    if (resampling == Resampling::Smooth) {
+        SmoothResampleBitmap(source, destination);
+        return;
+    }
 
     const int32_t xstep = MulDiv(sourceWidth - 1, 65536, width);
     const int32_t ystep = MulDiv(sourceHeight - 1, 65536, height);
@@ -102,17 +107,17 @@ void ResampleBitmap(Bitmap& source, Bitmap& destination)
     resample(source, destination);
 }
 
-void ResizeImage(int width, int height, JpegImage& image)
+void ResizeImage(int width, int height, JpegImage& image, Resampling resampling)
 {
     Bitmap destination(width, height);
     // Reads the image's own decoded picture; only an 8-bit one needs a 24-bit copy.
     const Bitmap& held = image.decodedBitmap();
     if (held.format() == Bitmap::Format::Bgr24) {
-        resample(held, destination);
+        resample(held, destination, resampling);
     } else {
         Bitmap source = held;
         source.convertTo24();
-        resample(source, destination);
+        resample(source, destination, resampling);
     }
     image.assign(std::move(destination));
 }

@@ -13,8 +13,13 @@ int MulDiv(int a, int b, int c);
 // arithmetic only. Both bitmaps end up 24 bits a pixel.
 void ResampleBitmap(Bitmap& source, Bitmap& destination);
 
+enum class Resampling {
+    FourTap, // the bilinear resampler above
+    Smooth,  // an area average: strong reductions keep fine detail as an even blend
+};
+
 // Replaces the image's content by its picture stretched to width x height; a side
 // of 0 leaves a picture without pixels. The image is unchanged when anything throws.
-void ResizeImage(int width, int height, JpegImage& image);
+void ResizeImage(int width, int height, JpegImage& image, Resampling resampling = Resampling::FourTap);
 
 } // namespace tovi

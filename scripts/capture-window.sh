@@ -64,9 +64,11 @@ if [ -z "$info" ]; then
   exit 1
 fi
 id=$(awk '/Window id:/ {print $4; exit}' <<<"$info")
-width=$(awk '/^ *Width:/ {print $2; exit}' <<<"$info")
-height=$(awk '/^ *Height:/ {print $2; exit}' <<<"$info")
 
 sleep 1   # the first paint and the folder listing
+# The size as it is when captured: the window may still have been settling when it mapped.
+info=$(xwininfo -id "$id")
+width=$(awk '/^ *Width:/ {print $2; exit}' <<<"$info")
+height=$(awk '/^ *Height:/ {print $2; exit}' <<<"$info")
 import -window "$id" "$out"
 echo "${width}x${height}"

@@ -8,7 +8,7 @@ namespace tovi {
 
 // What the window gets at start.
 struct LoadResult {
-    // The 26 values to put into the controls. SourceDir and DestinationDir are "" when
+    // The stored values to put into the controls. SourceDir and DestinationDir are "" when
     // there is no folder to show: the tree and the destination edit then keep what they
     // hold (the home folder).
     StoredOptions options;
@@ -52,7 +52,7 @@ public:
     LoadResult load() const;
 
     // Reads the file again, so that everything written to it since the start stays, sets
-    // the 26 values and replaces the file whole and atomically, creating its folder when
+    // the stored values and replaces the file whole and atomically, creating its folder when
     // missing. A damaged or unreadable file is first kept beside it as "<file>.bad" (a
     // number added when that is taken); when it cannot be kept, nothing is written.
     SaveResult save(const StoredOptions& options) const;

@@ -14,7 +14,7 @@ namespace d = defaults;
 
 // The text overlay's section is created as "TextOverlay" and was always read as
 // "Textoverlay"; key names ignore case, so both are this one row's section.
-const std::array<StoredOption, 26> table{{
+const std::array<StoredOption, StoredOptionCount> table{{
     {"", "SourceDir", K::Text, &O::SourceDir, 0, -1, false, "dirView"},
     {"", "DestinationDir", K::Text, &O::DestinationDir, 0, -1, false, "edDestPath"},
     {"Resize\\Thumb", "Width", K::Integer, &O::ThumbWidth, d::SideMin, d::ThumbSideMax, false, "edWidthThumb"},
@@ -41,14 +41,17 @@ const std::array<StoredOption, 26> table{{
     {"HTML", "IndexType", K::Integer, &O::IndexType, d::IndexType, d::IndexTypeOther, true, "rbtnThumbPageName1"},
     {"HTML", "ThumbIndexName", K::Text, &O::ThumbIndexName, 0, -1, false, "edThumbpageName"},
     {"HTML", "bImageCountInTitle", K::Boolean, &O::bImageCountInTitle, 0, -1, false, "chkImageCountInTitle"},
+    {"Resize", "bUpright", K::Boolean, &O::bUpright, 0, -1, false, "chkUpright"},
+    {"Resize", "bColourProfiles", K::Boolean, &O::bColourProfiles, 0, -1, false, "chkColourProfiles"},
+    {"Resize", "bSmoothReduction", K::Boolean, &O::bSmoothReduction, 0, -1, false, "chkSmoothReduction"},
 }};
 
-const std::array<const StoredOption*, 26> saveOrder = [] {
-    std::array<const StoredOption*, 26> rows{};
-    // Loading reads bImageCountInTitle last; saving writes it after bComments.
-    const int order[26] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                           13, 14, 15, 16, 17, 18, 25, 19, 20, 21, 22, 23, 24};
-    for (int i = 0; i < 26; ++i)
+const std::array<const StoredOption*, StoredOptionCount> saveOrder = [] {
+    std::array<const StoredOption*, StoredOptionCount> rows{};
+    // Loading reads bImageCountInTitle after the other HTML values; saving writes it after bComments.
+    const int order[StoredOptionCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                          15, 16, 17, 18, 25, 19, 20, 21, 22, 23, 24, 26, 27, 28};
+    for (int i = 0; i < StoredOptionCount; ++i)
         rows[i] = &table[order[i]];
     return rows;
 }();
@@ -178,12 +181,12 @@ private:
 
 } // namespace
 
-const std::array<StoredOption, 26>& storedOptionTable()
+const std::array<StoredOption, StoredOptionCount>& storedOptionTable()
 {
     return table;
 }
 
-const std::array<const StoredOption*, 26>& storedOptionsInSaveOrder()
+const std::array<const StoredOption*, StoredOptionCount>& storedOptionsInSaveOrder()
 {
     return saveOrder;
 }

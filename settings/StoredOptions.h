@@ -12,7 +12,7 @@
 
 namespace tovi {
 
-// The 26 options kept between starts, as plain values; the window moves them into and
+// The 29 options kept between starts, as plain values; the window moves them into and
 // out of its controls. The member defaults are the first-start values (not the controls'
 // designed values where the two differ). Field names are those of GallerySettings where
 // it has the field.
@@ -48,6 +48,10 @@ struct StoredOptions {
     QString ThumbIndexName = QString::fromUtf8(defaults::ThumbIndexName);
     bool bImageCountInTitle = defaults::bImageCountInTitle;
 
+    bool bUpright = defaults::bUpright;
+    bool bColourProfiles = defaults::bColourProfiles;
+    bool bSmoothReduction = defaults::bSmoothReduction;
+
     bool operator==(const StoredOptions&) const = default;
 };
 
@@ -70,15 +74,17 @@ struct StoredOption {
 // The main key, as created; an existing key keeps its own spelling.
 inline const QString MainKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\Norvane\\Tovi");
 
+inline constexpr int StoredOptionCount = 29;
+
 // Every stored option, in the order of loading.
-const std::array<StoredOption, 26>& storedOptionTable();
+const std::array<StoredOption, StoredOptionCount>& storedOptionTable();
 // The same rows in the order of saving (only bImageCountInTitle moves).
-const std::array<const StoredOption*, 26>& storedOptionsInSaveOrder();
+const std::array<const StoredOption*, StoredOptionCount>& storedOptionsInSaveOrder();
 
 // The key path of a row's section.
 QString sectionPath(const StoredOption& option);
 
-// Reads the 26 values from a tree by the reading rules. A missing section or value gives
+// Reads the stored values from a tree by the reading rules. A missing section or value gives
 // the default. Text: REG_SZ or REG_EXPAND_SZ up to the first NUL. Integer: a DWORD, or a
 // REG_SZ holding a decimal integer. Boolean: an integer, anything but 0 true. Each value
 // that cannot be used as stored appends one line to notes: a wrong kind or a text that is
@@ -87,7 +93,7 @@ QString sectionPath(const StoredOption& option);
 // existence is the store's concern.
 StoredOptions readStoredOptions(const RegistryTree& tree, QStringList* notes = nullptr);
 
-// Sets the 26 values in the tree, each of its table kind, in the order of saving; keys
+// Sets the stored values in the tree, each of its table kind, in the order of saving; keys
 // are created when missing, and every other key and value stays as it is.
 void writeStoredOptions(RegistryTree& tree, const StoredOptions& options);
 

@@ -107,6 +107,9 @@ void Main::FormCreate()
     ui->edHeightFull->setValue(o.FullHeight);
     ui->chkNoFullEnlarge->setChecked(o.NoFullEnlarge);
     ui->tBarQualityFull->setValue(o.FullQuality);
+    ui->chkUpright->setChecked(o.bUpright);
+    ui->chkColourProfiles->setChecked(o.bColourProfiles);
+    ui->chkSmoothReduction->setChecked(o.bSmoothReduction);
 
     ui->chkTextOverlay->setChecked(o.bTextOverlay);
     ui->edTextOverlay->setText(o.OverlayText);
@@ -184,6 +187,9 @@ StoredOptions Main::storedOptions() const
     o.FullHeight = readIntegerText(ui->edHeightFull->text(), defaults::SideFallback);
     o.NoFullEnlarge = ui->chkNoFullEnlarge->isChecked();
     o.FullQuality = ui->tBarQualityFull->value();
+    o.bUpright = ui->chkUpright->isChecked();
+    o.bColourProfiles = ui->chkColourProfiles->isChecked();
+    o.bSmoothReduction = ui->chkSmoothReduction->isChecked();
 
     o.bTextOverlay = ui->chkTextOverlay->isChecked();
     o.OverlayText = ui->edTextOverlay->text();

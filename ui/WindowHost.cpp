@@ -33,6 +33,9 @@ GallerySettings WindowHost::settings(ReadMoment)
     s.FullHeight = readIntegerText(ui.edHeightFull->text(), defaults::SideFallback);
     s.NoFullEnlarge = ui.chkNoFullEnlarge->isChecked();
     s.FullQuality = ui.tBarQualityFull->value();
+    s.bUpright = ui.chkUpright->isChecked();
+    s.bColourProfiles = ui.chkColourProfiles->isChecked();
+    s.bSmoothReduction = ui.chkSmoothReduction->isChecked();
 
     s.bImageOverlay = ui.chkImageOverlay->isChecked();
     s.OverlayPicture = m_main.m_overlayPicture;

@@ -31,6 +31,7 @@ void TestCliOptions::defaultsAreTheWindowsFirstStart()
     QCOMPARE(s.FullQuality, 80);
     QVERIFY(s.bResize && s.NoThumbEnlarge && s.NoFullEnlarge && s.bImageHTML && s.bMultiPages);
     QVERIFY(s.bImageCountInTitle);
+    QVERIFY(s.bUpright && s.bColourProfiles && !s.bSmoothReduction);
     QVERIFY(!s.bTextOverlay && !s.bImageOverlay && !s.bPassword && !s.bComments && !s.bLoadIndex);
     QCOMPARE(QSize(s.Columns, s.Rows), QSize(5, 6));
     QCOMPARE(s.IndexPageName, QStringLiteral("index.html"));
@@ -46,7 +47,8 @@ void TestCliOptions::readsOptions()
          "--full-quality", "100", "--thumb-enlarge", "--full-enlarge", "--keep-size",
          "--thumbs-only", "--text", "© 2026 Ana", "--font", "Liberation Serif,20,bold,italic,#202020",
          "--picture", "/logo.gif", "--columns", "  7", "--rows", "x", "--single-page",
-         "--index-name", "gallery.htm", "--no-count-in-title", "--yes", "--open", "-q", "/a", "/b"});
+         "--index-name", "gallery.htm", "--no-count-in-title", "--no-upright", "--no-colour-profile",
+         "--smooth", "--yes", "--open", "-q", "/a", "/b"});
     QCOMPARE(o.action, CliOptions::Action::Run);
     const GallerySettings& s = o.settings;
     QCOMPARE(s.Title, QStringLiteral("Holiday"));
@@ -59,6 +61,7 @@ void TestCliOptions::readsOptions()
     QCOMPARE(s.FullQuality, 100);
     QVERIFY(!s.NoThumbEnlarge && !s.NoFullEnlarge && !s.bResize && !s.bImageHTML && !s.bMultiPages);
     QVERIFY(s.bTextOverlay && s.bImageOverlay && s.bLoadIndex && !s.bImageCountInTitle);
+    QVERIFY(!s.bUpright && !s.bColourProfiles && s.bSmoothReduction);
     QCOMPARE(s.OverlayText, QStringLiteral("© 2026 Ana"));
     QCOMPARE(s.OverlayPicture, QStringLiteral("/logo.gif"));
     OverlayFont font;

@@ -1,13 +1,18 @@
 #include "common/Error.h"
 #include "engine/GalleryBuilder.h"
 #include "imaging/JpegImage.h"
+#include "imaging/Orientation.h"
 #include "imaging/PixelMemory.h"
+#include "support/ExifFixtures.h"
 #include "support/FakeHost.h"
+#include "support/ImageFixtures.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <optional>
 #include <QTest>
@@ -30,6 +35,38 @@ void compareLog(const QStringList& actual, const QStringList& expected)
     }
 }
 
+// The picture in JPEG bytes as a browser shows it: turned by its orientation tag.
+QImage shown(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+using Outputs = QMap<QString, QByteArray>;
+
+QList<QRgb> quartersOf(const QImage& image)
+{
+    return fixtures::quarterColours([&](int x, int y) { return image.pixel(x, y); }, image.width(),
+                                    image.height());
+}
+
+// Four coloured quarters, 64 x 32 as stored, with an orientation tag (none for 0) and
+// the given ICC profile markers.
+QByteArray storedPhoto(const QString& scratch, int orientation, const QByteArray& profileMarkers = {})
+{
+    JpegImage image;
+    image.setQuality(95);
+    image.assign(fixtures::quarters(64, 32));
+    image.saveToFile(scratch);
+    const QByteArray plain = fileBytes(scratch);
+    QFile::remove(scratch);
+    const QByteArray tag = orientation > 0 ? fixtures::exifSegment(fixtures::exifTiff(orientation)) : QByteArray();
+    return fixtures::withSegments(plain, tag + profileMarkers);
+}
+
 } // namespace
 
 class TestGalleryBuilder : public QObject {
@@ -46,6 +83,12 @@ private slots:
     void findsNameClashes_data();
     void findsNameClashes();
     void keepSizeCopiesBytes();
+    void turnsTaggedPhotosUpright_data();
+    void turnsTaggedPhotosUpright();
+    void byteCopiedTaggedPhotoShowsUpright_data();
+    void byteCopiedTaggedPhotoShowsUpright();
+    void carriesColourProfiles();
+    void optionsOffGiveTodaysBytes();
     void readsEachOptionAtItsMoment_data();
     void readsEachOptionAtItsMoment();
     void decodesEachImageOnce();
@@ -326,9 +369,139 @@ void TestGalleryBuilder::keepSizeCopiesBytes()
     QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(20, 16));
 }
 
+void TestGalleryBuilder::turnsTaggedPhotosUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("smooth");
+    for (int o = 1; o <= 8; ++o)
+        QTest::addRow("%d", o) << o << false;
+    QTest::newRow("6, smooth reduction") << 6 << true;
+}
+
+void TestGalleryBuilder::turnsTaggedPhotosUpright()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, smooth);
+    const QByteArray source = storedPhoto(m_dir->filePath("scratch.jpg"), orientation);
+    writeFileBytes(m_source + "a.jpg", source);
+    GallerySettings& o = m_host.options;
+    o.FullWidth = o.FullHeight = 48;
+    o.ThumbWidth = o.ThumbHeight = 16;
+    o.bSmoothReduction = smooth;
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+
+    const bool standing = orientation >= 5;
+    const QSize upright = standing ? QSize(32, 64) : QSize(64, 32);
+    const QSize full = standing ? QSize(24, 48) : QSize(48, 24);
+    const QSize thumb = standing ? QSize(8, 16) : QSize(16, 8);
+    const QStringList logged = m_host.messagesLogged();
+    QVERIFY(logged.contains(QStringLiteral("Processing \"a.jpg\" (%1 x %2)").arg(upright.width()).arg(upright.height())));
+    QVERIFY(logged.contains(QStringLiteral("Resized fullimage: a.jpg (%1 x %2)").arg(full.width()).arg(full.height())));
+    QVERIFY(logged.contains(QStringLiteral("Saved thumb: \"a_tn.jpg\" (%1 x %2)").arg(thumb.width()).arg(thumb.height())));
+    QVERIFY(fileBytes(m_dest + "index.html").contains(QStringLiteral("<br>%1x%2").arg(full.width()).arg(full.height()).toUtf8()));
+
+    const QList<QRgb> meant = quartersOf(shown(source));
+    for (const auto& [name, size] : {std::pair{"a.jpg", full}, std::pair{"a_tn.jpg", thumb}}) {
+        const QByteArray bytes = fileBytes(m_dest + name);
+        QCOMPARE(exifOrientation(bytes), 1);
+        const QImage image = shown(bytes);
+        QCOMPARE(image.size(), size);
+        QCOMPARE(quartersOf(image), meant);
+    }
+}
+
+void TestGalleryBuilder::byteCopiedTaggedPhotoShowsUpright_data()
+{
+    QTest::addColumn<bool>("keepSize");
+    QTest::addColumn<int>("thumbBox");
+    QTest::newRow("original size kept, thumbnail made") << true << 16;
+    QTest::newRow("too small for both boxes") << false << 100;
+}
+
+// A copy keeps its tag, which browsers turn by; the sizes given are the upright ones.
+void TestGalleryBuilder::byteCopiedTaggedPhotoShowsUpright()
+{
+    QFETCH(bool, keepSize);
+    QFETCH(int, thumbBox);
+    const QByteArray source = storedPhoto(m_dir->filePath("scratch.jpg"), 6);
+    writeFileBytes(m_source + "a.jpg", source);
+    GallerySettings& o = m_host.options;
+    o.bResize = !keepSize;
+    o.ThumbWidth = o.ThumbHeight = thumbBox;
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+
+    QCOMPARE(fileBytes(m_dest + "a.jpg"), source);
+    const QSize thumb = keepSize ? QSize(8, 16) : QSize(50, 100);
+    QVERIFY(m_host.messagesLogged().contains(QStringLiteral("Processing \"a.jpg\" (32 x 64)")));
+    QVERIFY(m_host.messagesLogged().contains(
+        QStringLiteral("Saved thumb: \"a_tn.jpg\" (%1 x %2)").arg(thumb.width()).arg(thumb.height())));
+    QVERIFY(fileBytes(m_dest + "index.html").contains(keepSize ? "<br>32x64" : "<br>300x600"));
+    if (keepSize)
+        QVERIFY(fileBytes(m_dest + "a.html").contains("<td width=47 "));
+    const QList<QRgb> meant = quartersOf(shown(source));
+    const QImage thumbShown = shown(fileBytes(m_dest + "a_tn.jpg"));
+    QCOMPARE(thumbShown.size(), keepSize ? thumb : QSize(32, 64));
+    QCOMPARE(quartersOf(thumbShown), meant);
+    if (!keepSize)
+        QCOMPARE(fileBytes(m_dest + "a_tn.jpg"), source);
+}
+
+void TestGalleryBuilder::carriesColourProfiles()
+{
+    const QByteArray profile = fixtures::iccProfile(3000);
+    writeFileBytes(m_source + "a.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0,
+                                                   fixtures::iccSegments(profile, 2)));
+    writeFileBytes(m_source + "b.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0));
+    m_host.options.FullWidth = m_host.options.FullHeight = 48;
+    m_host.options.ThumbWidth = m_host.options.ThumbHeight = 16;
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+    for (const char* name : {"a.jpg", "a_tn.jpg"})
+        QVERIFY2(fileBytes(m_dest + name).contains(QByteArray("ICC_PROFILE\0\1\1", 14) + profile), name);
+    for (const char* name : {"b.jpg", "b_tn.jpg"})
+        QVERIFY2(!fileBytes(m_dest + name).contains("ICC_PROFILE"), name);
+}
+
+// With the three options off, a tag and a profile change nothing; with them on, photos
+// that have neither come out as they always did.
+void TestGalleryBuilder::optionsOffGiveTodaysBytes()
+{
+    const QString scratch = m_dir->filePath("scratch.jpg");
+    const QByteArray profile = fixtures::iccSegments(fixtures::iccProfile(500), 1);
+    const auto run = [&](bool marked, bool options) {
+        QDir(m_source).removeRecursively();
+        QDir(m_dest).removeRecursively();
+        QDir().mkpath(m_source);
+        QDir().mkpath(m_dest);
+        writeFileBytes(m_source + "a.jpg", storedPhoto(scratch, marked ? 6 : 0, marked ? profile : QByteArray()));
+        writeFileBytes(m_source + "b.jpg", storedPhoto(scratch, marked ? 3 : 0));
+        FakeHost host = m_host;
+        GallerySettings& o = host.options;
+        o.FullWidth = o.FullHeight = 40;
+        o.ThumbWidth = o.ThumbHeight = 20;
+        o.bTextOverlay = true;
+        o.OverlayText = QStringLiteral("Tovi");
+        o.bUpright = o.bColourProfiles = options;
+        o.bSmoothReduction = false;
+        if (GalleryBuilder(host).run() != RunOutcome::Completed)
+            return Outputs();
+        Outputs outputs;
+        for (const QString& name : QDir(m_dest).entryList(QDir::Files))
+            outputs[name] = fileBytes(m_dest + name);
+        QStringList log = host.messagesLogged();
+        log.removeAt(1); // the start time
+        outputs[QStringLiteral("log")] = log.join('\n').toUtf8();
+        return outputs;
+    };
+    const Outputs today = run(false, false);
+    QCOMPARE(today.size(), 8);
+    QCOMPARE(run(true, false), today);
+    QCOMPARE(run(false, true), today);
+}
+
 namespace {
 
-enum class Change { Password, FullQuality, ThumbSize, FontSize, Columns, Title, LoadIndex };
+enum class Change { Password, FullQuality, ThumbSize, FontSize, Upright, ColourProfiles, Smooth,
+                    Columns, Title, LoadIndex };
 
 void applyChange(Change change, GallerySettings& o)
 {
@@ -337,6 +510,9 @@ void applyChange(Change change, GallerySettings& o)
     case Change::FullQuality: o.FullQuality = 20; break;
     case Change::ThumbSize: o.ThumbWidth = o.ThumbHeight = 40; break;
     case Change::FontSize: o.overlayFont.points = 30; break;
+    case Change::Upright: o.bUpright = false; break;
+    case Change::ColourProfiles: o.bColourProfiles = false; break;
+    case Change::Smooth: o.bSmoothReduction = true; break;
     case Change::Columns: o.Columns = 1; break;
     case Change::Title: o.Title = QStringLiteral("Changed"); break;
     case Change::LoadIndex: o.bLoadIndex = false; break;
@@ -348,12 +524,7 @@ void applyChange(Change change, GallerySettings& o)
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(tovi::ReadMoment)
 
-namespace {
-
-// Every output file's bytes, and what the run opened under the key "opened".
-using Outputs = QMap<QString, QByteArray>;
-
-} // namespace
+// Outputs: every output file's bytes, and what the run opened under the key "opened".
 
 void TestGalleryBuilder::readsEachOptionAtItsMoment_data()
 {
@@ -373,6 +544,12 @@ void TestGalleryBuilder::readsEachOptionAtItsMoment_data()
         << Change::ThumbSize << image << 2 << QStringList{"b_tn.jpg"} << QStringList{"a_tn.jpg"};
     QTest::newRow("overlay font from the next image")
         << Change::FontSize << image << 2 << QStringList{"b.jpg"} << QStringList{"a.jpg"};
+    QTest::newRow("upright from the next image")
+        << Change::Upright << image << 2 << QStringList{"b.jpg", "b_tn.jpg"} << QStringList{"a.jpg", "a_tn.jpg"};
+    QTest::newRow("colour profiles from the next image")
+        << Change::ColourProfiles << image << 2 << QStringList{"b.jpg", "b_tn.jpg"} << QStringList{"a.jpg", "a_tn.jpg"};
+    QTest::newRow("smooth reduction from the next image")
+        << Change::Smooth << image << 2 << QStringList{"b.jpg", "b_tn.jpg"} << QStringList{"a.jpg", "a_tn.jpg"};
     QTest::newRow("columns during the run do not count")
         << Change::Columns << image << 1 << QStringList{} << QStringList{"default.asp"};
     QTest::newRow("title during the run does not count")
@@ -391,6 +568,12 @@ void TestGalleryBuilder::readsEachOptionAtItsMoment()
 
     writePhoto(m_source + QStringLiteral("a.jpg"), 80, 60);
     writePhoto(m_source + QStringLiteral("b.jpg"), 80, 60, 1);
+    // Upside down, with a colour profile, so that every per-image option shows.
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        const QByteArray marks = fixtures::exifSegment(fixtures::exifTiff(3))
+            + fixtures::iccSegments(fixtures::iccProfile(300), 1);
+        writeFileBytes(m_source + name, fixtures::withSegments(fileBytes(m_source + name), marks));
+    }
     GallerySettings base = m_host.options;
     base.IndexPageName = QStringLiteral("default.asp");
     base.bPassword = true;
@@ -528,6 +711,10 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
     // Larger than the rest, and large enough for the kept decode memory.
     writePhoto(m_source + QStringLiteral("f large.jpg"), 1500, 1100, 3);
     writePhoto(m_source + QStringLiteral("g.jpg"), 480, 640, 4);
+    // Stored on their sides: the workers turn what they decode, the run turns the rest.
+    writePhoto(m_source + QStringLiteral("h tagged.jpg"), 640, 480, 5);
+    for (const auto& [name, orientation] : {std::pair{"e copied.jpg", 8}, std::pair{"h tagged.jpg", 6}})
+        writeFileBytes(m_source + name, fixtures::withOrientation(fileBytes(m_source + name), orientation));
     m_host.options.bComments = true;
     if (ending == QLatin1String("no")) {
         m_host.options.bImageOverlay = true;
@@ -592,7 +779,8 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
     if (ending == QLatin1String("complete")) {
         QCOMPARE(alone.files.value(QStringLiteral("e_copied.jpg")),
                  fileBytes(m_source + QStringLiteral("e copied.jpg")));
-        QCOMPARE(alone.decodes, 6); // every photo but the copied one
+        QCOMPARE(alone.decodes, 7); // every photo but the copied one
+        QVERIFY(alone.log.join('\n').contains(QLatin1String("Processing \"h tagged.jpg\" (480 x 640)")));
     }
 
     for (const DecodeAhead ahead : {DecodeAhead{2, 1}, DecodeAhead{3, 4}}) {

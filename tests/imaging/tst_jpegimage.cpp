@@ -1,10 +1,14 @@
 #include "common/Error.h"
 #include "imaging/JpegImage.h"
+#include "imaging/Orientation.h"
 #include "imaging/PixelMemory.h"
+#include "support/ExifFixtures.h"
 #include "support/ImageFixtures.h"
 #include "support/TestFiles.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -95,6 +99,26 @@ QByteArray cmykJpeg(int width, int height)
     QByteArray bytes(reinterpret_cast<const char*>(buffer), size);
     free(buffer);
     return bytes;
+}
+
+// The ICC profile libjpeg itself finds in the bytes; empty without one.
+QByteArray profileIn(const QByteArray& bytes)
+{
+    jpeg_decompress_struct codec{};
+    jpeg_error_mgr errors;
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&codec);
+    jpeg_mem_src(&codec, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    jpeg_save_markers(&codec, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&codec, TRUE);
+    JOCTET* data = nullptr;
+    unsigned int length = 0;
+    QByteArray profile;
+    if (jpeg_read_icc_profile(&codec, &data, &length))
+        profile = QByteArray(reinterpret_cast<const char*>(data), length);
+    free(data);
+    jpeg_destroy_decompress(&codec);
+    return profile;
 }
 
 } // namespace
@@ -436,6 +460,114 @@ private slots:
         QCOMPARE(errorOf([&] { image.copyToBitmap(bitmap); }),
                  refused ? QStringLiteral("Cannot read \"%1\": the file has more than 256 scans").arg(path)
                          : QString());
+    }
+
+    // Qt's own reader, turning by the tag, tells what each orientation must look like.
+    void turnsUprightWhenAsked_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<QString>("decode");
+        for (int o = 1; o <= 8; ++o) {
+            for (bool upright : {true, false}) {
+                for (const char* decode : {"here", "ahead, turned", "ahead, unturned"})
+                    QTest::addRow("%d, %s, decoded %s", o, upright ? "upright" : "as stored", decode)
+                        << o << upright << QString::fromLatin1(decode);
+            }
+        }
+    }
+    void turnsUprightWhenAsked()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, upright);
+        QFETCH(QString, decode);
+        const QByteArray bytes = fixtures::withOrientation(encoded(fixtures::quarters(64, 32), 95), orientation);
+        const QString path = m_dir.filePath("tagged.jpg");
+        writeFileBytes(path, bytes);
+
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setAutoTransform(upright);
+        const QImage expected = reader.read();
+        QVERIFY(!expected.isNull());
+
+        JpegFile file = readJpegFile(path);
+        if (decode != QLatin1String("here"))
+            decodeJpegFile(file, nullptr, decode == QLatin1String("ahead, turned"));
+        const int decodesBefore = JpegImage::decodeCount();
+        JpegImage image;
+        image.setUpright(upright);
+        image.load(std::move(file));
+        QCOMPARE(image.orientation(), orientation);
+        QCOMPARE(QSize(image.width(), image.height()), expected.size());
+        const Bitmap& picture = image.decodedBitmap();
+        QCOMPARE(JpegImage::decodeCount(), decodesBefore + (decode == QLatin1String("here") ? 1 : 0));
+        QCOMPARE(QSize(picture.width(), picture.height()), expected.size());
+        QCOMPARE(fixtures::quarterColours([&](int x, int y) { return picture.pixel(x, y); }, picture.width(),
+                                picture.height()),
+                 fixtures::quarterColours([&](int x, int y) { return expected.pixel(x, y); }, expected.width(),
+                                expected.height()));
+
+        // A new encode shows the picture as it now stands, with no turn of its own.
+        image.assign(Bitmap(picture));
+        image.saveToFile(m_dir.filePath("out.jpg"));
+        QCOMPARE(exifOrientation(fileBytes(m_dir.filePath("out.jpg"))), 1);
+        QCOMPARE(inspect(fileBytes(m_dir.filePath("out.jpg"))).rgb.size(), expected.size());
+    }
+
+    void carriesTheColourProfile_data()
+    {
+        QTest::addColumn<QByteArray>("markers");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray small = fixtures::iccProfile(600);
+        const QByteArray large = fixtures::iccProfile(70000, 3);
+        QTest::newRow("one marker") << fixtures::iccSegments(small, 1) << true << small;
+        QTest::newRow("three markers") << fixtures::iccSegments(small, 3) << true << small;
+        QTest::newRow("three markers out of order") << fixtures::iccSegments(small, 3, {2, 0, 1})
+                                                    << true << small;
+        QTest::newRow("more than one marker holds") << fixtures::iccSegments(large, 2) << true << large;
+        QTest::newRow("one marker of three missing")
+            << fixtures::iccSegments(small, 3, {0, 2, 2}).left(2 * (4 + 14 + 200)) << true << QByteArray();
+        QTest::newRow("not kept") << fixtures::iccSegments(small, 1) << false << QByteArray();
+        QTest::newRow("no profile") << QByteArray() << true << QByteArray();
+    }
+    void carriesTheColourProfile()
+    {
+        QFETCH(QByteArray, markers);
+        QFETCH(bool, keep);
+        QFETCH(QByteArray, expected);
+        const QString source = m_dir.filePath("profiled.jpg");
+        writeFileBytes(source, fixtures::withSegments(encoded(fixtures::gradient(40, 30), 90), markers));
+
+        JpegImage full;
+        full.setKeepsColourProfile(keep);
+        full.loadFromFile(source);
+        full.saveToFile(m_dir.filePath("copy.jpg"));
+        QCOMPARE(fileBytes(m_dir.filePath("copy.jpg")), fileBytes(source)); // a copy stays a copy
+
+        // Through a change of the picture, and on to an image assigned from it.
+        full.assign(fixtures::gradient(20, 15));
+        full.saveToFile(m_dir.filePath("full.jpg"));
+        JpegImage thumbnail;
+        thumbnail.setKeepsColourProfile(keep);
+        thumbnail.assign(full);
+        thumbnail.assign(fixtures::gradient(10, 8));
+        thumbnail.saveToFile(m_dir.filePath("thumb.jpg"));
+        for (const char* name : {"full.jpg", "thumb.jpg"}) {
+            const QByteArray bytes = fileBytes(m_dir.filePath(name));
+            QCOMPARE(profileIn(bytes), expected);
+            QCOMPARE(bytes.count("ICC_PROFILE"), expected.isEmpty() ? 0 : expected.size() / 65520 + 1);
+        }
+        // Apart from the profile the encode is the one made without it.
+        JpegImage plain;
+        plain.assign(fixtures::gradient(20, 15));
+        plain.saveToFile(m_dir.filePath("plain.jpg"));
+        const QByteArray withProfile = fileBytes(m_dir.filePath("full.jpg"));
+        const QByteArray without = fileBytes(m_dir.filePath("plain.jpg"));
+        QCOMPARE(withProfile.size() - without.size(), expected.isEmpty() ? 0 : expected.size() + 18 * (expected.size() / 65520 + 1));
+        QCOMPARE(inspect(withProfile).rgb, inspect(without).rgb);
     }
 
     void unwritableDestination()

@@ -11,6 +11,7 @@
 using namespace tovi;
 
 using Rows = QList<QList<int>>;
+Q_DECLARE_METATYPE(tovi::Resampling)
 
 namespace {
 
@@ -143,6 +144,88 @@ private slots:
                 for (int x = 0; x < destination.width(); ++x)
                     QCOMPARE(destination.pixel(x, y), wanted);
         }
+    }
+
+    // Lines one pixel wide, reduced 6:1: every destination pixel covers three of each
+    // level, so an area average is one even grey (127.5 rounded up), while four taps
+    // pick lines here and there.
+    void smoothReductionBlendsFineLines_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<Resampling>("resampling");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        for (const char* pattern : {"columns", "rows", "grid"}) {
+            QTest::addRow("%s, smooth", pattern) << QString::fromLatin1(pattern) << Resampling::Smooth << 128 << 128;
+            QTest::addRow("%s, four taps", pattern) << QString::fromLatin1(pattern) << Resampling::FourTap << 0 << 255;
+        }
+    }
+    void smoothReductionBlendsFineLines()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(Resampling, resampling);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        Bitmap source(600, 300);
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                const bool on = pattern == QLatin1String("columns") ? x % 2 == 1
+                    : pattern == QLatin1String("rows")              ? y % 2 == 1
+                                                                    : (x % 2 == 1) != (y % 2 == 1);
+                std::fill_n(source.scanLine(y) + 3 * x, 3, on ? uint8_t{255} : uint8_t{0});
+            }
+        }
+        JpegImage image;
+        image.assign(source);
+        ResizeImage(100, 50, image, resampling);
+        const Rows levels = greyLevels(image.decodedBitmap());
+        QCOMPARE(levels.size(), 50);
+        int low = 255;
+        int high = 0;
+        for (const QList<int>& row : levels) {
+            QCOMPARE(row.size(), 100);
+            for (int level : row) {
+                QVERIFY(level >= 0);
+                low = std::min(low, level);
+                high = std::max(high, level);
+            }
+        }
+        QVERIFY2(low >= lowest && high <= highest, qPrintable(QStringLiteral("%1..%2").arg(low).arg(high)));
+        if (resampling == Resampling::FourTap)
+            QVERIFY2(low < 64 && high > 192, qPrintable(QStringLiteral("%1..%2").arg(low).arg(high)));
+    }
+
+    // 7 source pixels into 3: the middle destination pixel takes a third of the pixels at
+    // its edges, which the outer ones share.
+    void smoothWeighsPartlyCoveredPixels()
+    {
+        Bitmap source = greyBitmap({{0, 30, 60, 90, 120, 150, 210}, {0, 30, 60, 90, 120, 150, 210}});
+        JpegImage image;
+        image.assign(source);
+        ResizeImage(3, 1, image, Resampling::Smooth);
+        // (0 + 30 + 60/3) * 3/7, (60*2/3 + 90 + 120*2/3) * 3/7, (120/3 + 150 + 210) * 3/7
+        QCOMPARE(greyLevels(image.decodedBitmap()), (Rows{{21, 90, 171}}));
+    }
+
+    void smoothKeepsUniformColour_data()
+    {
+        QTest::addColumn<QSize>("to");
+        QTest::newRow("reduce") << QSize(12, 7);
+        QTest::newRow("enlarge") << QSize(70, 80);
+        QTest::newRow("one side each way") << QSize(100, 3);
+        QTest::newRow("to one pixel") << QSize(1, 1);
+    }
+    void smoothKeepsUniformColour()
+    {
+        QFETCH(QSize, to);
+        JpegImage image;
+        image.assign(fixtures::flat(35, 39, qRgb(12, 200, 77)));
+        ResizeImage(to.width(), to.height(), image, Resampling::Smooth);
+        const Bitmap& result = image.decodedBitmap();
+        QCOMPARE(QSize(result.width(), result.height()), to);
+        for (int y = 0; y < result.height(); ++y)
+            for (int x = 0; x < result.width(); ++x)
+                QCOMPARE(result.pixel(x, y), qRgb(12, 200, 77));
     }
 
     void paletteSourceIsConverted()

@@ -21,7 +21,7 @@ private slots:
     void init();
     void standardPathFollowsXdg();
     void firstStartWritesNothing();
-    void firstCloseWritesThe26Values();
+    void firstCloseWritesEveryValue();
     void changedOptionsSurvive();
     void closeKeepsWhatWasWrittenSince();
     void damagedFileKeptAside_data();
@@ -69,6 +69,9 @@ StoredOptions changedOptions(const QString& source, const QString& destination)
     o.IndexType = 3;
     o.ThumbIndexName = "start.htm";
     o.bImageCountInTitle = false;
+    o.bUpright = false;
+    o.bColourProfiles = false;
+    o.bSmoothReduction = true;
     return o;
 }
 
@@ -101,7 +104,7 @@ void TestSettingsStore::firstStartWritesNothing()
     QVERIFY(!QFileInfo::exists(m_dir->filePath("Norvane")));
 }
 
-void TestSettingsStore::firstCloseWritesThe26Values()
+void TestSettingsStore::firstCloseWritesEveryValue()
 {
     StoredOptions options;
     options.SourceDir = "/photos/2026";
@@ -110,7 +113,7 @@ void TestSettingsStore::firstCloseWritesThe26Values()
     QVERIFY(saved.saved);
     QCOMPARE(saved.message, QString());
     QCOMPARE(saved.keptAs, QString());
-    // 2, 6, 5, 4 and 9 values by section, in the order of saving; the folder was created.
+    // 2, 6, 5, 4, 9 and 3 values by section, in the order of saving; the folder was created.
     QCOMPARE(fileBytes(m_path), regFile({
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]",
         "\"SourceDir\"=\"/photos/2026\"",
@@ -147,6 +150,11 @@ void TestSettingsStore::firstCloseWritesThe26Values()
         "\"Rows\"=dword:00000006",
         "\"IndexType\"=dword:00000001",
         "\"ThumbIndexName\"=\"\"",
+        "",
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
+        "\"bUpright\"=dword:00000001",
+        "\"bColourProfiles\"=dword:00000001",
+        "\"bSmoothReduction\"=dword:00000000",
         "",
     }));
 }

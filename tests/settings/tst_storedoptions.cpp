@@ -86,6 +86,12 @@ void TestStoredOptions::readsOneValue_data()
     QTest::newRow("boolean as binary")
         << "HTML" << binaryValue("bLoadIndex", QByteArray(4, '\0')) << true << QVariant(true)
         << R"(Invalid data type for 'bLoadIndex' in "HTML"; the default 1 is used.)";
+    QTest::newRow("upright 0") << "Resize" << dword("bUpright", 0) << true << QVariant(false) << "";
+    QTest::newRow("colour profiles absent") << "Resize" << dword("bColourProfiles", 0) << false << QVariant(true) << "";
+    QTest::newRow("smooth reduction 1") << "Resize" << dword("bSmoothReduction", 1) << true << QVariant(true) << "";
+    QTest::newRow("smooth reduction as text")
+        << "Resize" << text("bSmoothReduction", "x") << true << QVariant(false)
+        << R"('bSmoothReduction' in "Resize" is "x", not a number; the default 0 is used.)";
     QTest::newRow("FontSize 0")
         << "TextOverlay" << dword("FontSize", 0) << true << QVariant(1)
         << R"('FontSize' in "TextOverlay" is 0, outside 1..512; 1 is used.)";
@@ -164,7 +170,7 @@ void TestStoredOptions::writesEveryValueOfItsKind()
     int written = 0;
     for (const RegistryKey& key : tree.keys())
         written += key.values().size();
-    QCOMPARE(written, 26);
+    QCOMPARE(written, StoredOptionCount);
     const RegistryValue* width = tree.findKey(MainKeyPath + "\\Resize\\Thumb")->value("Width");
     QCOMPARE(width->type, quint32(RegDword));
     QCOMPARE(tree.findKey(MainKeyPath + "\\HTML")->value("bComments")->dwordData().value_or(-1), 1);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <gif_lib.h>
 #include <vector>
 
@@ -42,6 +43,37 @@ inline tovi::Bitmap gradient(int width, int height, int red = 200)
         }
     }
     return bitmap;
+}
+
+// Four flat quarters, red, green / blue, white, in blocks the encoder keeps clean.
+inline tovi::Bitmap quarters(int width, int height)
+{
+    tovi::Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                          : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+            uint8_t* p = bitmap.scanLine(y) + 3 * x;
+            p[0] = static_cast<uint8_t>(qBlue(c));
+            p[1] = static_cast<uint8_t>(qGreen(c));
+            p[2] = static_cast<uint8_t>(qRed(c));
+        }
+    }
+    return bitmap;
+}
+
+// The colours at the centres of the four quarters, each channel rounded to 0 or 255.
+inline QList<QRgb> quarterColours(const std::function<QRgb(int, int)>& pixel, int width, int height)
+{
+    QList<QRgb> colours;
+    for (int y : {height / 4, height * 3 / 4}) {
+        for (int x : {width / 4, width * 3 / 4}) {
+            const QRgb c = pixel(x, y);
+            const auto level = [](int v) { return v < 128 ? 0 : 255; };
+            colours << qRgb(level(qRed(c)), level(qGreen(c)), level(qBlue(c)));
+        }
+    }
+    return colours;
 }
 
 struct GifFrame {

@@ -186,6 +186,12 @@ void TestMain::controls_data()
         << "Never enlarge image if original is smaller then requested";
     row("tBarQualityFull") << "QSlider" << "" << "100" << "0..100" << true << "";
     row("edQualityFull") << "QLineEdit" << "100" << "" << "" << true << "";
+    row("chkUpright") << "QCheckBox" << "Turn photos upright" << "checked" << "" << true
+        << "Turns each photo the way the camera's orientation tag says, so portraits stand upright";
+    row("chkColourProfiles") << "QCheckBox" << "Keep colour profiles" << "checked" << "" << true
+        << "Keeps each photo's colour profile in the images made from it, so browsers show its true colours";
+    row("chkSmoothReduction") << "QCheckBox" << "Smooth reduction" << "unchecked" << "" << true
+        << "Reduces by averaging every pixel, so fine lines stay whole; slower";
     row("btnResizeDefaults") << "QPushButton" << "Reset to Default" << "" << "" << true << "";
 
     row("grpTextOverlay") << "QGroupBox" << "Textoverlay" << "" << "" << true << "";

@@ -363,6 +363,9 @@ void TestMainOptions::resetToDefault()
     child<QAbstractButton>("rbtnThumbPageName2")->click();
     child<QAbstractButton>("chkPasswordProtected")->click();
     child<QAbstractButton>("rbtnNoFullsize")->click();
+    child<QCheckBox>("chkUpright")->setChecked(false);
+    child<QCheckBox>("chkColourProfiles")->setChecked(false);
+    child<QCheckBox>("chkSmoothReduction")->setChecked(true);
 
     child<QAbstractButton>("btnResizeDefaults")->click();
 
@@ -402,6 +405,7 @@ void TestMainOptions::resetToDefault()
     QVERIFY(!s.bImageHTML);
     QVERIFY(child("edHTMLRows")->isEnabled());
     QVERIFY(!child("chkImageText")->isEnabled());
+    QVERIFY(!s.bUpright && !s.bColourProfiles && s.bSmoothReduction);
 }
 
 void TestMainOptions::fontDialog_data()

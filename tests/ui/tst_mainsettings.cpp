@@ -44,7 +44,7 @@ private slots:
 
     void firstStart_data();
     void firstStart();
-    void firstCloseWritesThe26Values();
+    void firstCloseWritesEveryValue();
     void changedOptionsSurvive();
     void notStoredStartAsDesigned();
     void storedValues_data();
@@ -206,6 +206,9 @@ void TestMainSettings::firstStart_data()
         {"edQualityThumb", "80", "80"},
         {"chkNoThumbEnlarge", "checked", "checked"},
         {"chkNoFullEnlarge", "checked", "checked"},
+        {"chkUpright", "checked", "checked"},
+        {"chkColourProfiles", "checked", "checked"},
+        {"chkSmoothReduction", "unchecked", "unchecked"},
         {"chkTextOverlay", "unchecked", "unchecked"},
         {"edTextOverlay", "", ""},
         {"txtOverlayFontName", "Arial", "Arial"},
@@ -244,7 +247,7 @@ void TestMainSettings::firstStart()
     QVERIFY(!QFileInfo::exists(QFileInfo(m_path).path()));
 }
 
-void TestMainSettings::firstCloseWritesThe26Values()
+void TestMainSettings::firstCloseWritesEveryValue()
 {
     open();
     closeWindow();
@@ -287,6 +290,11 @@ void TestMainSettings::firstCloseWritesThe26Values()
         "\"IndexType\"=dword:00000001",
         "\"ThumbIndexName\"=\"\"",
         "",
+        "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
+        "\"bUpright\"=dword:00000001",
+        "\"bColourProfiles\"=dword:00000001",
+        "\"bSmoothReduction\"=dword:00000000",
+        "",
     })));
     QVERIFY(m_dialogs.boxes.isEmpty());
 }
@@ -313,6 +321,9 @@ void TestMainSettings::changedOptionsSurvive()
     child<QSpinBox>("edHeightFull")->setValue(768);
     child<QAbstractButton>("chkNoFullEnlarge")->setChecked(false);
     child<QLineEdit>("edQualityFull")->setText("95");
+    child<QAbstractButton>("chkUpright")->setChecked(false);
+    child<QAbstractButton>("chkColourProfiles")->setChecked(false);
+    child<QAbstractButton>("chkSmoothReduction")->setChecked(true);
     child<QAbstractButton>("chkTextOverlay")->setChecked(true);
     child<QLineEdit>("edTextOverlay")->setText("© \"Ana\" \\ 2026");
     tovi::OverlayFont font;
@@ -340,7 +351,8 @@ void TestMainSettings::changedOptionsSurvive()
         "edPrefixThumb=t_", "edSuffixThumb=", "tBarQualityThumb=55", "edQualityThumb=55",
         "chkNoThumbEnlarge=unchecked", "rbtnKeepSize=checked", "edWidthFull:enabled=disabled",
         "edWidthFull=1024", "edHeightFull=768", "chkNoFullEnlarge=unchecked", "tBarQualityFull=95",
-        "edQualityFull=95", "chkTextOverlay=checked", "edTextOverlay=© \"Ana\" \\ 2026",
+        "edQualityFull=95", "chkUpright=unchecked", "chkColourProfiles=unchecked",
+        "chkSmoothReduction=checked", "chkTextOverlay=checked", "edTextOverlay=© \"Ana\" \\ 2026",
         "txtOverlayFontName=DejaVu Serif", "txtOverlayFontSize=22", "rbtnNoFullsize=checked",
         "chkImageText:enabled=disabled", "chkImageText=checked", "chkHTMLPages=unchecked",
         "edHTMLRows:enabled=disabled", "chkLoadIndex=unchecked", "edHTMLColumns=3", "edHTMLRows=9",
@@ -411,6 +423,12 @@ void TestMainSettings::storedValues_data()
         << QStringList{"rbtnThumbPageName3=checked", "edThumbpageName:enabled=enabled",
                        "edThumbpageName=start.htm", "btnCreate:enabled=enabled"}
         << QStringList{"HTML|IndexType=3", "HTML|ThumbIndexName=start.htm"};
+    QTest::newRow("the photo options under Resize")
+        << QStringList{"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]", "\"bUpright\"=dword:00000000",
+                       "\"bSmoothReduction\"=dword:00000001"}
+        << QStringList{}
+        << QStringList{"chkUpright=unchecked", "chkColourProfiles=checked", "chkSmoothReduction=checked"}
+        << QStringList{"Resize|bUpright=0", "Resize|bColourProfiles=1", "Resize|bSmoothReduction=1"};
     QTest::newRow("IndexType 2 is \"default.asp\"")
         << QStringList{htmlKey, "\"IndexType\"=dword:00000002"} << QStringList{}
         << QStringList{"rbtnThumbPageName2=checked", "chkPasswordProtected:enabled=enabled",

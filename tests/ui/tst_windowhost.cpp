@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "support/ExifFixtures.h"
 #include "support/FolderSnapshot.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -171,6 +172,15 @@ void TestWindowHost::sameGalleryAsTheCli()
     child<QAbstractButton>("chkHTMLPages")->setChecked(true);
     child<QLineEdit>("edHTMLRows")->setText("1");
     child<QAbstractButton>("chkImageCountInTitle")->setChecked(true);
+    child<QAbstractButton>("chkUpright")->setChecked(false);
+    child<QAbstractButton>("chkColourProfiles")->setChecked(false);
+    child<QAbstractButton>("chkSmoothReduction")->setChecked(true);
+    // On its side and with a colour profile, so that each of the three options shows.
+    writePhoto(m_source + "/d.jpg", 160, 120, 4);
+    writeFileBytes(m_source + "/d.jpg",
+                   fixtures::withSegments(fileBytes(m_source + "/d.jpg"),
+                                          fixtures::exifSegment(fixtures::exifTiff(6))
+                                              + fixtures::iccSegments(fixtures::iccProfile(400), 1)));
     create();
     QCOMPARE(m_dialogs.boxes.size(), 0);
     const QStringList windowLog = logMessages();
@@ -184,7 +194,8 @@ void TestWindowHost::sameGalleryAsTheCli()
               {"--title", "Window & CLI <1>", "--subtitle", "  both ways ", "--thumb-size", "90x70",
                "--thumb-prefix", "t_", "--thumb-suffix", "_s", "--thumb-quality", "65",
                "--full-size", "50x40", "--full-quality", "70", "--full-enlarge", "--text",
-               "\u00a9 Tovi", "--columns", "2", "--rows", "1", m_source, m_dest});
+               "\u00a9 Tovi", "--columns", "2", "--rows", "1", "--no-upright", "--no-colour-profile",
+               "--smooth", m_source, m_dest});
     cli.closeWriteChannel();
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
