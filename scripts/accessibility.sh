@@ -9,4 +9,7 @@ if [ $# -eq 0 ]; then
   scripts/build.sh tovi
   set -- "${BUILD_DIR:-build}/ui/tovi"
 fi
-exec xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x800x24" dbus-run-session -- /usr/bin/python3 scripts/atspi-tree.py "$1"
+# xvfb-run may hand over before the screen takes connections: wait for it first.
+exec xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x800x24" sh -c '
+  for i in $(seq 300); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  exec dbus-run-session -- /usr/bin/python3 scripts/atspi-tree.py "$1"' sh "$1"

@@ -17,6 +17,12 @@ if [ "${1:-}" != --on-screen ]; then
 fi
 tovi=$2 samples=$3 out=$4
 
+# xvfb-run may hand over before the screen takes connections.
+for ((i = 0; i < limit * 10; i++)); do
+  xwininfo -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
 # A home folder of its own: the folder tree opens on the samples, and nothing of the
 # user's files or settings shows in the picture. Where user namespaces are allowed it
 # is /home/ana on an empty /home of its own, so the tree shows no temporary names.
@@ -35,7 +41,8 @@ trap finish EXIT
 
 start=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME
        XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb)
-if unshare --user --map-root-user --mount sh -c 'mount -t tmpfs tmpfs /home' 2>/dev/null; then
+if [ -z "${TOVI_PLAIN_HOME:-}" ] &&
+   unshare --user --map-root-user --mount sh -c 'mount -t tmpfs tmpfs /home' 2>/dev/null; then
   "${start[@]}" unshare --user --map-root-user --mount sh -c '
     mount -t tmpfs -o mode=755 tmpfs /home && mkdir /home/ana &&
     "$1" /home/ana >/dev/null && cd /home/ana && HOME=/home/ana exec "$2"' sh "$samples" "$tovi" &
