@@ -9,4 +9,4 @@ if [ $# -eq 0 ]; then
   scripts/build.sh tovi
   set -- "${BUILD_DIR:-build}/ui/tovi"
 fi
-exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- /usr/bin/python3 scripts/atspi-tree.py "$1"
+exec xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x800x24" dbus-run-session -- /usr/bin/python3 scripts/atspi-tree.py "$1"

@@ -12,7 +12,7 @@ if [ "${1:-}" != --on-screen ]; then
     echo "usage: $0 TOVI TOVI_SAMPLES OUT.png" >&2
     exit 2
   fi
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$(realpath "$0")" --on-screen \
+  exec xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x800x24" "$(realpath "$0")" --on-screen \
     "$(realpath "$1")" "$(realpath "$2")" "$(realpath -m "$3")"
 fi
 tovi=$2 samples=$3 out=$4
