@@ -35,6 +35,10 @@ inline const QString PhotoClash = QStringLiteral(
     "Two files of the gallery would both be named \"%1\": %2 and %3. Rename one of the photos.");
 inline const QString FullSizeOf = QStringLiteral("the full-size image of \"%1\"");
 inline const QString ThumbnailOf = QStringLiteral("the thumbnail of \"%1\"");
+// %1 the index page name or thumbnail affix as typed.
+inline const QString NameLeavesDestination = QStringLiteral(
+    "\"%1\" holds a \"/\", but every file of the gallery is written straight into the "
+    "destination folder. Remove the \"/\".");
 // %1 the name's bytes read as Latin-1.
 inline const QString NameNotText = QStringLiteral(
     "The name of the photo \"%1\" is not valid UTF-8, so it cannot be opened by its name. "

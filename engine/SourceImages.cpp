@@ -64,6 +64,11 @@ QList<SourceImage> listSourceImages(const QString& dir)
 
 QString findSourceClash(const QList<SourceImage>& images, const GallerySettings& s)
 {
+    // Every file goes straight into the destination: a "/" would lead out of it.
+    for (const QString& part : {s.IndexPageName, s.ThumbPrefix, s.ThumbSuffix}) {
+        if (part.contains(QLatin1Char('/')))
+            return msg::NameLeavesDestination.arg(part);
+    }
     for (const SourceImage& image : images) {
         if (!image.textName)
             return msg::NameNotText.arg(image.foundName);

@@ -25,7 +25,9 @@ QList<SourceImage> listSourceImages(const QString& dir);
 // The message for the first photo that the run would lose: one whose name is not valid
 // UTF-8, or two whose output files would share a name (names that differ only in case
 // or normalize alike, or one photo's thumbnail named as another's full-size image).
-// Empty when there is none. A thumbnail may replace its own full-size image.
+// Empty when there is none. A thumbnail may replace its own full-size image. An index
+// page name or thumbnail affix holding "/" is refused too: it would lead out of the
+// destination.
 QString findSourceClash(const QList<SourceImage>& images, const GallerySettings& settings);
 
 } // namespace tovi

@@ -162,6 +162,10 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"Two files of the gallery would both be named \"a_tn.jpg\": the thumbnail of "
                        "\"a.jpg\" and the full-size image of \"a_tn.jpg\". Rename one of the photos."}
         << QStringList{""};
+    QTest::newRow("a thumbnail prefix leading out of the destination") << "prefix"
+        << QStringList{"\"../\" holds a \"/\", but every file of the gallery is written straight into "
+                       "the destination folder. Remove the \"/\"."}
+        << QStringList{""};
     QTest::newRow("a name that is not UTF-8") << "latin1"
         << QStringList{"The name of the photo \"Ume\u00e5.jpg\" is not valid UTF-8, so it cannot be opened "
                        "by its name. Rename the photo."}
@@ -200,6 +204,8 @@ void TestGalleryBuilder::checksEndTheRun()
         writePhoto(m_source + QStringLiteral("strand_tag.jpg"), 35, 39);
     } else if (check == QLatin1String("thumbnail")) {
         writePhoto(m_source + QStringLiteral("a_tn.jpg"), 35, 39);
+    } else if (check == QLatin1String("prefix")) {
+        o.ThumbPrefix = QStringLiteral("../");
     } else if (check == QLatin1String("latin1")) {
         const QByteArray name = QFile::encodeName(m_source) + "Ume\xe5.jpg";
         QFile latin1;
