@@ -27,7 +27,7 @@ inline const QString MoreProblems = QStringLiteral("and %1 more");
 // The message at start; every part is one paragraph. %1 is always the settings file.
 inline const QString OptionsNotUsed =
     QStringLiteral("Some stored options in %1 could not be used as they are:");
-// The spec's words for a value of the wrong kind, then what is used. %1 the value's name,
+// The usual words for a value of the wrong kind, then what is used. %1 the value's name,
 // %2 its section, %3 the value used.
 inline const QString InvalidDataType =
     QStringLiteral("Invalid data type for '%1' in %2; the default %3 is used.");
