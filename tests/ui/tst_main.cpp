@@ -1,3 +1,4 @@
+#include "MainDriving.h"
 #include "ScriptedDialogs.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -62,7 +63,6 @@ private:
         return widget;
     }
     // Types folder into the source path edit and presses Enter; waits for the panel.
-    bool browseTo(const QString& folder);
     QStringList listedNames() const;
     void leaveDestination();
 
@@ -84,16 +84,6 @@ void TestMain::init()
 void TestMain::cleanup()
 {
     m_main.reset();
-}
-
-bool TestMain::browseTo(const QString& folder)
-{
-    auto* path = child<QLineEdit>("txtPath");
-    path->setFocus();
-    path->setText(folder);
-    QSignalSpy rewritten(child<QPlainTextEdit>("memInfo"), &QPlainTextEdit::textChanged);
-    QTest::keyClick(path, Qt::Key_Return);
-    return rewritten.count() > 0 || rewritten.wait(10000);
 }
 
 QStringList TestMain::listedNames() const
@@ -355,7 +345,7 @@ void TestMain::enterInSourcePathBrowsesThere()
     child<QTabWidget>("pgctrlMain")->setCurrentIndex(3);
     QTRY_VERIFY(!child<QPlainTextEdit>("memInfo")->toPlainText().isEmpty());
 
-    QVERIFY(browseTo(folder));
+    QVERIFY(browseTo(*m_main, folder));
     QCOMPARE(child<QTabWidget>("pgctrlMain")->currentIndex(), 0);
     QCOMPARE(QApplication::focusWidget(), child("dirView"));
     QCOMPARE(child<QLineEdit>("txtPath")->text(), folder);
@@ -381,7 +371,7 @@ void TestMain::enterInSourcePathBrowsesThere()
 
 void TestMain::missingSourceFolderChangesNothing()
 {
-    QVERIFY(browseTo(m_dir->path()));
+    QVERIFY(browseTo(*m_main, m_dir->path()));
     auto* path = child<QLineEdit>("txtPath");
     const QString missing = m_dir->filePath("missing");
     path->setFocus();
@@ -396,7 +386,7 @@ void TestMain::missingSourceFolderChangesNothing()
 void TestMain::renamingTheSelectedFolder()
 {
     QVERIFY(QDir().mkpath(m_dir->filePath("old")));
-    QVERIFY(browseTo(m_dir->filePath("old")));
+    QVERIFY(browseTo(*m_main, m_dir->filePath("old")));
     auto* tree = child<QTreeView>("dirView");
     QVERIFY(tree->model()->setData(tree->currentIndex(), "new"));
     QCOMPARE(child<QLineEdit>("txtPath")->text(), m_dir->filePath("new"));
@@ -462,7 +452,7 @@ void TestMain::destinationNoAsksAgain()
 
 void TestMain::pressLeavingDestinationDoesNotAct()
 {
-    QVERIFY(browseTo(m_dir->path()));
+    QVERIFY(browseTo(*m_main, m_dir->path()));
     child<QTabWidget>("pgctrlMain")->setCurrentIndex(3);
     child<QLineEdit>("edHTMLTitle")->setText("Title");
     auto* create = child<QAbstractButton>("btnCreate");
@@ -512,7 +502,7 @@ void TestMain::preview()
     QVERIFY(QDir().mkpath(folder));
     writePhoto(folder + "/big.jpg", 3000, 2000);
     writeFileBytes(folder + "/broken.jpg", "not a picture at all");
-    QVERIFY(browseTo(folder));
+    QVERIFY(browseTo(*m_main, folder));
     QTRY_COMPARE(listedNames(), QStringList({"big.jpg", "broken.jpg"}));
 
     auto* view = child<QTreeView>("fileView");

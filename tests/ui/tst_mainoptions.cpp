@@ -1,3 +1,5 @@
+#include "support/Fonts.h"
+#include "MainDriving.h"
 #include "ScriptedDialogs.h"
 #include "pages/PageTexts.h"
 #include "support/FolderSnapshot.h"
@@ -30,20 +32,6 @@ using tovi::OverlayFont;
 Q_DECLARE_METATYPE(tovi::OverlayFont)
 
 namespace {
-
-OverlayFont font(const QString& face, int points, bool bold, bool italic, bool underline,
-                 bool strikeOut, QRgb color)
-{
-    OverlayFont f;
-    f.face = face;
-    f.points = points;
-    f.bold = bold;
-    f.italic = italic;
-    f.underline = underline;
-    f.strikeOut = strikeOut;
-    f.color = color;
-    return f;
-}
 
 QColor background(const QWidget* widget)
 {
@@ -103,8 +91,6 @@ private:
     {
         return tovi::WindowHost(*m_main).settings(tovi::ReadMoment::RunStart);
     }
-    // Selects folder in the tree through the source path edit and waits for the panel.
-    bool browseTo(const QString& folder);
     QString writeGif(const QString& name, int width, int height) const;
 
     ScriptedDialogs m_dialogs;
@@ -125,16 +111,6 @@ void TestMainOptions::init()
 void TestMainOptions::cleanup()
 {
     m_main.reset();
-}
-
-bool TestMainOptions::browseTo(const QString& folder)
-{
-    auto* path = child<QLineEdit>("txtPath");
-    path->setFocus();
-    path->setText(folder);
-    QSignalSpy rewritten(child<QPlainTextEdit>("memInfo"), &QPlainTextEdit::textChanged);
-    QTest::keyClick(path, Qt::Key_Return);
-    return rewritten.count() > 0 || rewritten.wait(10000);
 }
 
 QString TestMainOptions::writeGif(const QString& name, int width, int height) const
@@ -306,7 +282,7 @@ void TestMainOptions::createStaysOffWhenARunLeftOtherBlank()
     const QString dest = m_dir->filePath(QStringLiteral("web"));
     QVERIFY(QDir().mkpath(source) && QDir().mkpath(dest));
     writePhoto(source + QStringLiteral("/a.jpg"), 61, 47);
-    QVERIFY(browseTo(source));
+    QVERIFY(browseTo(*m_main, source));
     child<QLineEdit>("edDestPath")->setText(dest);
     child<QLineEdit>("edHTMLTitle")->setText(QStringLiteral("Trip"));
     child<QCheckBox>("chkLoadIndex")->setChecked(false);
@@ -347,7 +323,7 @@ void TestMainOptions::resetToDefault()
     child<QSlider>("tBarQualityFull")->setValue(20);
     child<QCheckBox>("chkTextOverlay")->setChecked(true);
     const QRgb blue = qRgb(0, 0, 255);
-    m_dialogs.fontAnswers << font(QStringLiteral("DejaVu Serif"), 30, true, true, true, true, blue);
+    m_dialogs.fontAnswers << makeFont(QStringLiteral("DejaVu Serif"), 30, true, true, true, true, blue);
     child<QAbstractButton>("btnOverlayFont")->click();
     // ...and those it must leave alone hold something of their own.
     child<QLineEdit>("edTextOverlay")->setText(QStringLiteral("hello"));
@@ -386,7 +362,7 @@ void TestMainOptions::resetToDefault()
     QCOMPARE(child<QSlider>("tBarQualityFull")->value(), 100);
     QCOMPARE(child<QLineEdit>("edQualityFull")->text(), QStringLiteral("100"));
     QVERIFY(!s.bTextOverlay);
-    QCOMPARE(s.overlayFont, font(QStringLiteral("Arial"), 14, false, false, false, false, blue));
+    QCOMPARE(s.overlayFont, makeFont(QStringLiteral("Arial"), 14, false, false, false, false, blue));
     QCOMPARE(child<QLabel>("txtOverlayFontName")->text(), QStringLiteral("Arial"));
     QCOMPARE(child<QLabel>("txtOverlayFontSize")->text(), QStringLiteral("14"));
     QCOMPARE(child<QLabel>("txtOverlayFontStyle")->text(), QStringLiteral("Normal"));
@@ -414,11 +390,11 @@ void TestMainOptions::fontDialog_data()
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("style");
     QTest::newRow("no style")
-        << font("DejaVu Sans", 9, false, false, false, false, qRgb(10, 20, 30)) << "9" << "Normal";
+        << makeFont("DejaVu Sans", 9, false, false, false, false, qRgb(10, 20, 30)) << "9" << "Normal";
     QTest::newRow("bold underline")
-        << font("Arial", 14, true, false, true, false, qRgb(255, 0, 0)) << "14" << "Bold Underline ";
+        << makeFont("Arial", 14, true, false, true, false, qRgb(255, 0, 0)) << "14" << "Bold Underline ";
     QTest::newRow("all four")
-        << font("Liberation Serif", 512, true, true, true, true, qRgb(0, 128, 0)) << "512"
+        << makeFont("Liberation Serif", 512, true, true, true, true, qRgb(0, 128, 0)) << "512"
         << "Bold Italic Underline StrikeOut ";
 }
 
@@ -619,13 +595,13 @@ void TestMainOptions::runStampsWhatTheCliStamps()
     const QString gif = writeGif(QStringLiteral("logo.gif"), 13, 11);
     const QString text = QStringLiteral("\u00a9 Tovi");
 
-    QVERIFY(browseTo(source));
+    QVERIFY(browseTo(*m_main, source));
     child<QLineEdit>("edDestPath")->setText(viaWindow);
     child<QLineEdit>("edHTMLTitle")->setText(QStringLiteral("Trip"));
     child<QCheckBox>("chkLoadIndex")->setChecked(false);
     child<QCheckBox>("chkTextOverlay")->setChecked(true);
     child<QLineEdit>("edTextOverlay")->setText(text);
-    m_dialogs.fontAnswers << font(QStringLiteral("Arial"), 20, true, false, false, false, qRgb(255, 0, 0));
+    m_dialogs.fontAnswers << makeFont(QStringLiteral("Arial"), 20, true, false, false, false, qRgb(255, 0, 0));
     child<QAbstractButton>("btnOverlayFont")->click();
     child<QCheckBox>("chkImageOverlay")->setChecked(true);
     m_dialogs.pictureAnswers << gif;

@@ -1,3 +1,4 @@
+#include "MainDriving.h"
 #include "ScriptedDialogs.h"
 #include "settings/RegFiles.h"
 #include "settings/SettingsStore.h"
@@ -77,7 +78,6 @@ private:
     // "Section|Name" of the written file: a text as it is, a DWORD in decimal.
     QString written(const QString& what) const;
     void writeStore(const QStringList& lines);
-    bool browseTo(const QString& folder);
 
     QTemporaryDir m_home;
     ScriptedDialogs m_dialogs;
@@ -166,16 +166,6 @@ void TestMainSettings::writeStore(const QStringList& lines)
 {
     QVERIFY(QDir().mkpath(QFileInfo(m_path).path()));
     writeFileBytes(m_path, regFile(lines));
-}
-
-bool TestMainSettings::browseTo(const QString& folder)
-{
-    auto* path = child<QLineEdit>("txtPath");
-    path->setFocus();
-    path->setText(folder);
-    QSignalSpy rewritten(child<QPlainTextEdit>("memInfo"), &QPlainTextEdit::textChanged);
-    QTest::keyClick(path, Qt::Key_Return);
-    return rewritten.count() > 0 || rewritten.wait(10000);
 }
 
 void TestMainSettings::firstStart_data()
@@ -308,7 +298,7 @@ void TestMainSettings::changedOptionsSurvive()
     writePhoto(photos + "/a.jpg", 40, 30);
 
     open();
-    QVERIFY(browseTo(photos));
+    QVERIFY(browseTo(*m_main, photos));
     child<QLineEdit>("edDestPath")->setText(web);
     child<QSpinBox>("edWidthThumb")->setValue(150);
     child<QSpinBox>("edHeightThumb")->setValue(90);
@@ -619,7 +609,7 @@ void TestMainSettings::missingFolders()
         auto* model = static_cast<QFileSystemModel*>(tree->model());
         tree->setCurrentIndex(model->index(other));
     } else if (action == "edit") {
-        QVERIFY(browseTo(other));
+        QVERIFY(browseTo(*m_main, other));
     } else if (action == "destination") {
         child<QLineEdit>("edDestPath")->setText(other);
     }
@@ -665,7 +655,7 @@ void TestMainSettings::closeDuringARunSavesAtOnce()
     for (int i = 0; i < 3; ++i)
         writePhoto(photos + QStringLiteral("/p%1.jpg").arg(i), 60, 40, i);
     open();
-    QVERIFY(browseTo(photos));
+    QVERIFY(browseTo(*m_main, photos));
     child<QLineEdit>("edDestPath")->setText(web);
     child<QLineEdit>("edHTMLTitle")->setText("Trip");
     child<QAbstractButton>("chkLoadIndex")->setChecked(false);

@@ -1,3 +1,4 @@
+#include "support/Fonts.h"
 #include "ui/OverlayFontDialog.h"
 
 #include <QFontDialog>
@@ -9,20 +10,6 @@ using namespace tovi;
 Q_DECLARE_METATYPE(tovi::OverlayFont)
 
 namespace {
-
-OverlayFont makeFont(const QString& face, int points, bool bold, bool italic, bool underline,
-                     bool strikeOut, QRgb color)
-{
-    OverlayFont font;
-    font.face = face;
-    font.points = points;
-    font.bold = bold;
-    font.italic = italic;
-    font.underline = underline;
-    font.strikeOut = strikeOut;
-    font.color = color;
-    return font;
-}
 
 } // namespace
 

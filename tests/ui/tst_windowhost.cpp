@@ -1,3 +1,4 @@
+#include "MainDriving.h"
 #include "ScriptedDialogs.h"
 #include "support/ExifFixtures.h"
 #include "support/FolderSnapshot.h"
@@ -102,11 +103,7 @@ void TestWindowHost::cleanup()
 
 void TestWindowHost::browseTo(const QString& folder)
 {
-    auto* path = child<QLineEdit>("txtPath");
-    path->setText(folder);
-    QSignalSpy rewritten(child<QPlainTextEdit>("memInfo"), &QPlainTextEdit::textChanged);
-    QTest::keyClick(path, Qt::Key_Return);
-    QVERIFY(rewritten.count() > 0 || rewritten.wait(10000));
+    QVERIFY(::browseTo(*m_main, folder));
     QCOMPARE(child<QLineEdit>("txtPath")->text(), folder);
 }
 
