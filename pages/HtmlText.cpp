@@ -53,9 +53,10 @@ QString linkTarget(const QString& name)
     for (const char byte : name.toUtf8()) {
         const auto b = static_cast<unsigned char>(byte);
         // & would start a character reference inside the attribute, \ reads as / in
-        // web addresses, and control characters never survive a browser's URL parser.
+        // web addresses, control characters never survive a browser's URL parser, and a
+        // colon would make the name before it a scheme ("javascript:").
         if (b >= 0x80 || b < 0x20 || b == 0x7F || b == '%' || b == '#' || b == '?' || b == '"'
-            || b == '&' || b == '\\') {
+            || b == '&' || b == '\\' || b == ':') {
             out += QLatin1Char('%');
             out += QLatin1Char(hex[b >> 4]);
             out += QLatin1Char(hex[b & 0xF]);

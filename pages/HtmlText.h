@@ -13,7 +13,7 @@ QString htmlText(const QString& text);
 // A file name shown as text or in an alt attribute: & < > " escaped, non-ASCII as in htmlText.
 QString htmlName(const QString& name);
 
-// A file name as a link target or image source: % # ? " & \ and control characters
+// A file name as a link target or image source: % # ? " & \ : and control characters
 // percent-encoded, and every character outside ASCII as its UTF-8 bytes, so the link
 // reaches that very file.
 QString linkTarget(const QString& name);

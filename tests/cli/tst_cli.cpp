@@ -243,7 +243,8 @@ void TestCli::stampsBothOverlays()
 void TestCli::linksSurviveAwkwardNames()
 {
     for (const char* name : {"Tom & Jerry's #1 100%.jpg", "what?.jpg", "a\\b.JPG", "\"quoted\".jpg",
-                             "<b>.jpg", "blåbær.jpg", "&amp;.jpg"})
+                             "<b>.jpg", "blåbær.jpg", "&amp;.jpg", "javascript:alert(document.domain).jpg",
+                             "Holiday:Day1.jpg"})
         writePhoto(m_source + "/" + QString::fromUtf8(name), 23, 17);
     const Result r = run({"--title", "Names", "--columns", "3", "--rows", "1", m_source, m_dest});
     QCOMPARE(r.exitCode, 0);

@@ -67,6 +67,8 @@ void TestHtmlText::linkTarget_data()
     QTest::newRow("non-ASCII as UTF-8 bytes") << u"blåbær.jpg"_qs << "bl%C3%A5b%C3%A6r.jpg";
     QTest::newRow("outside the BMP as four bytes") << u"\U0001F600.jpg"_qs << "%F0%9F%98%80.jpg";
     QTest::newRow("folders stay") << "sub/a b.html" << "sub/a b.html";
+    QTest::newRow("colon encoded, so no name reads as a scheme")
+        << "javascript:alert(document.domain).html" << "javascript%3Aalert(document.domain).html";
 }
 
 void TestHtmlText::linkTarget()
