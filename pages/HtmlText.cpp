@@ -17,7 +17,10 @@ QString referenced(const QString& text, Escape escapeAscii)
     QString out;
     out.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        if (c >= 0x80)
+        // A NUL would cut the page short for some readers; browsers show it as U+FFFD anyway.
+        if (c == 0)
+            appendReference(out, 0xFFFD);
+        else if (c >= 0x80)
             appendReference(out, c);
         else
             escapeAscii(out, static_cast<char>(c));

@@ -7,7 +7,8 @@
 namespace tovi {
 
 // A title, subtitle or comment: markup in it is meant to take effect, so only characters
-// outside ASCII change, each to one numeric reference of its code point (å -> &#229;).
+// outside ASCII change, each to one numeric reference of its code point (å -> &#229;),
+// and NUL, which becomes the replacement character's (&#65533;).
 QString htmlText(const QString& text);
 
 // A file name shown as text or in an alt attribute: & < > " escaped, non-ASCII as in htmlText.

@@ -31,6 +31,7 @@ void TestHtmlText::htmlText_data()
     QTest::newRow("line breaks stay") << "one\r\ntwo" << "one\r\ntwo";
     QTest::newRow("non-ASCII as decimal references") << u"Blåbær"_qs << "Bl&#229;b&#230;r";
     QTest::newRow("outside the BMP one reference") << u"a\U0001F600b"_qs << "a&#128512;b";
+    QTest::newRow("NUL as the replacement character") << QString::fromUtf8("a\0b", 3) << "a&#65533;b";
 }
 
 void TestHtmlText::htmlText()
