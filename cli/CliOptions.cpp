@@ -1,8 +1,9 @@
 #include "cli/CliOptions.h"
 
+#include "cli/OptionFiles.h"
+
 #include <QColor>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
@@ -107,33 +108,6 @@ bool readFont(const QString& description, OverlayFont& font)
             return false;
     }
     return true;
-}
-
-// The whole file as UTF-8 text; nothing, with error set, when it cannot be read.
-std::optional<QString> readTextFile(const QString& path, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
-QHash<QString, QString> parseComments(const QString& text)
-{
-    QHash<QString, QString> comments;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab <= 0)
-            continue;
-        QString comment = line.mid(tab + 1);
-        comment.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
-        comments.insert(line.left(tab), comment);
-    }
-    return comments;
 }
 
 } // namespace
@@ -272,22 +246,21 @@ CliOptions parseCliOptions(const QStringList& arguments)
             return usageError(
                 QStringLiteral("--password-file needs --index-name default.asp"));
         QString error;
-        const std::optional<QString> text = readTextFile(value("password-file"), error);
-        if (!text)
+        const std::optional<QString> password = readPasswordFile(value("password-file"), error);
+        if (!password)
             return usageError(error);
-        QString password = text->section(QLatin1Char('\n'), 0, 0);
-        if (password.endsWith(QLatin1Char('\r')))
-            password.chop(1);
         s.bPassword = true;
-        s.Password = password;
+        s.Password = *password;
     }
     if (isSet("comments")) {
         QString error;
-        const std::optional<QString> text = readTextFile(value("comments"), error);
-        if (!text)
+        const std::optional<QList<CommentLine>> lines = readCommentsFile(value("comments"), error);
+        if (!lines)
             return usageError(error);
         s.bComments = true;
-        options.comments = parseComments(*text);
+        options.commentsFile = value("comments");
+        options.commentLines = *lines;
+        options.comments = commentsByImageName(*lines);
     }
     return options;
 }

@@ -57,6 +57,12 @@ int main(int argc, char* argv[])
         break;
     }
 
+    if (options.settings.bComments) {
+        for (const QString& message : tovi::unmatchedComments(
+                 options.commentsFile, options.commentLines, tovi::listSourceImages(options.settings.SourceDir)))
+            err.write(QStringLiteral("tovi-cli: %1\n").arg(message).toUtf8());
+    }
+
     tovi::ConsoleHost host(options, {&out, &err, &in, isatty(STDIN_FILENO) == 1,
                                      isatty(STDERR_FILENO) == 1});
     tovi::StopSignals::install();

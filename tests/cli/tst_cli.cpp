@@ -26,6 +26,7 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void keepsThePasswordOffTheTerminal();
+    void findsEachCommentsPhoto();
     void splitsThumbnailsOverPages();
     void stampsBothOverlays();
     void linksSurviveAwkwardNames();
@@ -145,6 +146,12 @@ void TestCli::exitStatus_data()
     QTest::newRow("a header declaring 65500 x 65500 pixels") << "huge" << QStringList{"--title", "T", "SRC", "DST"} << 3
         << "/photos/b.jpg\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads\n"
         << "Total time elapsed";
+    QTest::newRow("a password file without a line break")
+        << "" << QStringList{"--index-name", "default.asp", "--password-file", "/dev/zero", "SRC", "DST"} << 2
+        << "tovi-cli: \"/dev/zero\" is no password file: its first line runs past 64 KiB\n" << "";
+    QTest::newRow("an endless comments file")
+        << "" << QStringList{"--comments", "/dev/urandom", "SRC", "DST"} << 2
+        << "tovi-cli: \"/dev/urandom\" is no comments file: it holds more than 16 MiB\n" << "";
     QTest::newRow("help") << "" << QStringList{"--help"} << 0 << "" << "Usage: tovi-cli";
 }
 
@@ -190,6 +197,23 @@ void TestCli::keepsThePasswordOffTheTerminal()
     QVERIFY(fileBytes(m_dest + "/_include.asp").contains("sPassword = \"Secret-42\"\r\n"));
     QVERIFY(fileBytes(m_dest + "/default.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
     QVERIFY(fileBytes(m_dest + "/a.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
+}
+
+void TestCli::findsEachCommentsPhoto()
+{
+    writePhoto(m_source + "/IMG 0001.JPG", 35, 39);
+    writePhoto(m_source + "/b.jpg", 35, 39);
+    const QString comments = m_dir->filePath("comments.txt");
+    writeFileBytes(comments, QByteArray("IMG 0001.JPG\tBy its source name\n"
+                                        "b.jpg\tA\0B\n"
+                                        "IMG 0002.JPG\tNo such photo\n", 69));
+    const Result r = run({"--title", "T", "--comments", comments, m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, "tovi-cli: line 3 of \"" + QFile::encodeName(comments) + "\" names no photo: \"IMG 0002.JPG\"\n");
+    QVERIFY(fileBytes(m_dest + "/img_0001.html").contains("\r\n           <br>By its source name\r\n"));
+    const QByteArray page = fileBytes(m_dest + "/b.html");
+    QVERIFY(page.contains("<br>A&#65533;B\r\n"));
+    QVERIFY(!page.contains('\0'));
 }
 
 void TestCli::splitsThumbnailsOverPages()
