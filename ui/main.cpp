@@ -1,3 +1,4 @@
+#include "common/StandardDescriptors.h"
 #include "settings/SettingsStore.h"
 #include "ui/Dialogs.h"
 #include "ui/Main.h"
@@ -6,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (!tovi::openClosedStandardDescriptors())
+        return 3;
     QApplication app(argc, argv);
     // No display name: on X11 Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Tovi"));

@@ -35,6 +35,12 @@ private slots:
     void neverWritesThroughWhatStandsThere();
     void stopsOnASignal_data();
     void stopsOnASignal();
+    void leavesAnIgnoredHangupIgnored();
+    void goesOnWhenTheLogReaderLeaves();
+    void keepsTheLogOutOfPagesWhenStartedWithoutDescriptors_data();
+    void keepsTheLogOutOfPagesWhenStartedWithoutDescriptors();
+    void keepsItsArgumentsFromQt_data();
+    void keepsItsArgumentsFromQt();
 
 private:
     struct Result {
@@ -42,7 +48,7 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Result run(const QStringList& arguments);
+    Result run(const QStringList& arguments, const QProcessEnvironment& environment = {});
 
     // Every run checks that nothing outside the destination changed, the photos included.
     void startWatching() { m_outside = folderSnapshot(m_dir->path(), m_dest); }
@@ -69,11 +75,13 @@ void TestCli::cleanup()
     m_changedOutside.clear();
 }
 
-TestCli::Result TestCli::run(const QStringList& arguments)
+TestCli::Result TestCli::run(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     startWatching();
     const auto watched = qScopeGuard([this] { stopWatching(); });
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.setProgram(QStringLiteral(TOVI_CLI_PATH));
     process.setArguments(arguments);
     process.start();
@@ -349,6 +357,7 @@ void TestCli::stopsOnASignal_data()
     QTest::addColumn<int>("signal");
     QTest::newRow("Ctrl-C") << int(SIGINT);
     QTest::newRow("kill") << int(SIGTERM);
+    QTest::newRow("hangup: the terminal closed") << int(SIGHUP);
 }
 
 void TestCli::stopsOnASignal()
@@ -383,6 +392,98 @@ void TestCli::stopsOnASignal()
     QCOMPARE(second.value("index.html"), first.value("index.html"));
     QCOMPARE(second.value("p11.html"), first.value("p11.html"));
     QVERIFY(second.value("p00.jpg") != first.value("p00.jpg"));
+}
+
+void TestCli::leavesAnIgnoredHangupIgnored()
+{
+    for (int i = 0; i < 12; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 1200, 900, i);
+    startWatching();
+    QProcess process;
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); }); // as nohup starts it
+    process.start(QStringLiteral(TOVI_CLI_PATH), {"--title", "T", m_source, m_dest});
+    process.closeWriteChannel();
+    QByteArray out;
+    while (!out.contains("Processing") && process.waitForReadyRead(30000))
+        out += process.readAllStandardOutput();
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCli::goesOnWhenTheLogReaderLeaves()
+{
+    for (int i = 0; i < 3; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i), 300, 200, i);
+    // Standard output is a pipe whose reader is gone before the first line is written,
+    // as after "tovi-cli ... | head -1"; the signal is at its default, as a shell leaves it.
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    const auto closeWriteEnd = qScopeGuard([&] { ::close(writeEnd); });
+    startWatching();
+    QProcess process;
+    process.setChildProcessModifier([writeEnd] {
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(writeEnd, STDOUT_FILENO);
+    });
+    process.start(QStringLiteral(TOVI_CLI_PATH), {"--title", "T", m_source, m_dest});
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(fileBytes(m_dest + "/index.html").endsWith("</html>\r\n"));
+    QCOMPARE(QDir(m_dest).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestCli::keepsTheLogOutOfPagesWhenStartedWithoutDescriptors_data()
+{
+    QTest::addColumn<QString>("redirections");
+    QTest::newRow("standard input and output closed") << "<&- >&-";
+    QTest::newRow("all three closed") << "<&- >&- 2>&-";
+}
+
+void TestCli::keepsTheLogOutOfPagesWhenStartedWithoutDescriptors()
+{
+    QFETCH(QString, redirections);
+    writePhoto(m_source + "/a.jpg", 35, 39);
+    startWatching();
+    QProcess process;
+    process.start(QStringLiteral("sh"), {"-c", "exec \"$0\" --title T \"$1\" \"$2\" " + redirections,
+                                         QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray index = fileBytes(m_dest + "/index.html");
+    QVERIFY2(index.startsWith("<html>\r\n") && !index.contains("Sourcepath"), index.constData());
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
+}
+
+void TestCli::keepsItsArgumentsFromQt_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM as the desktop sets it
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a desktop's platform, no display") << "xcb" << "My Title";
+    QTest::newRow("a title Qt would read as its own option") << "offscreen" << "-reverse";
+}
+
+void TestCli::keepsItsArgumentsFromQt()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, title);
+    writePhoto(m_source + "/a.jpg", 35, 39);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", platform);
+    const Result r = run({"--title", title, "--yes", m_source, m_dest}, environment);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(" ; Title: \"" + title.toUtf8() + "\"\n"), r.out.constData());
+    QVERIFY(fileBytes(m_dest + "/index.html").contains("<title>" + title.toUtf8() + " - page 1 of 1</title>"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
