@@ -104,8 +104,13 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
     file.commit();
 }
 
-QByteArray readInputFile(const QString& path)
+QByteArray readInputFile(const QString& path, qint64 maxBytes)
 {
+    const auto tooLarge = [&] {
+        return QStringLiteral("The file is larger than %1, more than Tovi reads")
+            .arg(maxBytes % (1024 * 1024) == 0 ? QStringLiteral("%1 MiB").arg(maxBytes / (1024 * 1024))
+                                               : QStringLiteral("%1 bytes").arg(maxBytes));
+    };
     // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -120,10 +125,19 @@ QByteArray readInputFile(const QString& path)
         ::close(fd);
         throw cannotOpenFile(path, QStringLiteral("Not a regular file"));
     }
+    if (status.st_size > maxBytes) {
+        ::close(fd);
+        throw cannotOpenFile(path, tooLarge());
+    }
     QByteArray bytes;
     bytes.resize(static_cast<qsizetype>(status.st_size));
     qsizetype size = 0;
     for (;;) {
+        // A file that grows while it is read stops at the bound too.
+        if (size > maxBytes) {
+            ::close(fd);
+            throw cannotOpenFile(path, tooLarge());
+        }
         if (size == bytes.size())
             bytes.resize(size + 65536);
         const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));

@@ -39,8 +39,13 @@ private:
 // Writes bytes to path as one OutputFile.
 void writeOutputFile(const QString& path, const QByteArray& bytes);
 
+// Far above any real photo or overlay picture; a file padded past it (a few bytes of
+// JPEG and gigabytes of sparse zeros) is refused instead of read into memory and copied.
+inline constexpr qint64 MaxInputBytes = qint64(512) * 1024 * 1024;
+
 // The whole content of a regular file. Anything else (a named pipe, a device, a
-// folder) is refused without waiting on it. Throws Cannot open file with the reason.
-QByteArray readInputFile(const QString& path);
+// folder), and a file of more than maxBytes, is refused without waiting on it or
+// reading it. Throws Cannot open file with the reason.
+QByteArray readInputFile(const QString& path, qint64 maxBytes = MaxInputBytes);
 
 } // namespace tovi

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace tovi {
 
@@ -29,6 +30,18 @@ struct StopRequest {};
 QString number(int value)
 {
     return QString::number(value);
+}
+
+// Runs step; running out of memory in it ends the run with an Error naming the file at
+// hand, instead of a bare "out of memory" that leaves the user guessing which photo it was.
+template <typename Step>
+void namingFileWhenOutOfMemory(const QString& path, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        throw Error(msg::OutOfMemory.arg(path));
+    }
 }
 
 bool sameFolder(const QString& a, const QString& b)
@@ -122,7 +135,7 @@ RunOutcome GalleryBuilder::run()
             writeHeader();
             for (int i = 0; i < m_images.size(); ++i) {
                 stopIfRequested();
-                processImage(i);
+                namingFileWhenOutOfMemory(paths[i], [&] { processImage(i); });
             }
             stopIfRequested();
             finishTable();

@@ -67,5 +67,7 @@ inline const QString AddedOverlayText = QStringLiteral("Added overlaytext to ima
 inline const QString NoThumbResize = QStringLiteral("No thumbresize, Original image too small");
 inline const QString SavedThumb = QStringLiteral("Saved thumb: \"%1\" (%2 x %3)");
 inline const QString EmptySource = QStringLiteral("\"%1\" holds no picture: the file is empty");
+// %1 the photo's path.
+inline const QString OutOfMemory = QStringLiteral("Not enough memory to make the gallery files of \"%1\"");
 
 } // namespace tovi::msg

@@ -154,6 +154,8 @@ void TestCli::exitStatus_data()
     QTest::newRow("a header declaring 65500 x 65500 pixels") << "huge" << QStringList{"--title", "T", "SRC", "DST"} << 3
         << "/photos/b.jpg\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads\n"
         << "Total time elapsed";
+    QTest::newRow("a photo padded past 512 MiB") << "padded" << QStringList{"--title", "T", "SRC", "DST"} << 3
+        << "/photos/b.jpg\". The file is larger than 512 MiB, more than Tovi reads\n" << "Total time elapsed";
     QTest::newRow("a password file without a line break")
         << "" << QStringList{"--index-name", "default.asp", "--password-file", "/dev/zero", "SRC", "DST"} << 2
         << "tovi-cli: \"/dev/zero\" is no password file: its first line runs past 64 KiB\n" << "";
@@ -176,6 +178,10 @@ void TestCli::exitStatus()
         QFile broken(m_source + "/b.jpg");
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a JPEG");
+    } else if (setup == QLatin1String("padded")) {
+        // Sparse: a 3 GB file of a few kilobytes on disk reads as 3 GB.
+        QVERIFY(QFile::copy(m_source + "/a.jpg", m_source + "/b.jpg"));
+        QVERIFY(QFile(m_source + "/b.jpg").resize(qint64(3) << 30));
     } else if (setup == QLatin1String("huge")) {
         // A few patched bytes of a real file's frame header.
         QByteArray bytes = fileBytes(m_source + "/a.jpg");

@@ -17,6 +17,7 @@
 #include <optional>
 #include <QTest>
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 
 using namespace tovi;
@@ -94,6 +95,7 @@ private slots:
     void decodesEachImageOnce();
     void decodingAheadChangesNothing_data();
     void decodingAheadChangesNothing();
+    void errorEndsTheRunAfterItsClosingSteps_data();
     void errorEndsTheRunAfterItsClosingSteps();
     void stopsAtTheNextSafePoint_data();
     void stopsAtTheNextSafePoint();
@@ -808,13 +810,30 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
     }
 }
 
+void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps_data()
+{
+    QTest::addColumn<QString>("fault"); // of the second photo
+    QTest::addColumn<QString>("message"); // %1 the source folder
+    QTest::newRow("not a JPEG file") << "broken" << "Cannot read \"%1b.jpg\": JPEG error #53 (Not a JPEG file: "
+                                                   "starts with 0x6e 0x6f)";
+    QTest::newRow("out of memory names the photo at hand") << "memory"
+        << "Not enough memory to make the gallery files of \"%1b.jpg\"";
+}
+
 void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
     writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
-    QFile broken(m_source + QStringLiteral("b.jpg"));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("not a JPEG file");
-    broken.close();
+    if (fault == QLatin1String("broken")) {
+        writeFileBytes(m_source + QStringLiteral("b.jpg"), "not a JPEG file");
+    } else {
+        writePhoto(m_source + QStringLiteral("b.jpg"), 35, 39);
+        m_host.onSettingsRead = [](ReadMoment moment, int nth, GallerySettings&) {
+            if (moment == ReadMoment::BeforeImage && nth == 2)
+                throw std::bad_alloc();
+        };
+    }
     m_host.options.FullWidth = 20;
     m_host.options.FullHeight = 20;
 
@@ -823,8 +842,7 @@ void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
         builder.run();
         QFAIL("the run should have failed");
     } catch (const Error& e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot read \"%1b.jpg\": JPEG error #53 (Not a JPEG file: "
-                                             "starts with 0x6e 0x6f)").arg(m_source));
+        QCOMPARE(e.message(), message.arg(m_source));
     }
     const QStringList lines = m_host.messagesLogged();
     QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"a_tn.jpg\" (179 x 200)")));
