@@ -21,13 +21,14 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A hidden name in the target's folder, so the rename never crosses file systems.
+// A hidden name in the target's folder, so the rename never crosses file systems. Its
+// length does not depend on the target's: a target name as long as the file system
+// allows still gets a temporary one.
 QByteArray temporaryNameFor(const QString& path)
 {
     const QFileInfo target(path);
-    const QString name = QStringLiteral(".%1.tovi-%2")
-                             .arg(target.fileName())
-                             .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString name = QStringLiteral(".tovi-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                         QLatin1Char('0'));
     return QFile::encodeName(target.dir().filePath(name));
 }
 

@@ -1,6 +1,7 @@
 #include "common/OutputFile.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +13,7 @@ class TestOutputFile : public QObject {
 private slots:
     void readsInputsWithinTheBound_data();
     void readsInputsWithinTheBound();
+    void writesNamesAsLongAsTheFileSystemTakes();
 
 private:
     QTemporaryDir m_dir;
@@ -49,6 +51,21 @@ void TestOutputFile::readsInputsWithinTheBound()
     } else {
         QCOMPARE(error, QStringLiteral("Cannot open file \"%1\". %2").arg(path, refusal));
     }
+}
+
+void TestOutputFile::writesNamesAsLongAsTheFileSystemTakes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(255, QLatin1Char('x')));
+    OutputFile file(path);
+    // The temporary name is short, whatever the target's.
+    const QStringList temporary = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(temporary.size(), 1);
+    QCOMPARE(temporary[0].size(), 22);
+    file.write("bytes");
+    file.commit();
+    QCOMPARE(fileBytes(path), QByteArray("bytes"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)
