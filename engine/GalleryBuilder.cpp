@@ -3,6 +3,8 @@
 #include "common/Error.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
+#include "engine/OutputPlan.h"
+#include "engine/SameFile.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
 #include "imaging/PixelMemory.h"
@@ -44,10 +46,15 @@ void namingFileWhenOutOfMemory(const QString& path, Step&& step)
     }
 }
 
-bool sameFolder(const QString& a, const QString& b)
+// Everything the run reads while it writes: the photos and the overlay picture.
+QStringList sourcesRead(const QList<SourceImage>& images, const GallerySettings& s)
 {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+    QStringList paths;
+    for (const SourceImage& image : images)
+        paths << s.SourceDir + image.foundName;
+    if (s.bImageOverlay)
+        paths << s.OverlayPicture;
+    return paths;
 }
 
 } // namespace
@@ -201,10 +208,16 @@ bool GalleryBuilder::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    const QString clash = findNameClash(
-        m_images, s, pageCountFor(static_cast<int>(m_images.size()), s.Columns, s.Rows, s.bMultiPages));
+    const int pageCount = pageCountFor(static_cast<int>(m_images.size()), s.Columns, s.Rows, s.bMultiPages);
+    const QString clash = findNameClash(m_images, s, pageCount);
     if (!clash.isEmpty()) {
         m_host.showMessage(clash);
+        return false;
+    }
+    m_sources = SourceEntries(sourcesRead(m_images, s));
+    const QString unwritable = findUnwritableFile(plannedFiles(m_images, s, pageCount), s.DestinationDir, m_sources);
+    if (!unwritable.isEmpty()) {
+        m_host.showMessage(unwritable);
         return false;
     }
     return true;
@@ -329,6 +342,9 @@ void GalleryBuilder::processImage(int i)
         else
             ResizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
         stopIfRequested();
+        // Affixes changed since the checks give names they did not see.
+        if (const QString source = m_sources.sourceAt(s.DestinationDir, thumbName); !source.isEmpty())
+            throw Error(msg::OutputOverSource.arg(thumbName, msg::ThumbnailOf.arg(m_images[i].foundName), source));
         thumb.saveToFile(s.DestinationDir + thumbName);
     }
     m_log.addLogLine(

@@ -4,6 +4,7 @@
 #include "engine/Host.h"
 #include "engine/PhotoQueue.h"
 #include "engine/RunLog.h"
+#include "engine/SameFile.h"
 #include "engine/SourceImages.h"
 #include "pages/PageFile.h"
 
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<PageFile> m_pageFile;
     std::unique_ptr<JpegImage> m_fullImage;
     std::unique_ptr<PhotoQueue> m_photos;
+    SourceEntries m_sources; // no output may be put in place over one
 };
 
 } // namespace tovi

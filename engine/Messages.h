@@ -35,6 +35,15 @@ inline const QString PhotoClash = QStringLiteral(
     "Two files of the gallery would both be named \"%1\": %2 and %3. Rename one of the photos.");
 inline const QString FullSizeOf = QStringLiteral("the full-size image of \"%1\"");
 inline const QString ThumbnailOf = QStringLiteral("the thumbnail of \"%1\"");
+inline const QString ImagePageOf = QStringLiteral("the image page of \"%1\"");
+// %1 a file name, %2 what writes it, %3 its length in bytes, %4 the file system's limit.
+inline const QString NameTooLong = QStringLiteral(
+    "The gallery file \"%1\" (%2) would have a name of %3 bytes, more than the %4 the "
+    "destination folder takes. Rename the photo or choose shorter names.");
+// %1 a file name, %2 what writes it, %3 the source it would replace.
+inline const QString OutputOverSource = QStringLiteral(
+    "Writing the gallery file \"%1\" (%2) would replace \"%3\", which the gallery is made from. "
+    "Choose another destination folder.");
 // %1 the index page name or thumbnail affix as typed.
 inline const QString NameLeavesDestination = QStringLiteral(
     "\"%1\" holds a \"/\", but every file of the gallery is written straight into the "

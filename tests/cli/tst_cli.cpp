@@ -31,6 +31,8 @@ private slots:
     void stampsBothOverlays();
     void linksSurviveAwkwardNames();
     void saysWhenTheDiskIsFull();
+    void refusesTheSourceByAnotherRoute();
+    void takesNamesAsLongAsTheirThumbnailsAllow();
     void neverWritesThroughWhatStandsThere_data();
     void neverWritesThroughWhatStandsThere();
     void stopsOnASignal_data();
@@ -314,6 +316,43 @@ void TestCli::saysWhenTheDiskIsFull()
     QCOMPARE(process.exitCode(), 3);
     QVERIFY2(err.contains("\". No space left on device\n"), err.constData());
     QVERIFY(process.readAllStandardOutput().contains(" ; Total time elapsed"));
+}
+
+void TestCli::refusesTheSourceByAnotherRoute()
+{
+    writePhoto(m_source + "/a.jpg", 1600, 1200);
+    // The photos bind-mounted at the destination, as container volumes do, in a namespace of its own.
+    startWatching();
+    QProcess process;
+    process.start(QStringLiteral("unshare"),
+                  {"-rm", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
+                   QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    const QByteArray err = process.readAllStandardError();
+    if (process.exitCode() == 99 || err.startsWith("unshare:"))
+        QSKIP("this machine lets no test bind-mount a folder");
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains("Tovi: Destination directory must not be the source directory\n"), err.constData());
+}
+
+void TestCli::takesNamesAsLongAsTheirThumbnailsAllow()
+{
+    // 250 bytes, and 252: its thumbnail's name, with "_tn", is the 255 a name may have.
+    const QStringList names = {QString(246, 'n') + ".jpg", QString(248, 'm') + ".JPG"};
+    for (const QString& name : names)
+        writePhoto(m_source + "/" + name, 35, 39);
+    const Result r = run({"--title", "Long names", m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    for (const QString& name : names) {
+        const QString imageName = name.toLower();
+        const QString base = imageName.chopped(4);
+        for (const QString& file : {imageName, base + ".html", base + "_tn.jpg"})
+            QVERIFY2(QFile::exists(m_dest + "/" + file), qPrintable(file));
+    }
+    QVERIFY(fileBytes(m_dest + "/index.html").endsWith("</html>\r\n"));
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
 }
 
 void TestCli::neverWritesThroughWhatStandsThere_data()

@@ -176,6 +176,26 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"Two files of the gallery would both be named \"index.html\": index page 1 "
                        "and the page of index.jpg. Rename the photo or choose another index page name."}
         << QStringList{""};
+    QTest::newRow("a photo kept in the destination, linked from the source") << "linked"
+        << QStringList{"Writing the gallery file \"b.jpg\" (the full-size image of \"b.jpg\") would replace "
+                       "\"SRC/b.jpg\", which the gallery is made from. Choose another destination folder."}
+        << QStringList{""};
+    QTest::newRow("the overlay picture kept in the destination as its index page") << "overlay in destination"
+        << QStringList{"Writing the gallery file \"index.html\" (index page 1) would replace "
+                       "\"DST/index.html\", which the gallery is made from. Choose another destination folder."}
+        << QStringList{""};
+    const QString longest = QString(249, QLatin1Char('p'));
+    QTest::newRow("a thumbnail name longer than the file system takes") << "long name"
+        << QStringList{"The gallery file \"" + longest + "_tn.jpg\" (the thumbnail of \"" + longest
+                       + ".jpg\") would have a name of 256 bytes, more than the 255 the destination folder "
+                         "takes. Rename the photo or choose shorter names."}
+        << QStringList{""};
+    const QString grows = QString(84, QChar(0x23A)); // 2 bytes each, 3 lower-cased
+    QTest::newRow("a name that lower-casing makes too long") << "lower-cased"
+        << QStringList{"The gallery file \"" + grows.toLower() + ".jpg\" (the full-size image of \"" + grows
+                       + ".jpg\") would have a name of 256 bytes, more than the 255 the destination folder "
+                         "takes. Rename the photo or choose shorter names."}
+        << QStringList{""};
 }
 
 void TestGalleryBuilder::checksEndTheRun()
@@ -214,11 +234,27 @@ void TestGalleryBuilder::checksEndTheRun()
         QVERIFY(latin1.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
     } else if (check == QLatin1String("clash")) {
         writePhoto(m_source + QStringLiteral("Index.jpg"), 35, 39);
+    } else if (check == QLatin1String("linked")) {
+        writePhoto(m_dest + QStringLiteral("b.jpg"), 35, 39);
+        QVERIFY(QFile::link(m_dest + QStringLiteral("b.jpg"), m_source + QStringLiteral("b.jpg")));
+    } else if (check == QLatin1String("overlay in destination")) {
+        fixtures::Gif logo{3, 4, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}};
+        logo.frames.push_back(fixtures::GifFrame(QRect(0, 0, 3, 4)));
+        QVERIFY(fixtures::writeGif(m_dest + QStringLiteral("index.html"), logo));
+        o.bImageOverlay = true;
+        o.OverlayPicture = m_dest + QStringLiteral("index.html");
+    } else if (check == QLatin1String("long name")) {
+        writePhoto(m_source + QString(249, QLatin1Char('p')) + QStringLiteral(".jpg"), 35, 39);
+    } else if (check == QLatin1String("lower-cased")) {
+        writePhoto(m_source + QString(84, QChar(0x23A)) + QStringLiteral(".jpg"), 35, 39);
     } else if (check == QLatin1String("noimages")) {
         QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
         QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
     }
     m_host.answers = {false};
+    shown.replaceInStrings(QStringLiteral("SRC/"), m_source);
+    shown.replaceInStrings(QStringLiteral("DST/"), m_dest);
+    const QMap<QString, QByteArray> destination = folderSnapshot(m_dest);
 
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Aborted);
     QCOMPARE(m_host.questions.isEmpty() ? m_host.messages : m_host.questions, shown);
@@ -226,7 +262,7 @@ void TestGalleryBuilder::checksEndTheRun()
     QCOMPARE(m_host.events, (QStringList{"disabled", "showLog", "enabled", "beep"}));
     QVERIFY(!m_host.used || check == QLatin1String("used"));
     QVERIFY(m_host.opened.isEmpty());
-    QVERIFY(QDir(m_dest).isEmpty());
+    QCOMPARE(folderSnapshot(m_dest), destination);
 }
 
 void TestGalleryBuilder::overlayCheckAnsweredYesGoesOn()
