@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +33,24 @@ QByteArray temporaryNameFor(const QString& path)
     const QString name = QStringLiteral(".tovi-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
                                                          QLatin1Char('0'));
     return QFile::encodeName(target.dir().filePath(name));
+}
+
+bool isHex(const QByteArray& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// ".tovi-" and 16 hex digits; earlier versions put the target's name between: ".NAME.tovi-...".
+bool isTemporaryName(const QByteArray& name)
+{
+    static const QByteArray marker = "tovi-";
+    constexpr qsizetype digits = 16;
+    const qsizetype length = name.size();
+    if (length < 1 + marker.size() + digits || !name.startsWith('.') || !isHex(name.right(digits)))
+        return false;
+    const qsizetype at = length - digits - marker.size();
+    return name.mid(at, marker.size()) == marker && (at == 1 || (at > 2 && name[at - 1] == '.'));
 }
 
 } // namespace
@@ -103,6 +124,25 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
     OutputFile file(path);
     file.write(bytes);
     file.commit();
+}
+
+int removeLeftoverTemporaryFiles(const QString& folder)
+{
+    const QByteArray encoded = QFile::encodeName(folder);
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(encoded.constData()), ::closedir);
+    if (!stream)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryName(name))
+            continue;
+        const QByteArray path = encoded + '/' + name;
+        struct stat status;
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 QByteArray readInputFile(const QString& path, qint64 maxBytes)

@@ -39,6 +39,12 @@ private:
 // Writes bytes to path as one OutputFile.
 void writeOutputFile(const QString& path, const QByteArray& bytes);
 
+// Removes the temporary files of output files that were never committed nor discarded (the
+// process was killed, the power failed) from folder, those of earlier versions of the program
+// too; returns how many. Only regular files with such a name go. Call only while no other
+// process writes output files there: theirs look the same.
+int removeLeftoverTemporaryFiles(const QString& folder);
+
 // Far above any real photo or overlay picture; a file padded past it (a few bytes of
 // JPEG and gigabytes of sparse zeros) is refused instead of read into memory and copied.
 inline constexpr qint64 MaxInputBytes = qint64(512) * 1024 * 1024;

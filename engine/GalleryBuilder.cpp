@@ -1,6 +1,7 @@
 #include "engine/GalleryBuilder.h"
 
 #include "common/Error.h"
+#include "common/OutputFile.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
 #include "engine/OutputPlan.h"
@@ -192,6 +193,11 @@ bool GalleryBuilder::checksPass()
         m_host.showMessage(msg::DestinationIsSource);
         return false;
     }
+    // Held to the closing steps. A folder that takes no lock is written without one.
+    if (m_destinationLock.take(s.DestinationDir) == DestinationLock::Result::Busy) {
+        m_host.showMessage(msg::DestinationBusy);
+        return false;
+    }
     if (isBlankText(s.Title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
             m_log.addLogLine(msg::TitleBlankAborted);
@@ -233,6 +239,11 @@ void GalleryBuilder::writeHeader()
     m_log.addLogLine(msg::DestinationPath.arg(s.DestinationDir));
     m_log.addLogLine(msg::TitleLine.arg(s.Title));
     m_host.setTitleUsed(true);
+    // Only under the lock: without it, another run's files in progress look the same.
+    if (m_destinationLock.held()) {
+        if (const int removed = removeLeftoverTemporaryFiles(s.DestinationDir); removed > 0)
+            m_log.addLogLine(msg::RemovedLeftovers.arg(removed));
+    }
 
     const GallerySettings afterHeader = m_host.settings(ReadMoment::AfterHeader);
     if (s.bPassword)
@@ -397,6 +408,7 @@ void GalleryBuilder::stopIfRequested()
 
 void GalleryBuilder::closingSteps(bool aborted)
 {
+    m_destinationLock.release();
     if (!aborted) {
         const QDateTime finishTime = m_host.now();
         const QDateTime startTime = m_startTime.isValid() ? m_startTime : finishTime;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DestinationLock.h"
 #include "engine/GallerySettings.h"
 #include "engine/Host.h"
 #include "engine/PhotoQueue.h"
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<JpegImage> m_fullImage;
     std::unique_ptr<PhotoQueue> m_photos;
     SourceEntries m_sources; // no output may be put in place over one
+    DestinationLock m_destinationLock;
 };
 
 } // namespace tovi

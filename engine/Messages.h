@@ -12,6 +12,9 @@ inline const QString OverlayNotFoundCaption = QStringLiteral("Image not found");
 inline const QString DestinationMissing = QStringLiteral("Destination directory does not exist");
 inline const QString DestinationIsSource =
     QStringLiteral("Destination directory must not be the source directory");
+inline const QString DestinationBusy = QStringLiteral(
+    "Another run is writing a gallery into the destination directory. Wait until it has "
+    "finished, or choose another destination directory.");
 inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
 inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
 inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");
@@ -58,6 +61,9 @@ inline const QString Started = QStringLiteral("Creation of Gallery started @ %1"
 inline const QString SourcePath = QStringLiteral("Sourcepath: %1");
 inline const QString DestinationPath = QStringLiteral("Destinationpath: %1");
 inline const QString TitleLine = QStringLiteral("Title: \"%1\"");
+// %1 how many.
+inline const QString RemovedLeftovers =
+    QStringLiteral("Removed %1 unfinished file(s) that an earlier run left in the destination");
 inline const QString FilesToParse = QStringLiteral("%1 files to parse.");
 inline const QString PagesToCreate = QStringLiteral("%1 page(s) will be created.");
 inline const QString Separator = QString(40, QLatin1Char('-'));

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +158,8 @@ void TestCli::exitStatus_data()
     QTest::newRow("a header declaring 65500 x 65500 pixels") << "huge" << QStringList{"--title", "T", "SRC", "DST"} << 3
         << "/photos/b.jpg\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads\n"
         << "Total time elapsed";
+    QTest::newRow("another run is writing into the destination") << "locked"
+        << QStringList{"--title", "T", "SRC", "DST"} << 1 << "Tovi: Another run is writing a gallery" << "";
     QTest::newRow("a photo padded past 512 MiB") << "padded" << QStringList{"--title", "T", "SRC", "DST"} << 3
         << "/photos/b.jpg\". The file is larger than 512 MiB, more than Tovi reads\n" << "Total time elapsed";
     QTest::newRow("a password file without a line break")
@@ -176,10 +180,15 @@ void TestCli::exitStatus()
     QFETCH(QString, stdoutHolds);
 
     writePhoto(m_source + "/a.jpg", 35, 39);
+    int lock = -1; // another process's lock on the destination
+    const auto unlock = qScopeGuard([&] { if (lock >= 0) ::close(lock); });
     if (setup == QLatin1String("broken")) {
         QFile broken(m_source + "/b.jpg");
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a JPEG");
+    } else if (setup == QLatin1String("locked")) {
+        lock = ::open(QFile::encodeName(m_dest).constData(), O_RDONLY | O_DIRECTORY);
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
     } else if (setup == QLatin1String("padded")) {
         // Sparse: a 3 GB file of a few kilobytes on disk reads as 3 GB.
         QVERIFY(QFile::copy(m_source + "/a.jpg", m_source + "/b.jpg"));

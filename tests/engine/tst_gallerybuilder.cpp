@@ -1,4 +1,5 @@
 #include "common/Error.h"
+#include "engine/DestinationLock.h"
 #include "engine/GalleryBuilder.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Orientation.h"
@@ -83,6 +84,7 @@ private slots:
     void listsImagesInNameOrder();
     void findsNameClashes_data();
     void findsNameClashes();
+    void removesWhatAnEarlierRunLeft();
     void keepSizeCopiesBytes();
     void turnsTaggedPhotosUpright_data();
     void turnsTaggedPhotosUpright();
@@ -176,6 +178,10 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"Two files of the gallery would both be named \"index.html\": index page 1 "
                        "and the page of index.jpg. Rename the photo or choose another index page name."}
         << QStringList{""};
+    QTest::newRow("another run is writing into the destination") << "busy"
+        << QStringList{"Another run is writing a gallery into the destination directory. Wait until it "
+                       "has finished, or choose another destination directory."}
+        << QStringList{""};
     QTest::newRow("a photo kept in the destination, linked from the source") << "linked"
         << QStringList{"Writing the gallery file \"b.jpg\" (the full-size image of \"b.jpg\") would replace "
                        "\"SRC/b.jpg\", which the gallery is made from. Choose another destination folder."}
@@ -207,6 +213,7 @@ void TestGalleryBuilder::checksEndTheRun()
     if (check != QLatin1String("noimages"))
         writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
     GallerySettings& o = m_host.options;
+    DestinationLock otherRun;
     if (check == QLatin1String("overlay")) {
         o.bImageOverlay = true;
         o.OverlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
@@ -234,6 +241,9 @@ void TestGalleryBuilder::checksEndTheRun()
         QVERIFY(latin1.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
     } else if (check == QLatin1String("clash")) {
         writePhoto(m_source + QStringLiteral("Index.jpg"), 35, 39);
+    } else if (check == QLatin1String("busy")) {
+        QCOMPARE(otherRun.take(m_dest), DestinationLock::Result::Taken);
+        writeFileBytes(m_dest + QStringLiteral(".tovi-0123456789abcdef"), "the other run's file in progress");
     } else if (check == QLatin1String("linked")) {
         writePhoto(m_dest + QStringLiteral("b.jpg"), 35, 39);
         QVERIFY(QFile::link(m_dest + QStringLiteral("b.jpg"), m_source + QStringLiteral("b.jpg")));
@@ -397,6 +407,33 @@ void TestGalleryBuilder::findsNameClashes()
     settings.ThumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
     if (clashingName.isEmpty())
         QCOMPARE(findNameClash(images, settings, pageCount), QString());
+}
+
+void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
+{
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    const QStringList leftovers = {".tovi-0123456789abcdef", ".index.html.tovi-fedcba9876543210"};
+    const QStringList others = {".tovi-0123456789abcdeg", ".tovi-0123456789abcdef0", "x.tovi-0123456789abcdef",
+                                "..tovi-0123456789abcdef", ".notes.txt"};
+    for (const QString& name : leftovers + others)
+        writeFileBytes(m_dest + name, "bytes");
+    QVERIFY(QDir().mkpath(m_dest + ".tovi-1111111111111111"));
+    QVERIFY(QFile::link(m_source + "a.jpg", m_dest + ".tovi-2222222222222222"));
+
+    GalleryBuilder builder(m_host);
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    QCOMPARE(m_host.messagesLogged()[5],
+             QStringLiteral("Removed 2 unfinished file(s) that an earlier run left in the destination"));
+    QCOMPARE(QDir(m_dest).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"..tovi-0123456789abcdef", ".notes.txt", ".tovi-0123456789abcdef0", ".tovi-0123456789abcdeg",
+                          ".tovi-1111111111111111", ".tovi-2222222222222222"}));
+    QVERIFY(QFile::exists(m_dest + "x.tovi-0123456789abcdef"));
+
+    // The lock went with the run: the next one takes it, and finds nothing left to remove.
+    m_host.used = false;
+    m_host.log.clear();
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    QVERIFY(!m_host.messagesLogged()[5].startsWith(QLatin1String("Removed")));
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()
