@@ -303,6 +303,8 @@ void GalleryBuilder::processImage(int i)
     if (sourceWidth <= 0 || sourceHeight <= 0)
         throw Error(msg::EmptySource.arg(sourcePath));
     m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
+    if (current.bColourProfiles && full.colourProfileLeftOut())
+        m_log.addLogLine(msg::ProfileLeftOut.arg(listedName));
 
     const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
     const QSize fullSize = steps.fullSize(sourceWidth, sourceHeight);

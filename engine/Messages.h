@@ -73,6 +73,8 @@ inline const QString Stopped =
     QStringLiteral("Creation of gallery stopped by the user; unfinished pages keep their old version");
 
 inline const QString Processing = QStringLiteral("Processing \"%1\" (%2 x %3)");
+inline const QString ProfileLeftOut = QStringLiteral(
+    "Left out the colour profile of \"%1\": it is no ICC profile of at most 1 MiB");
 inline const QString NoFullResize =
     QStringLiteral("No Fullresize, original image too small, Copied file to destination");
 inline const QString ResizedFull = QStringLiteral("Resized fullimage: %1 (%2 x %3)");

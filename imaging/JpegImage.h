@@ -18,6 +18,8 @@ namespace tovi {
 inline constexpr qint64 MaxPixels = 300'000'000;
 inline constexpr int MaxScans = 256;
 inline constexpr long MaxCodecMemory = 2'000'000'000;
+// Real ICC profiles stay well below this; a marker chain can carry almost 16 MiB of anything.
+inline constexpr qsizetype MaxColourProfileBytes = 1024 * 1024;
 
 // A JPEG file read, and perhaps decoded, apart from any JpegImage: plain data that a
 // worker thread may make for the thread that owns the images. An error met on the way
@@ -110,8 +112,12 @@ public:
     // The Exif orientation of the compressed data held now; 1 without one.
     int orientation() const;
     // The ICC profile of the file last loaded into this image or the one it was assigned
-    // from, kept through changes of the picture; empty when it had none.
+    // from, kept through changes of the picture; empty when it had none, or one that is no
+    // ICC profile (no "acsp" signature, a declared size other than its own) or is larger
+    // than MaxColourProfileBytes.
     const QByteArray& colourProfile() const { return m_colourProfile; }
+    // Whether that file held a profile that was left out for one of those reasons.
+    bool colourProfileLeftOut() const { return m_colourProfileLeftOut; }
     bool hasBitmap() const { return m_bitmap != nullptr; }
 
     // How many decodes this process has done, on any thread; lets tests and
@@ -141,6 +147,7 @@ private:
     bool m_upright = false;
     bool m_keepsColourProfile = false;
     QByteArray m_colourProfile;
+    bool m_colourProfileLeftOut = false;
 };
 
 } // namespace tovi

@@ -533,13 +533,18 @@ void TestGalleryBuilder::carriesColourProfiles()
     writeFileBytes(m_source + "a.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0,
                                                    fixtures::iccSegments(profile, 2)));
     writeFileBytes(m_source + "b.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0));
+    // Not a profile at all: a marker chain of other bytes, which would be copied into every file.
+    writeFileBytes(m_source + "c.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0,
+                                                   fixtures::iccSegments(QByteArray(200000, 'j'), 4)));
     m_host.options.FullWidth = m_host.options.FullHeight = 48;
     m_host.options.ThumbWidth = m_host.options.ThumbHeight = 16;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     for (const char* name : {"a.jpg", "a_tn.jpg"})
         QVERIFY2(fileBytes(m_dest + name).contains(QByteArray("ICC_PROFILE\0\1\1", 14) + profile), name);
-    for (const char* name : {"b.jpg", "b_tn.jpg"})
+    for (const char* name : {"b.jpg", "b_tn.jpg", "c.jpg", "c_tn.jpg"})
         QVERIFY2(!fileBytes(m_dest + name).contains("ICC_PROFILE"), name);
+    const QStringList leftOut = m_host.messagesLogged().filter(QStringLiteral("colour profile"));
+    QCOMPARE(leftOut, QStringList{"Left out the colour profile of \"c.jpg\": it is no ICC profile of at most 1 MiB"});
 }
 
 // With the three options off, a tag and a profile change nothing; with them on, photos
