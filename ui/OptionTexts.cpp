@@ -1,6 +1,6 @@
 #include "ui/OptionTexts.h"
 
-#include "engine/GallerySettings.h"
+#include "engine/Options.h"
 
 #include <algorithm>
 
@@ -25,7 +25,8 @@ int readQualityText(const QString& displayText)
     QString text = displayText;
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    return std::clamp(readIntegerText(text, 0), defaults::QualityMin, defaults::QualityMax);
+    const Option& quality = optionNamed(u"ThumbQuality");
+    return std::clamp(readIntegerText(text, 0), quality.min, quality.max);
 }
 
 TextInsertion insertBeforeSelection(const QString& text, int selectionStart, int caret,

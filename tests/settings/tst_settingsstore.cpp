@@ -40,9 +40,9 @@ namespace {
 
 const QString thumbKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\Thumb]";
 
-StoredOptions changedOptions(const QString& source, const QString& destination)
+GallerySettings changedOptions(const QString& source, const QString& destination)
 {
-    StoredOptions o;
+    GallerySettings o = storedFirstStart();
     o.SourceDir = source;
     o.DestinationDir = destination;
     o.ThumbWidth = 150;
@@ -58,15 +58,15 @@ StoredOptions changedOptions(const QString& source, const QString& destination)
     o.FullQuality = 95;
     o.bTextOverlay = true;
     o.OverlayText = "© 2026 \"Ana\" \\ C:\\\nline two";
-    o.FontName = "DejaVu Sans";
-    o.FontSize = 22;
+    o.overlayFont.face = "DejaVu Sans";
+    o.overlayFont.points = 22;
     o.bImageHTML = false;
     o.bComments = true;
     o.bMultiPages = false;
     o.bLoadIndex = false;
     o.Columns = 3;
     o.Rows = 9;
-    o.IndexType = 3;
+    o.IndexType = IndexChoice::Other;
     o.ThumbIndexName = "start.htm";
     o.bImageCountInTitle = false;
     o.bUpright = false;
@@ -96,9 +96,9 @@ void TestSettingsStore::standardPathFollowsXdg()
 void TestSettingsStore::firstStartWritesNothing()
 {
     const LoadResult loaded = SettingsStore(m_path).load();
-    QVERIFY(loaded.options == StoredOptions());
-    QCOMPARE(loaded.options.ThumbWidth, 200);
-    QCOMPARE(loaded.options.SourceDir, QDir::homePath());
+    QVERIFY(loaded.settings == storedFirstStart());
+    QCOMPARE(loaded.settings.ThumbWidth, 200);
+    QCOMPARE(loaded.settings.SourceDir, QDir::homePath());
     QCOMPARE(loaded.message, QString());
     QCOMPARE(loaded.statusText, QString());
     QVERIFY(!QFileInfo::exists(m_dir->filePath("Norvane")));
@@ -106,7 +106,7 @@ void TestSettingsStore::firstStartWritesNothing()
 
 void TestSettingsStore::firstCloseWritesEveryValue()
 {
-    StoredOptions options;
+    GallerySettings options;
     options.SourceDir = "/photos/2026";
     options.DestinationDir = "/web/gallery ";
     const SaveResult saved = SettingsStore(m_path).save(options);
@@ -162,18 +162,18 @@ void TestSettingsStore::firstCloseWritesEveryValue()
 void TestSettingsStore::changedOptionsSurvive()
 {
     QVERIFY(QDir(m_dir->path()).mkpath("src") && QDir(m_dir->path()).mkpath("dest"));
-    const StoredOptions options = changedOptions(m_dir->filePath("src"), m_dir->filePath("dest"));
+    const GallerySettings options = changedOptions(m_dir->filePath("src"), m_dir->filePath("dest"));
     QVERIFY(SettingsStore(m_path).save(options).saved);
     const LoadResult loaded = SettingsStore(m_path).load();
     QCOMPARE(loaded.message, QString());
     QCOMPARE(loaded.statusText, QString());
-    QVERIFY(loaded.options == options);
+    QVERIFY(loaded.settings == options);
 }
 
 void TestSettingsStore::closeKeepsWhatWasWrittenSince()
 {
     const SettingsStore store(m_path);
-    StoredOptions first;
+    GallerySettings first;
     first.ThumbWidth = 111;
     QVERIFY(store.save(first).saved);
 
@@ -184,7 +184,7 @@ void TestSettingsStore::closeKeepsWhatWasWrittenSince()
     other.tree.createKey(MainKeyPath + "\\Resize\\Thumb").setValue(RegistryValue::dword("Width", 999));
     writeFileBytes(m_path, writeRegistryFile(other.tree));
 
-    StoredOptions last;
+    GallerySettings last;
     last.ThumbWidth = 222;
     QVERIFY(store.save(last).saved);
     const ParsedRegistryFile written = parseRegistryFile(fileBytes(m_path));
@@ -219,10 +219,10 @@ void TestSettingsStore::damagedFileKeptAside()
     for (const QString& aside : {m_path + ".bad", m_path + ".bad.2"}) {
         writeFileBytes(m_path, bytes);
         const LoadResult loaded = store.load();
-        QCOMPARE(loaded.options.ThumbWidth, thumbWidth);
+        QCOMPARE(loaded.settings.ThumbWidth, thumbWidth);
         QCOMPARE(loaded.message, msg::FileDamaged.arg(m_path) + '\n' + damage + '\n' + msg::KeptAtClose.arg(aside));
 
-        const SaveResult saved = store.save(loaded.options);
+        const SaveResult saved = store.save(loaded.settings);
         QVERIFY(saved.saved);
         QCOMPARE(saved.keptAs, aside);
         QCOMPARE(fileBytes(aside), bytes);
@@ -237,16 +237,16 @@ void TestSettingsStore::unreadableFileMovedAside()
     writeFileBytes(m_path + "/inside", "kept");
     const SettingsStore store(m_path);
     const LoadResult loaded = store.load();
-    QVERIFY(loaded.options == StoredOptions());
+    QVERIFY(loaded.settings == storedFirstStart());
     QVERIFY2(loaded.message.startsWith(msg::FileUnreadable.arg(m_path, "").section(':', 0, 0)),
              qPrintable(loaded.message));
     QVERIFY(loaded.message.endsWith('\n' + msg::KeptAtClose.arg(m_path + ".bad")));
 
-    const SaveResult saved = store.save(loaded.options);
+    const SaveResult saved = store.save(loaded.settings);
     QVERIFY2(saved.saved, qPrintable(saved.message));
     QCOMPARE(saved.keptAs, m_path + ".bad");
     QCOMPARE(fileBytes(m_path + ".bad/inside"), QByteArray("kept"));
-    QVERIFY(store.load().options == StoredOptions());
+    QVERIFY(store.load().settings == storedFirstStart());
     QCOMPARE(store.load().message, QString());
 }
 
@@ -297,11 +297,11 @@ void TestSettingsStore::failedSaveLeavesFileWhole()
         small.rlim_cur = 100;
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        saved = SettingsStore(m_path).save(StoredOptions());
+        saved = SettingsStore(m_path).save(storedFirstStart());
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, oldHandler);
     } else {
-        saved = SettingsStore(m_path).save(StoredOptions());
+        saved = SettingsStore(m_path).save(storedFirstStart());
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -329,8 +329,8 @@ void TestSettingsStore::missingFolders()
         "\"DestinationDir\"=\"" + notAFolder + "\"",
     }));
     LoadResult loaded = SettingsStore(m_path).load();
-    QCOMPARE(loaded.options.SourceDir, QString());
-    QCOMPARE(loaded.options.DestinationDir, QString());
+    QCOMPARE(loaded.settings.SourceDir, QString());
+    QCOMPARE(loaded.settings.DestinationDir, QString());
     QCOMPARE(loaded.missingSourceDir, gone);
     QCOMPARE(loaded.missingDestinationDir, notAFolder);
     QCOMPARE(loaded.statusText, "Stored folders not found: " + gone + " and " + notAFolder);
@@ -340,8 +340,8 @@ void TestSettingsStore::missingFolders()
     writeFileBytes(m_path, regFile({"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]", "\"SourceDir\"=\"\"",
                                     "\"DestinationDir\"=\"" + m_dir->path() + "\""}));
     loaded = SettingsStore(m_path).load();
-    QCOMPARE(loaded.options.SourceDir, QString());
-    QCOMPARE(loaded.options.DestinationDir, m_dir->path());
+    QCOMPARE(loaded.settings.SourceDir, QString());
+    QCOMPARE(loaded.settings.DestinationDir, m_dir->path());
     QCOMPARE(loaded.missingSourceDir, QString());
     QCOMPARE(loaded.statusText, QString());
 }
