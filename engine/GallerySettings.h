@@ -6,7 +6,9 @@
 
 namespace tovi {
 
-// The quality that leaves the encoder's own default (90) in force.
+// JPEG qualities, and the one that leaves the encoder's own default (90) in force.
+inline constexpr int QualityMin = 0;
+inline constexpr int QualityMax = 100;
 inline constexpr int QualityKeepsEncoderDefault = 100;
 
 // The three names the first index page can take, stored as IndexType 1, 2 and 3.

@@ -101,6 +101,8 @@ struct Option {
     bool explicitWindow = false;
     // The control's value in the form where it differs from the first-start value.
     std::optional<OptionValue> designed = std::nullopt;
+    // "Reset to Default" on the Resize tab puts the designed value back.
+    bool reset = false;
     // An integer's range; for an integer read from a text, what a text that is no number reads as.
     int min = 0;
     int max = -1;

@@ -68,9 +68,7 @@ void Main::rbtnResizeFullClick()
 
 void Main::btnResizeDefaultsClick()
 {
-    m_options->resetToDesigned({"ThumbWidth", "ThumbHeight", "ThumbPrefix", "ThumbSuffix",
-                                "ThumbQuality", "NoThumbEnlarge", "bResize", "FullWidth",
-                                "FullHeight", "NoFullEnlarge", "FullQuality", "bTextOverlay"});
+    m_options->resetToDesigned();
     // The font's colour is not one of the values reset.
     const quint32 color = m_overlayFont.color;
     m_overlayFont = OverlayFont();

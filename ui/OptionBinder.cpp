@@ -55,10 +55,12 @@ void OptionBinder::read(GallerySettings& settings, Purpose purpose) const
     }
 }
 
-void OptionBinder::resetToDesigned(const QStringList& names) const
+void OptionBinder::resetToDesigned() const
 {
-    for (const QString& name : names)
-        put(optionNamed(name), optionNamed(name).designedValue());
+    for (const Option& option : optionTable()) {
+        if (option.reset)
+            put(option, option.designedValue());
+    }
 }
 
 OptionValue OptionBinder::controlValue(const Option& option) const

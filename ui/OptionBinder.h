@@ -28,8 +28,9 @@ public:
     void loadStored(const GallerySettings& settings) const;
     // Reads every bound option (for Store, every stored one) from its control.
     void read(GallerySettings& settings, Purpose purpose) const;
-    // Puts the named options' designed values back into their controls.
-    void resetToDesigned(const QStringList& names) const;
+    // Puts the designed values of the options "Reset to Default" resets back into their
+    // controls.
+    void resetToDesigned() const;
 
     // The value a control holds now, as the store would keep it; for the table's tests.
     OptionValue controlValue(const Option& option) const;

@@ -1,6 +1,6 @@
 #include "ui/OptionTexts.h"
 
-#include "engine/Options.h"
+#include "engine/GallerySettings.h"
 
 #include <algorithm>
 
@@ -25,8 +25,7 @@ int readQualityText(const QString& displayText)
     QString text = displayText;
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    const Option& quality = optionNamed(u"ThumbQuality");
-    return std::clamp(readIntegerText(text, 0), quality.min, quality.max);
+    return std::clamp(readIntegerText(text, 0), QualityMin, QualityMax);
 }
 
 TextInsertion insertBeforeSelection(const QString& text, int selectionStart, int caret,
