@@ -8,8 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tovi;
@@ -30,6 +37,9 @@ private slots:
     void failedSaveLeavesFileWhole_data();
     void failedSaveLeavesFileWhole();
     void missingFolders();
+    void namedPipeIsNeitherWaitedOnNorWrittenThrough();
+    void symbolicLinks_data();
+    void symbolicLinks();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -344,6 +354,85 @@ void TestSettingsStore::missingFolders()
     QCOMPARE(loaded.settings.DestinationDir, m_dir->path());
     QCOMPARE(loaded.missingSourceDir, QString());
     QCOMPARE(loaded.statusText, QString());
+}
+
+void TestSettingsStore::namedPipeIsNeitherWaitedOnNorWrittenThrough()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath("Norvane")));
+    const QByteArray pipe = QFile::encodeName(m_path);
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    // A reader stuck in open() is let go after two seconds, so the fault shows as a slow
+    // start instead of a hung test.
+    std::atomic<bool> loaded = false;
+    std::thread rescuer([&] {
+        for (int waited = 0; waited < 2000 && !loaded; waited += 20)
+            QThread::msleep(20);
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const SettingsStore store(m_path);
+    const LoadResult result = store.load();
+    const qint64 took = timer.elapsed();
+    loaded = true;
+    rescuer.join();
+    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    QVERIFY2(result.message.contains("Not a regular file"), qPrintable(result.message));
+    QVERIFY(result.settings == storedFirstStart());
+
+    // The close moves the pipe aside, unopened, and writes a file of its own.
+    const SaveResult saved = store.save(storedFirstStart());
+    QVERIFY2(saved.saved, qPrintable(saved.message));
+    QCOMPARE(saved.keptAs, m_path + ".bad");
+    QVERIFY(QFileInfo(m_path).isFile());
+    QVERIFY(!QFileInfo(m_path + ".bad").isFile());
+    QCOMPARE(store.load().message, QString());
+}
+
+void TestSettingsStore::symbolicLinks_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("followed");
+    QTest::addColumn<bool>("keptAside");
+    // Settings kept in a folder of dotfiles.
+    QTest::newRow("to a settings file") << regFile({thumbKey, "\"Width\"=dword:000000fa"}) << true << false;
+    QTest::newRow("to a damaged settings file")
+        << regFile({thumbKey, "\"Width\"=dword:000000fa", "damage"}) << true << true;
+    QTest::newRow("to another file") << QByteArray("root:x:0:0:root:/root:/bin/bash\n") << false << true;
+    QTest::newRow("to an empty file") << QByteArray() << false << false;
+}
+
+void TestSettingsStore::symbolicLinks()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(bool, followed);
+    QFETCH(bool, keptAside);
+    QVERIFY(QDir().mkpath(m_dir->filePath("Norvane")));
+    QVERIFY(QDir().mkpath(m_dir->filePath("dotfiles")));
+    const QString targetPath = m_dir->filePath("dotfiles/target");
+    writeFileBytes(targetPath, target);
+    QVERIFY(QFile::link(targetPath, m_path));
+
+    const SettingsStore store(m_path);
+    const LoadResult loaded = store.load();
+    QCOMPARE(loaded.settings.ThumbWidth, followed ? 250 : 200);
+    QCOMPARE(loaded.message.isEmpty(), !keptAside);
+
+    GallerySettings changed = storedFirstStart();
+    changed.ThumbWidth = 300;
+    const SaveResult saved = store.save(changed);
+    QVERIFY2(saved.saved, qPrintable(saved.message));
+    QCOMPARE(saved.keptAs, keptAside ? m_path + ".bad" : QString());
+    if (keptAside)
+        QCOMPARE(fileBytes(m_path + ".bad"), target);
+    // Followed, the link stays and what it leads to is replaced; otherwise the link itself is.
+    QCOMPARE(QFileInfo(m_path).isSymLink(), followed);
+    if (!followed)
+        QCOMPARE(fileBytes(targetPath), target);
+    QCOMPARE(store.load().settings.ThumbWidth, 300);
+    QCOMPARE(store.load().message, QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
