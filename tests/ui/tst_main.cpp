@@ -56,13 +56,7 @@ private slots:
 
 private:
     template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* widget = m_main->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
+    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     // Types folder into the source path edit and presses Enter; waits for the panel.
     QStringList listedNames() const;
     void leaveDestination();

@@ -44,13 +44,7 @@ private slots:
 
 private:
     template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* widget = m_main->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
+    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     void browseTo(const QString& folder);
     // Each run must leave everything outside the destination as it was, the photos above all.
     void create()
