@@ -145,57 +145,73 @@ int removeLeftoverTemporaryFiles(const QString& folder)
     return removed;
 }
 
-QByteArray readInputFile(const QString& path, qint64 maxBytes)
+InputFile tryReadInputFile(const QString& path, qint64 limit)
 {
-    const auto tooLarge = [&] {
-        return QStringLiteral("The file is larger than %1, more than Tovi reads")
-            .arg(maxBytes % (1024 * 1024) == 0 ? QStringLiteral("%1 MiB").arg(maxBytes / (1024 * 1024))
-                                               : QStringLiteral("%1 bytes").arg(maxBytes));
-    };
+    InputFile result;
     // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const auto failed = [&](int error) {
+        // Nothing there, or a file where a folder of the path should be.
+        result.state = error == ENOENT || error == ENOTDIR ? InputFile::Missing : InputFile::Unreadable;
+        result.reason = systemReason(error);
+        if (fd >= 0)
+            ::close(fd);
+        return result;
+    };
     if (fd < 0)
-        throw cannotOpenFile(path, systemReason(errno));
+        return failed(errno);
     struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw cannotOpenFile(path, systemReason(error));
-    }
+    if (::fstat(fd, &status) != 0)
+        return failed(errno);
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw cannotOpenFile(path, QStringLiteral("Not a regular file"));
+        result.state = InputFile::Unreadable;
+        result.reason = QStringLiteral("Not a regular file");
+        return result;
     }
-    if (status.st_size > maxBytes) {
-        ::close(fd);
-        throw cannotOpenFile(path, tooLarge());
-    }
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(status.st_size));
+    const qint64 expected = limit < 0 ? status.st_size : std::min<qint64>(status.st_size, limit);
+    QByteArray& bytes = result.bytes;
+    bytes.resize(static_cast<qsizetype>(expected));
     qsizetype size = 0;
     for (;;) {
-        // A file that grows while it is read stops at the bound too.
-        if (size > maxBytes) {
-            ::close(fd);
-            throw cannotOpenFile(path, tooLarge());
-        }
+        if (limit >= 0 && size == limit)
+            break;
         if (size == bytes.size())
-            bytes.resize(size + 65536);
+            bytes.resize(limit < 0 ? size + 65536 : std::min<qint64>(size + 65536, limit));
         const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw cannotOpenFile(path, systemReason(error));
-        }
+        if (got < 0)
+            return failed(errno);
         if (got == 0)
             break;
         size += got;
     }
     ::close(fd);
     bytes.truncate(size);
-    return bytes;
+    result.state = InputFile::Read;
+    return result;
+}
+
+QByteArray readInputFile(const QString& path, qint64 maxBytes)
+{
+    const auto tooLarge = [&] {
+        return cannotOpenFile(path, QStringLiteral("The file is larger than %1, more than Tovi reads")
+                                        .arg(maxBytes % (1024 * 1024) == 0
+                                                 ? QStringLiteral("%1 MiB").arg(maxBytes / (1024 * 1024))
+                                                 : QStringLiteral("%1 bytes").arg(maxBytes)));
+    };
+    // Refused by its size before a byte is read; one that grows meanwhile stops one byte past.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size > maxBytes)
+        throw tooLarge();
+    InputFile file = tryReadInputFile(path, maxBytes + 1);
+    if (file.state != InputFile::Read)
+        throw cannotOpenFile(path, file.reason);
+    if (file.bytes.size() > maxBytes)
+        throw tooLarge();
+    return std::move(file.bytes);
 }
 
 } // namespace tovi

@@ -45,13 +45,24 @@ void writeOutputFile(const QString& path, const QByteArray& bytes);
 // process writes output files there: theirs look the same.
 int removeLeftoverTemporaryFiles(const QString& folder);
 
+// What reading an input file gave.
+struct InputFile {
+    enum State { Read, Missing, Unreadable } state = Missing;
+    QByteArray bytes; // up to the limit asked for
+    QString reason;   // why it could not be read: the system's words
+};
+
+// Reads up to limit bytes (all with a negative limit) of a regular file, a symbolic link
+// followed. Anything else (a named pipe, a device, a folder) is Unreadable without
+// waiting on it. Never throws.
+InputFile tryReadInputFile(const QString& path, qint64 limit = -1);
+
 // Far above any real photo or overlay picture; a file padded past it (a few bytes of
 // JPEG and gigabytes of sparse zeros) is refused instead of read into memory and copied.
 inline constexpr qint64 MaxInputBytes = qint64(512) * 1024 * 1024;
 
-// The whole content of a regular file. Anything else (a named pipe, a device, a
-// folder), and a file of more than maxBytes, is refused without waiting on it or
-// reading it. Throws Cannot open file with the reason.
+// The whole content of a regular file, as tryReadInputFile reads it; a file of more than
+// maxBytes is refused without reading it. Throws Cannot open file with the reason.
 QByteArray readInputFile(const QString& path, qint64 maxBytes = MaxInputBytes);
 
 } // namespace tovi

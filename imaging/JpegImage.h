@@ -120,9 +120,9 @@ public:
     bool colourProfileLeftOut() const { return m_colourProfileLeftOut; }
     bool hasBitmap() const { return m_bitmap != nullptr; }
 
-    // How many decodes this process has done, on any thread; lets tests and
-    // benchmarks check reuse.
-    static int decodeCount();
+    // Counts every decode this image makes from compressed data into counter (not the
+    // ones handed to it by load); lets the run, tests and benchmarks check reuse.
+    void countDecodesIn(int* counter) { m_decodeCounter = counter; }
 
 private:
     struct Compressed {
@@ -148,6 +148,7 @@ private:
     bool m_keepsColourProfile = false;
     QByteArray m_colourProfile;
     bool m_colourProfileLeftOut = false;
+    int* m_decodeCounter = nullptr;
 };
 
 } // namespace tovi
