@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,6 +54,9 @@ private:
         QByteArray err;
     };
     Result run(const QStringList& arguments, const QProcessEnvironment& environment = {});
+    // tovi-cli --title T SOURCE DEST after mount (sh; "$1" the source, "$2" the destination)
+    // in a mount namespace of its own; nothing when this machine refuses the mount.
+    std::optional<Result> runAfterMount(const QString& mount);
 
     // Every run checks that nothing outside the destination changed, the photos included.
     void startWatching() { m_outside = folderSnapshot(m_dir->path(), m_dest); }
@@ -94,6 +98,22 @@ TestCli::Result TestCli::run(const QStringList& arguments, const QProcessEnviron
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+std::optional<TestCli::Result> TestCli::runAfterMount(const QString& mount)
+{
+    startWatching();
+    const auto watched = qScopeGuard([this] { stopWatching(); });
+    QProcess process;
+    process.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", mount + " || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
+                                              QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return Result{};
+    Result result{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    if (result.exitCode == 99 || result.err.startsWith("unshare:"))
+        return std::nullopt;
+    return result;
 }
 
 void TestCli::init()
@@ -310,40 +330,24 @@ void TestCli::saysWhenTheDiskIsFull()
 {
     for (int i = 0; i < 3; ++i)
         writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i), 300, 200, i);
-    // A 16 KB file system over the destination, in a namespace of its own.
-    startWatching();
-    QProcess process;
-    process.start(QStringLiteral("unshare"),
-                  {"-rm", "sh", "-c", "mount -t tmpfs -o size=16k tmpfs \"$2\" || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
-                   QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
-    process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(60000));
-    stopWatching();
-    const QByteArray err = process.readAllStandardError();
-    if (process.exitCode() == 99 || err.startsWith("unshare:"))
+    // A 16 KB file system over the destination.
+    const std::optional<Result> r = runAfterMount("mount -t tmpfs -o size=16k tmpfs \"$2\"");
+    if (!r)
         QSKIP("this machine lets no test mount a small file system");
-    QCOMPARE(process.exitCode(), 3);
-    QVERIFY2(err.contains("\". No space left on device\n"), err.constData());
-    QVERIFY(process.readAllStandardOutput().contains(" ; Total time elapsed"));
+    QCOMPARE(r->exitCode, 3);
+    QVERIFY2(r->err.contains("\". No space left on device\n"), r->err.constData());
+    QVERIFY(r->out.contains(" ; Total time elapsed"));
 }
 
 void TestCli::refusesTheSourceByAnotherRoute()
 {
     writePhoto(m_source + "/a.jpg", 1600, 1200);
-    // The photos bind-mounted at the destination, as container volumes do, in a namespace of its own.
-    startWatching();
-    QProcess process;
-    process.start(QStringLiteral("unshare"),
-                  {"-rm", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
-                   QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
-    process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(60000));
-    stopWatching();
-    const QByteArray err = process.readAllStandardError();
-    if (process.exitCode() == 99 || err.startsWith("unshare:"))
+    // The photos bind-mounted at the destination, as container volumes do.
+    const std::optional<Result> r = runAfterMount("mount --bind \"$1\" \"$2\"");
+    if (!r)
         QSKIP("this machine lets no test bind-mount a folder");
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(err.contains("Tovi: Destination directory must not be the source directory\n"), err.constData());
+    QCOMPARE(r->exitCode, 1);
+    QVERIFY2(r->err.contains("Tovi: Destination directory must not be the source directory\n"), r->err.constData());
 }
 
 void TestCli::takesNamesAsLongAsTheirThumbnailsAllow()
