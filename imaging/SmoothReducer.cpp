@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace tovi {
@@ -152,19 +152,61 @@ inline int32_t weightPair(int32_t first, int32_t second)
     return static_cast<int32_t>((static_cast<uint32_t>(second) << 16) | (static_cast<uint32_t>(first) & 0xFFFF));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The loop below on 32 values at a time, for processors that have AVX2; returns how
+// many values it did.
+__attribute__((target("avx2"))) size_t sumColumnsAvx2(const uint8_t* const* rows, const int32_t* weights,
+                                                       int count, int16_t* middle, size_t values)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(1 << (FirstShift - 1));
+    size_t c = 0;
+    for (; c + 32 <= values; c += 32) {
+        __m256i sums[4] = {zero, zero, zero, zero};
+        for (int k = 0; k < count; k += 2) {
+            const bool pair = k + 1 < count;
+            const __m256i w = _mm256_set1_epi32(weightPair(weights[k], pair ? weights[k + 1] : 0));
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + c));
+            const __m256i b = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + c)) : zero;
+            // Within each 128-bit half, as the SSE2 loop does.
+            const __m256i low = _mm256_unpacklo_epi8(a, b);
+            const __m256i high = _mm256_unpackhi_epi8(a, b);
+            sums[0] = _mm256_add_epi32(sums[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), w));
+            sums[1] = _mm256_add_epi32(sums[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), w));
+            sums[2] = _mm256_add_epi32(sums[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), w));
+            sums[3] = _mm256_add_epi32(sums[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), w));
+        }
+        for (__m256i& sum : sums)
+            sum = _mm256_srai_epi32(_mm256_add_epi32(sum, half), FirstShift);
+        // Values 0-7 and 16-23, then 8-15 and 24-31: put back in order.
+        const __m256i first = _mm256_packs_epi32(sums[0], sums[1]);
+        const __m256i second = _mm256_packs_epi32(sums[2], sums[3]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(middle + c), _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(middle + c + 16),
+                            _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    return c;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // One destination row down the columns: every value of the source rows under it,
 // weighted, into 16-bit values with MiddleBits fractional bits. The vector and the
 // plain loops add the same integer products, so they give the same values.
 void sumColumns(const uint8_t* const* rows, const int32_t* weights, int count, int16_t* middle, size_t values)
 {
     size_t c = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2)
+        c = sumColumnsAvx2(rows, weights, count, middle, values);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(1 << (FirstShift - 1));
     for (; c + 16 <= values; c += 16) {
         __m128i sums[4] = {zero, zero, zero, zero};
-        int k = 0;
-        for (; k < count; k += 2) {
+        for (int k = 0; k < count; k += 2) {
             const bool pair = k + 1 < count;
             const __m128i w = _mm_set1_epi32(weightPair(weights[k], pair ? weights[k + 1] : 0));
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + c));

@@ -271,20 +271,24 @@ private slots:
     }
 
     // The same pixels on every machine and with every compiler: the weights come from
-    // plain double arithmetic, the filtering is integer. A checksum of a reduction and an
-    // enlargement of a busy picture, with odd sizes, pins them.
+    // plain double arithmetic, the filtering is integer, and the loops over 32, 16 and
+    // single values of a row (a 39-pixel row has 117 values: each kind of loop) add the
+    // same products. A checksum of a reduction and an enlargement of a busy picture pins them.
     void smoothIsTheSameEverywhere_data()
     {
+        QTest::addColumn<QSize>("from");
         QTest::addColumn<QSize>("to");
         QTest::addColumn<quint16>("checksum");
-        QTest::newRow("reduced to 13 x 11") << QSize(13, 11) << quint16(32010);
-        QTest::newRow("enlarged to 61 x 87") << QSize(61, 87) << quint16(54922);
+        QTest::newRow("35 x 39 reduced to 13 x 11") << QSize(35, 39) << QSize(13, 11) << quint16(32010);
+        QTest::newRow("35 x 39 enlarged to 61 x 87") << QSize(35, 39) << QSize(61, 87) << quint16(54922);
+        QTest::newRow("39 x 35 reduced to 11 x 13") << QSize(39, 35) << QSize(11, 13) << quint16(6201);
     }
     void smoothIsTheSameEverywhere()
     {
+        QFETCH(QSize, from);
         QFETCH(QSize, to);
         QFETCH(quint16, checksum);
-        Bitmap source(35, 39);
+        Bitmap source(from.width(), from.height());
         for (int y = 0; y < source.height(); ++y)
             for (int x = 0; x < 3 * source.width(); ++x)
                 source.scanLine(y)[x] = static_cast<uint8_t>((x * x * 7 + y * 13 + x * y) % 256);
