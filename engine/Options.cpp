@@ -183,7 +183,8 @@ std::span<const Option> rows()
         {FIELD(Reduction), .kind = K::Choice, .moment = M::BeforeImage, .min = 0, .max = 2,
          .stored = {"Resize", "Reduction"},
          .cli = {F::Choice, "reduction", "HOW",
-                 "classic (default), smooth (no moire) or fast (smooth from a smaller decode)"},
+                 "how to reduce photos: classic (default), smooth (no moire) or fast "
+                 "(smooth from a smaller decode)"},
          .choices = reductionChoices, .unknownChoice = 0,
          .note = "an options file with only the earlier bSmoothReduction reads its 1 as Smooth; "
                  "tovi-cli: --smooth is --reduction smooth"},
