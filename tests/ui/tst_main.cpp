@@ -1,5 +1,6 @@
 #include "MainDriving.h"
 #include "ScriptedDialogs.h"
+#include "common/Program.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -244,6 +245,8 @@ void TestMain::controls_data()
     row("grpLog") << "QGroupBox" << "Log" << "" << "" << true << "";
     row("memLog") << "QPlainTextEdit" << "" << "" << "" << true << "";
     row("lblAboutTitle") << "QLabel" << "Tovi - Vandrel" << "" << "" << true << "";
+    row("lblAboutVersion") << "QLabel" << QStringLiteral("Version %1").arg(QLatin1String(tovi::Version)) << ""
+        << "" << true << "";
     row("lblAboutHomepage") << "QLabel" << "Homepage: " << "" << "" << true << "";
     row("lblAboutWebadress") << "QLabel" << "https://tovi.example.org" << "#0000ff on #000000"
         << "" << true << "";
