@@ -45,6 +45,7 @@ private slots:
     void fileFilter_data();
     void fileFilter();
     void enterInSourcePathBrowsesThere();
+    void opensOnAFolderGiven();
     void missingSourceFolderChangesNothing();
     void renamingTheSelectedFolder();
     void destinationQuestion_data();
@@ -337,6 +338,20 @@ void TestMain::fileFilter()
     QFETCH(QString, path);
     QFETCH(bool, listed);
     QCOMPARE(Main::fileViewAddFolder(path), listed);
+}
+
+void TestMain::opensOnAFolderGiven()
+{
+    const QString folder = m_dir->filePath("given");
+    QVERIFY(QDir().mkpath(folder));
+    writeFileBytes(folder + "/a.jpg", "x");
+
+    QVERIFY(m_main->openSourceFolder(folder));
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), folder);
+    QTRY_COMPARE(listedNames(), QStringList({"a.jpg"}));
+    QTRY_COMPARE(child<QPlainTextEdit>("memInfo")->toPlainText().section('\n', 0, 0),
+                 QStringLiteral("Total number of images in source folder: 1"));
+    QVERIFY(m_dialogs.boxes.isEmpty());
 }
 
 void TestMain::enterInSourcePathBrowsesThere()
