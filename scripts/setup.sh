@@ -2,11 +2,13 @@
 # Installs what building and testing Tovi needs on Debian 12, when it is missing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgif-dev fonts-liberation2 fontconfig
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libgif-dev fonts-liberation2 fontconfig
   # The window on a virtual screen: the start check and the screenshot.
   qt6-qpa-plugins xvfb xauth x11-utils imagemagick
   # The window as a screen reader sees it.
   at-spi2-core python3-pyatspi dbus
+  # The installed menu entry and metainfo, checked by the desktop's own validators.
+  desktop-file-utils appstream
   # Extra package names given as arguments (scripts/check.sh asks for clang).
   "$@")
 

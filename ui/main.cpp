@@ -45,6 +45,8 @@ int main(int argc, char* argv[])
     // No display name: on X11 Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Tovi"));
     QApplication::setApplicationVersion(QString::fromLatin1(tovi::Version));
+    // Wayland compositors find the menu entry, and so the icon, by this name.
+    QApplication::setDesktopFileName(QString::fromLatin1(tovi::DesktopId));
 
     // Read again without Qt's own options (-style, -platform, ...), which QApplication took.
     const WindowArguments arguments = tovi::parseWindowArguments(app.arguments().mid(1));
