@@ -34,7 +34,7 @@ void galleryRun(benchmark::State& state)
     QTemporaryDir destination;
     const bool stamped = state.range(0) != 0;
     const tovi::DecodeAhead ahead = state.range(1) != 0 ? tovi::DecodeAhead::onEveryCore() : tovi::DecodeAhead{};
-    const int decodesBefore = tovi::JpegImage::decodeCount();
+    double decodes = 0;
     for (auto _ : state) {
         FakeHost host;
         host.options.SourceDir = source;
@@ -42,11 +42,12 @@ void galleryRun(benchmark::State& state)
         host.options.Title = QStringLiteral("Benchmark");
         host.options.bTextOverlay = stamped;
         host.options.OverlayText = QStringLiteral("© 2026 Tovi");
-        tovi::GalleryBuilder(host, ahead).run();
+        tovi::GalleryBuilder builder(host, ahead);
+        builder.run();
+        decodes += builder.decodeCount();
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["decodes/image"] =
-        (tovi::JpegImage::decodeCount() - decodesBefore) / (runs * PhotoCount);
+    state.counters["decodes/image"] = decodes / (runs * PhotoCount);
     state.counters["s/image"] = benchmark::Counter(
         runs * PhotoCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     rusage usage{};

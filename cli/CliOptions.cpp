@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "engine/Options.h"
+
 #include <QColor>
 #include <QCommandLineParser>
 #include <QFile>
@@ -11,48 +13,25 @@ namespace tovi {
 
 namespace {
 
-const QString Usage = QStringLiteral(R"(Usage: tovi-cli [OPTION]... SOURCE DEST
-Makes a web gallery of SOURCE's *.jpg files in the folder DEST.
+const QString Description = QStringLiteral("Makes a web gallery of SOURCE's *.jpg files in the folder DEST.");
 
-  --title TEXT           gallery title
-  --subtitle TEXT        subtitle shown on the index pages
-  --thumb-size WxH       thumbnail box (default {ThumbWidth}x{ThumbHeight}, sides 1..{ThumbSideMax})
-  --thumb-prefix TEXT    put before each thumbnail's name (default none)
-  --thumb-suffix TEXT    put after each thumbnail's base name (default {ThumbSuffix})
-  --thumb-quality N      thumbnail JPEG quality 0..100 (default {ThumbQuality})
-  --thumb-enlarge        enlarge thumbnails of small photos too
-  --keep-size            keep full-size images at their original size
-  --full-size WxH        full-size box (default {FullWidth}x{FullHeight}, sides 1..{FullSideMax})
-  --full-quality N       full-size JPEG quality 0..100 (default {FullQuality}; 100 means 90)
-  --full-enlarge         enlarge full-size images of small photos too
-  --no-upright           leave photos as stored instead of turning them upright
-                         by their Exif orientation
-  --no-colour-profile    leave the photos' colour profiles out of the images made anew
-  --smooth               reduce with an area average, which keeps fine lines whole
-                         (slower)
-  --thumbs-only          only thumbnails and index pages, no image pages
-  --text TEXT            stamp TEXT on every full-size image
-  --font FONT            its font: FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]
-                         (default {FontName},{FontSize})
-  --picture FILE         stamp the GIF picture FILE on every full-size image
-  --columns TEXT         thumbnails per row (default {Columns})
-  --rows TEXT            rows per index page (default {Rows})
-  --single-page          put all thumbnails on one index page
-  --index-name NAME      name of the first index page (default {IndexPageName})
-  --password-file FILE   protect the gallery with the password on FILE's first line
-                         (only with --index-name default.asp)
-  --no-count-in-title    leave the image number out of image page titles
-  --comments FILE        comments, lines of IMAGENAME<TAB>COMMENT ("\n" breaks a line)
-  --yes                  answer Yes to every question
-  --open                 open the first index page when done
-  -q, --quiet            no log lines, no progress bar
-  -h, --help             show this help
-      --version          show the version
-
+const QString Epilogue = QStringLiteral(R"(
 The run log goes to standard output, questions and messages to standard error.
 Exit status: 0 gallery completed, 1 ended by a check or a No answer,
 2 bad usage, 3 an error ended the run.
 )");
+
+// tovi-cli's own flags, after the options' ones.
+struct OwnFlag {
+    QStringList names;
+    const char* help;
+};
+const OwnFlag ownFlags[] = {
+    {{QStringLiteral("yes")}, "answer Yes to every question"},
+    {{QStringLiteral("q"), QStringLiteral("quiet")}, "no log lines, no progress bar"},
+    {{QStringLiteral("h"), QStringLiteral("help")}, "show this help"},
+    {{QStringLiteral("version")}, "show the version"},
+};
 
 CliOptions usageError(const QString& error)
 {
@@ -62,7 +41,19 @@ CliOptions usageError(const QString& error)
     return options;
 }
 
-bool readSize(const QString& text, int maximum, int& width, int& height)
+QString flagOf(const Option& option)
+{
+    return QStringLiteral("--") + QLatin1String(option.cli.flag);
+}
+
+std::optional<int> numberIn(const Option& option, const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= option.min && n <= option.max ? std::optional<int>(n) : std::nullopt;
+}
+
+bool readSize(const Option& option, const QString& text, int& width, int& height)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})x(\\d{1,9})$"));
     const QRegularExpressionMatch match = pattern.match(text);
@@ -70,18 +61,12 @@ bool readSize(const QString& text, int maximum, int& width, int& height)
         return false;
     width = match.captured(1).toInt();
     height = match.captured(2).toInt();
-    return width >= 1 && width <= maximum && height >= 1 && height <= maximum;
-}
-
-bool readQuality(const QString& text, int& quality)
-{
-    bool ok = false;
-    quality = text.toInt(&ok);
-    return ok && quality >= defaults::QualityMin && quality <= defaults::QualityMax;
+    return width >= option.min && width <= option.max && height >= option.min && height <= option.max;
 }
 
 bool readFont(const QString& description, OverlayFont& font)
 {
+    const Option& size = optionNamed(u"FontSize");
     const QStringList parts = description.split(QLatin1Char(','));
     if (parts.size() < 2 || parts[0].trimmed().isEmpty())
         return false;
@@ -89,7 +74,7 @@ bool readFont(const QString& description, OverlayFont& font)
     font = OverlayFont();
     font.face = parts[0].trimmed();
     font.points = parts[1].trimmed().toInt(&ok);
-    if (!ok || font.points < defaults::FontSizeMin || font.points > defaults::FontSizeMax)
+    if (!ok || font.points < size.min || font.points > size.max)
         return false;
     for (qsizetype i = 2; i < parts.size(); ++i) {
         const QString part = parts[i].trimmed().toLower();
@@ -136,52 +121,147 @@ QHash<QString, QString> parseComments(const QString& text)
     return comments;
 }
 
+// The flags whose options have behaviour of their own; "" when the value was taken,
+// else the usage error.
+QString readExplicit(const Option& option, const QString& value, CliOptions& options)
+{
+    GallerySettings& s = options.settings;
+    const QLatin1String flag(option.cli.flag);
+    if (flag == QLatin1String("text")) {
+        s.bTextOverlay = true;
+        s.OverlayText = value;
+    } else if (flag == QLatin1String("font")) {
+        if (!readFont(value, s.overlayFont))
+            return QStringLiteral("--font takes FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]");
+    } else if (flag == QLatin1String("picture")) {
+        s.bImageOverlay = true;
+        s.OverlayPicture = QFileInfo(value).absoluteFilePath();
+    } else if (flag == QLatin1String("index-name")) {
+        if (value.trimmed().isEmpty())
+            return QStringLiteral("--index-name must not be blank");
+        s.IndexPageName = value;
+        s.IndexType = indexChoiceOf(value);
+        if (s.IndexType == IndexChoice::Other)
+            s.ThumbIndexName = value;
+    } else if (flag == QLatin1String("password-file")) {
+        if (s.IndexPageName != DefaultAspName)
+            return QStringLiteral("--password-file needs --index-name ") + DefaultAspName;
+        QString error;
+        const std::optional<QString> text = readTextFile(value, error);
+        if (!text)
+            return error;
+        QString password = text->section(QLatin1Char('\n'), 0, 0);
+        if (password.endsWith(QLatin1Char('\r')))
+            password.chop(1);
+        s.bPassword = true;
+        s.Password = password;
+    } else if (flag == QLatin1String("comments")) {
+        QString error;
+        const std::optional<QString> text = readTextFile(value, error);
+        if (!text)
+            return error;
+        s.bComments = true;
+        options.comments = parseComments(*text);
+    } else {
+        qFatal("no code for --%s", option.cli.flag);
+    }
+    return QString();
+}
+
+// Takes one option's flag; "" when it was taken, else the usage error.
+QString readOption(const Option& option, const QCommandLineParser& parser, CliOptions& options)
+{
+    GallerySettings& s = options.settings;
+    const QString flag = QLatin1String(option.cli.flag);
+    const bool given = parser.isSet(flag);
+    if (option.cli.form == CliForm::Flag) {
+        option.field.set(s, given == option.cli.flagSets);
+        return QString();
+    }
+    if (!given)
+        return QString();
+    const QString value = parser.value(flag);
+    if (option.fileNamePart && value.contains(QLatin1Char('/')))
+        return QStringLiteral("%1 takes a file name, not a path").arg(flagOf(option));
+    switch (option.cli.form) {
+    case CliForm::Text:
+        option.field.set(s, value);
+        break;
+    case CliForm::Number:
+        if (const std::optional<int> n = numberIn(option, value))
+            option.field.set(s, *n);
+        else
+            return QStringLiteral("%1 takes a number from %2 to %3").arg(flagOf(option)).arg(option.min).arg(option.max);
+        break;
+    case CliForm::EditText:
+        option.field.set(s, readIntegerText(value, *option.textFallback));
+        break;
+    case CliForm::Size: {
+        int width = 0;
+        int height = 0;
+        if (!readSize(option, value, width, height))
+            return QStringLiteral("%1 takes WxH, each side %2 to %3").arg(flagOf(option)).arg(option.min).arg(option.max);
+        option.field.set(s, width);
+        (&option + 1)->field.set(s, height);
+        break;
+    }
+    case CliForm::Choice: {
+        QStringList names;
+        for (const OptionChoice& choice : option.choices) {
+            names << QLatin1String(choice.name);
+            if (value == QLatin1String(choice.name)) {
+                option.field.set(s, choice.value);
+                return QString();
+            }
+        }
+        return QStringLiteral("%1 takes %2").arg(flagOf(option), names.join(u'|'));
+    }
+    case CliForm::Explicit:
+        return readExplicit(option, value, options);
+    case CliForm::None:
+    case CliForm::Flag:
+        break;
+    }
+    return QString();
+}
+
+// The parser of every flag, each described as --help shows it.
+void addFlags(QCommandLineParser& parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(Description);
+    for (const Option& option : optionTable()) {
+        if (option.cli.form == CliForm::None)
+            continue;
+        const QString help = cliHelpText(option);
+        if (option.cli.form == CliForm::Flag)
+            parser.addOption(QCommandLineOption(QLatin1String(option.cli.flag), help));
+        else
+            parser.addOption(QCommandLineOption(QLatin1String(option.cli.flag), help,
+                                                QLatin1String(option.cli.valueName)));
+    }
+    for (const OwnFlag& own : ownFlags)
+        parser.addOption(QCommandLineOption(own.names, QLatin1String(own.help)));
+    parser.addPositionalArgument(QStringLiteral("SOURCE"), QStringLiteral("the folder of the photos"));
+    parser.addPositionalArgument(QStringLiteral("DEST"), QStringLiteral("the folder the gallery goes into"));
+}
+
 } // namespace
 
 QString cliUsage()
 {
-    namespace d = defaults;
-    const std::pair<const char*, QString> values[] = {
-        {"ThumbWidth", QString::number(d::ThumbWidth)},
-        {"ThumbHeight", QString::number(d::ThumbHeight)},
-        {"ThumbSideMax", QString::number(d::ThumbSideMax)},
-        {"ThumbSuffix", QString::fromLatin1(d::ThumbSuffix)},
-        {"ThumbQuality", QString::number(d::ThumbQuality)},
-        {"FullWidth", QString::number(d::FullWidth)},
-        {"FullHeight", QString::number(d::FullHeight)},
-        {"FullSideMax", QString::number(d::FullSideMax)},
-        {"FullQuality", QString::number(d::FullQuality)},
-        {"FontName", QString::fromLatin1(d::FontName)},
-        {"FontSize", QString::number(d::FontSize)},
-        {"Columns", QString::number(d::Columns)},
-        {"Rows", QString::number(d::Rows)},
-        {"IndexPageName", QString::fromLatin1(d::IndexPageName)},
-    };
-    QString usage = Usage;
-    for (const auto& [name, value] : values)
-        usage.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), value);
-    return usage;
+    QCommandLineParser parser;
+    addFlags(parser);
+    // Qt names the program by its path and its options "[options]".
+    const QString help = parser.helpText();
+    return QStringLiteral("Usage: tovi-cli [OPTION]... SOURCE DEST")
+        + help.mid(help.indexOf(QLatin1Char('\n'))) + Epilogue;
 }
 
 CliOptions parseCliOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const auto valued = [&](const char* name) {
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
-    };
-    const auto flag = [&](const QStringList& names) { parser.addOption(QCommandLineOption(names)); };
-    for (const char* name : {"title", "subtitle", "thumb-size", "thumb-prefix", "thumb-suffix",
-                             "thumb-quality", "full-size", "full-quality", "text", "font", "picture",
-                             "columns", "rows", "index-name", "password-file", "comments"})
-        valued(name);
-    for (const char* name : {"thumb-enlarge", "keep-size", "full-enlarge", "no-upright",
-                             "no-colour-profile", "smooth", "thumbs-only", "single-page",
-                             "no-count-in-title", "yes", "open", "version"})
-        flag({QString::fromLatin1(name)});
-    flag({QStringLiteral("q"), QStringLiteral("quiet")});
-    flag({QStringLiteral("h"), QStringLiteral("help")});
-
+    addFlags(parser);
     if (!parser.parse(QStringList{QStringLiteral("tovi-cli")} + arguments))
         return usageError(parser.errorText());
 
@@ -208,86 +288,12 @@ CliOptions parseCliOptions(const QStringList& arguments)
     };
     s.SourceDir = folder(positional[0]);
     s.DestinationDir = folder(positional[1]);
-    s.bLoadIndex = parser.isSet(QStringLiteral("open"));
     options.yes = parser.isSet(QStringLiteral("yes"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
 
-    const auto value = [&](const char* name) { return parser.value(QString::fromLatin1(name)); };
-    const auto isSet = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
-
-    s.Title = value("title");
-    s.Subtitle = value("subtitle");
-    if (isSet("thumb-size") && !readSize(value("thumb-size"), defaults::ThumbSideMax, s.ThumbWidth, s.ThumbHeight))
-        return usageError(QStringLiteral("--thumb-size takes WxH, each side 1 to %1").arg(defaults::ThumbSideMax));
-    if (isSet("full-size") && !readSize(value("full-size"), defaults::FullSideMax, s.FullWidth, s.FullHeight))
-        return usageError(QStringLiteral("--full-size takes WxH, each side 1 to %1").arg(defaults::FullSideMax));
-    if (isSet("thumb-prefix"))
-        s.ThumbPrefix = value("thumb-prefix");
-    if (isSet("thumb-suffix"))
-        s.ThumbSuffix = value("thumb-suffix");
-    for (const QString& affix : {s.ThumbPrefix, s.ThumbSuffix}) {
-        if (affix.contains(QLatin1Char('/')))
-            return usageError(QStringLiteral("thumbnail prefix and suffix must not hold \"/\""));
-    }
-    if (isSet("thumb-quality") && !readQuality(value("thumb-quality"), s.ThumbQuality))
-        return usageError(QStringLiteral("--thumb-quality takes a number from 0 to 100"));
-    if (isSet("full-quality") && !readQuality(value("full-quality"), s.FullQuality))
-        return usageError(QStringLiteral("--full-quality takes a number from 0 to 100"));
-    s.NoThumbEnlarge = !isSet("thumb-enlarge");
-    s.NoFullEnlarge = !isSet("full-enlarge");
-    s.bResize = !isSet("keep-size");
-    s.bImageHTML = !isSet("thumbs-only");
-    s.bUpright = !isSet("no-upright");
-    s.bColourProfiles = !isSet("no-colour-profile");
-    s.bSmoothReduction = isSet("smooth");
-
-    if (isSet("text")) {
-        s.bTextOverlay = true;
-        s.OverlayText = value("text");
-    }
-    if (isSet("font") && !readFont(value("font"), s.overlayFont))
-        return usageError(QStringLiteral(
-            "--font takes FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]"));
-    if (isSet("picture")) {
-        s.bImageOverlay = true;
-        s.OverlayPicture = QFileInfo(value("picture")).absoluteFilePath();
-    }
-
-    if (isSet("columns"))
-        s.Columns = readIntegerText(value("columns"), defaults::ColumnsFallback);
-    if (isSet("rows"))
-        s.Rows = readIntegerText(value("rows"), defaults::RowsFallback);
-    s.bMultiPages = !isSet("single-page");
-    s.bImageCountInTitle = !isSet("no-count-in-title");
-
-    if (isSet("index-name")) {
-        s.IndexPageName = value("index-name");
-        if (s.IndexPageName.trimmed().isEmpty())
-            return usageError(QStringLiteral("--index-name must not be blank"));
-        if (s.IndexPageName.contains(QLatin1Char('/')))
-            return usageError(QStringLiteral("--index-name takes a file name, not a path"));
-    }
-    if (isSet("password-file")) {
-        if (s.IndexPageName != QLatin1String("default.asp"))
-            return usageError(
-                QStringLiteral("--password-file needs --index-name default.asp"));
-        QString error;
-        const std::optional<QString> text = readTextFile(value("password-file"), error);
-        if (!text)
+    for (const Option& option : optionTable()) {
+        if (const QString error = readOption(option, parser, options); !error.isEmpty())
             return usageError(error);
-        QString password = text->section(QLatin1Char('\n'), 0, 0);
-        if (password.endsWith(QLatin1Char('\r')))
-            password.chop(1);
-        s.bPassword = true;
-        s.Password = password;
-    }
-    if (isSet("comments")) {
-        QString error;
-        const std::optional<QString> text = readTextFile(value("comments"), error);
-        if (!text)
-            return usageError(error);
-        s.bComments = true;
-        options.comments = parseComments(*text);
     }
     return options;
 }

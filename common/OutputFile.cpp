@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -104,43 +105,60 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
     file.commit();
 }
 
-QByteArray readInputFile(const QString& path)
+InputFile tryReadInputFile(const QString& path, qint64 limit)
 {
+    InputFile result;
     // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const auto failed = [&](int error) {
+        // Nothing there, or a file where a folder of the path should be.
+        result.state = error == ENOENT || error == ENOTDIR ? InputFile::Missing : InputFile::Unreadable;
+        result.reason = systemReason(error);
+        if (fd >= 0)
+            ::close(fd);
+        return result;
+    };
     if (fd < 0)
-        throw cannotOpenFile(path, systemReason(errno));
+        return failed(errno);
     struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw cannotOpenFile(path, systemReason(error));
-    }
+    if (::fstat(fd, &status) != 0)
+        return failed(errno);
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw cannotOpenFile(path, QStringLiteral("Not a regular file"));
+        result.state = InputFile::Unreadable;
+        result.reason = QStringLiteral("Not a regular file");
+        return result;
     }
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(status.st_size));
+    const qint64 expected = limit < 0 ? status.st_size : std::min<qint64>(status.st_size, limit);
+    QByteArray& bytes = result.bytes;
+    bytes.resize(static_cast<qsizetype>(expected));
     qsizetype size = 0;
     for (;;) {
+        if (limit >= 0 && size == limit)
+            break;
         if (size == bytes.size())
-            bytes.resize(size + 65536);
+            bytes.resize(limit < 0 ? size + 65536 : std::min<qint64>(size + 65536, limit));
         const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw cannotOpenFile(path, systemReason(error));
-        }
+        if (got < 0)
+            return failed(errno);
         if (got == 0)
             break;
         size += got;
     }
     ::close(fd);
     bytes.truncate(size);
-    return bytes;
+    result.state = InputFile::Read;
+    return result;
+}
+
+QByteArray readInputFile(const QString& path)
+{
+    InputFile file = tryReadInputFile(path);
+    if (file.state != InputFile::Read)
+        throw cannotOpenFile(path, file.reason);
+    return std::move(file.bytes);
 }
 
 } // namespace tovi

@@ -39,8 +39,20 @@ private:
 // Writes bytes to path as one OutputFile.
 void writeOutputFile(const QString& path, const QByteArray& bytes);
 
-// The whole content of a regular file. Anything else (a named pipe, a device, a
-// folder) is refused without waiting on it. Throws Cannot open file with the reason.
+// What reading an input file gave.
+struct InputFile {
+    enum State { Read, Missing, Unreadable } state = Missing;
+    QByteArray bytes; // up to the limit asked for
+    QString reason;   // why it could not be read: the system's words
+};
+
+// Reads up to limit bytes (all with a negative limit) of a regular file, a symbolic link
+// followed. Anything else (a named pipe, a device, a folder) is Unreadable without
+// waiting on it. Never throws.
+InputFile tryReadInputFile(const QString& path, qint64 limit = -1);
+
+// The whole content of a regular file, as tryReadInputFile reads it. Throws Cannot open
+// file with the reason.
 QByteArray readInputFile(const QString& path);
 
 } // namespace tovi

@@ -3,21 +3,25 @@
 #include "common/Error.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
+#include "engine/RunLog.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
 #include "imaging/PixelMemory.h"
 #include "imaging/Resampler.h"
 #include "pages/ImagePage.h"
 #include "pages/IndexPage.h"
+#include "pages/PageFile.h"
 #include "pages/PageNames.h"
 #include "pages/PasswordInclude.h"
 
 #include <QCollator>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tovi {
 
@@ -82,43 +86,85 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
     return QString();
 }
 
+namespace {
+
+// One run's state, from the first check to the last log line; made by run() and gone
+// with it, so no run starts with what another left.
+class GalleryRun {
+public:
+    GalleryRun(Host& host, DecodeAhead decodeAhead, int& decodes)
+        : m_host(host), m_log(host), m_decodeAhead(decodeAhead), m_decodes(decodes)
+    {
+        m_decodes = 0;
+    }
+
+    RunOutcome run();
+
+private:
+    bool checksPass();
+    void writeHeader();
+    void processImage(int i);
+    void openPageIfDue();
+    void closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
+                         const QString& thumbName);
+    void finishTable();
+    void closingSteps(bool aborted);
+    void stopIfRequested();
+    void release();
+
+    Host& m_host;
+    RunLog m_log;
+    DecodeAhead m_decodeAhead;
+    // Decodes on the run's thread; the queue counts its workers' own.
+    int& m_decodes;
+
+    // The options as the run holds them: those of each moment taken when it comes.
+    GallerySettings m_settings;
+    QList<SourceImage> m_images;
+    int m_pageCount = 1;
+    int m_pageNo = 1;
+    int m_cellsInRow = 0;
+    int m_rowsOnPage = 0;
+    int m_imagesOnPage = 0;
+    bool m_pageClosed = false;
+    bool m_askComments = true;
+    QDateTime m_startTime;
+    // One decoded photo's memory serves the next one instead of going back to the system.
+    SpareBlocks m_keepDecodeMemory;
+    std::unique_ptr<PageFile> m_pageFile;
+    std::unique_ptr<JpegImage> m_fullImage;
+    std::unique_ptr<PhotoQueue> m_photos;
+};
+
+} // namespace
+
 GalleryBuilder::GalleryBuilder(Host& host, DecodeAhead decodeAhead)
-    : m_host(host), m_log(host), m_decodeAhead(decodeAhead)
+    : m_host(host), m_decodeAhead(decodeAhead)
 {
 }
 
-GalleryBuilder::~GalleryBuilder() = default;
-
 RunOutcome GalleryBuilder::run()
+{
+    return GalleryRun(m_host, m_decodeAhead, m_decodes).run();
+}
+
+RunOutcome GalleryRun::run()
 {
     m_host.setCreateEnabled(false);
     m_host.showLog();
 
-    m_pageCount = 1;
-    m_pageNo = 1;
-    m_cellsInRow = 0;
-    m_rowsOnPage = 0;
-    m_imagesOnPage = 0;
-    m_pageClosed = false;
-    m_askComments = true;
-    m_images.clear();
-    m_startTime = QDateTime();
     m_settings = m_host.settings(ReadMoment::RunStart);
     m_settings.Columns = std::max(m_settings.Columns, 1);
     m_settings.Rows = std::max(m_settings.Rows, 1);
-    m_settings.bPassword =
-        m_settings.bPassword && m_settings.IndexPageName == QLatin1String("default.asp");
+    m_settings.bPassword = m_settings.bPassword && m_settings.IndexPageName == DefaultAspName;
 
-    // One decoded photo's memory serves the next one instead of going back to the system.
-    const SpareBlocks keepDecodeMemory;
     bool completed = false;
     try {
         if (checksPass()) {
             QStringList paths;
             for (const SourceImage& image : m_images)
                 paths << m_settings.SourceDir + image.foundName;
-            m_photos = std::make_unique<PhotoQueue>(paths, m_decodeAhead,
-                                                    ImageSteps::from(m_settings, m_settings));
+            m_photos = std::make_unique<PhotoQueue>(paths, m_decodeAhead, ImageSteps::from(m_settings));
             writeHeader();
             for (int i = 0; i < m_images.size(); ++i) {
                 stopIfRequested();
@@ -130,32 +176,38 @@ RunOutcome GalleryBuilder::run()
         }
     } catch (const StopRequest&) {
         // Unlike after an error, the page being written keeps its old version.
-        m_photos.reset();
         if (m_pageFile)
             m_pageFile->discard();
-        m_pageFile.reset();
-        m_fullImage.reset();
+        release();
         m_log.addLogLine(msg::Stopped);
         closingSteps(false);
         return RunOutcome::Stopped;
     } catch (...) {
-        m_photos.reset();
-        m_pageFile.reset();
-        m_fullImage.reset();
+        release();
         closingSteps(false);
         throw;
     }
-    m_photos.reset();
-    m_pageFile.reset();
-    m_fullImage.reset();
+    release();
     closingSteps(!completed);
 
-    if (completed && m_host.settings(ReadMoment::RunEnd).bLoadIndex)
+    takeOptionsAt(ReadMoment::RunEnd, m_host.settings(ReadMoment::RunEnd), m_settings);
+    if (completed && m_settings.bLoadIndex)
         m_host.openFile(m_settings.DestinationDir + m_settings.IndexPageName);
     return completed ? RunOutcome::Completed : RunOutcome::Aborted;
 }
 
-bool GalleryBuilder::checksPass()
+// Workers stopped, the unfinished page closed and the photo's memory given back before
+// the closing steps, which may wait on the user.
+void GalleryRun::release()
+{
+    if (m_photos)
+        m_decodes += m_photos->decodeCount();
+    m_photos.reset();
+    m_pageFile.reset();
+    m_fullImage.reset();
+}
+
+bool GalleryRun::checksPass()
 {
     GallerySettings& s = m_settings;
     if (s.bImageOverlay && (s.OverlayPicture.isEmpty() || !QFileInfo(s.OverlayPicture).isFile())) {
@@ -197,7 +249,7 @@ bool GalleryBuilder::checksPass()
     return true;
 }
 
-void GalleryBuilder::writeHeader()
+void GalleryRun::writeHeader()
 {
     GallerySettings& s = m_settings;
     m_startTime = m_host.now();
@@ -208,9 +260,9 @@ void GalleryBuilder::writeHeader()
     m_log.addLogLine(msg::TitleLine.arg(s.Title));
     m_host.setTitleUsed(true);
 
-    const GallerySettings afterHeader = m_host.settings(ReadMoment::AfterHeader);
+    takeOptionsAt(ReadMoment::AfterHeader, m_host.settings(ReadMoment::AfterHeader), s);
     if (s.bPassword)
-        WritePasswordInclude(s.DestinationDir, afterHeader.Password);
+        WritePasswordInclude(s.DestinationDir, s.Password);
 
     const int count = static_cast<int>(m_images.size());
     m_log.addLogLine(msg::FilesToParse.arg(count));
@@ -221,16 +273,16 @@ void GalleryBuilder::writeHeader()
     m_log.addLogLine(msg::Separator);
 
     m_fullImage = std::make_unique<JpegImage>();
-    // 100 keeps the encoder's default quality.
-    if (afterHeader.FullQuality < 100)
-        m_fullImage->setQuality(afterHeader.FullQuality);
+    m_fullImage->countDecodesIn(&m_decodes);
+    if (s.FullQuality < QualityKeepsEncoderDefault)
+        m_fullImage->setQuality(s.FullQuality);
 
     m_pageFile = std::make_unique<PageFile>();
     m_host.setProgressMaximum(2 * count);
     m_host.setProgressPosition(0);
 }
 
-void GalleryBuilder::openPageIfDue()
+void GalleryRun::openPageIfDue()
 {
     if (m_rowsOnPage != 0 || m_cellsInRow != 0)
         return;
@@ -242,23 +294,23 @@ void GalleryBuilder::openPageIfDue()
     m_imagesOnPage = 0;
 }
 
-void GalleryBuilder::processImage(int i)
+void GalleryRun::processImage(int i)
 {
     openPageIfDue();
 
-    const GallerySettings& s = m_settings;
-    const GallerySettings current = m_host.settings(ReadMoment::BeforeImage);
+    GallerySettings& s = m_settings;
+    takeOptionsAt(ReadMoment::BeforeImage, m_host.settings(ReadMoment::BeforeImage), s);
     const int count = static_cast<int>(m_images.size());
     const QString& listedName = m_images[i].listedName;
     const QString sourcePath = s.SourceDir + m_images[i].foundName;
-    const ImageSteps steps = ImageSteps::from(s, current);
+    const ImageSteps steps = ImageSteps::from(s);
     const QString imageName = NormalizeFileName(listedName);
-    const QString thumbName = thumbNameOf(imageName, current.ThumbPrefix, current.ThumbSuffix);
+    const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
 
     JpegImage& full = *m_fullImage;
-    full.setUpright(current.bUpright);
-    full.setKeepsColourProfile(current.bColourProfiles);
-    const Resampling resampling = current.bSmoothReduction ? Resampling::Smooth : Resampling::FourTap;
+    full.setUpright(s.bUpright);
+    full.setKeepsColourProfile(s.bColourProfiles);
+    const Resampling resampling = s.bSmoothReduction ? Resampling::Smooth : Resampling::FourTap;
     m_photos->setSteps(steps);
     full.load(m_photos->take(i));
     const int sourceWidth = full.width();
@@ -287,7 +339,7 @@ void GalleryBuilder::processImage(int i)
             m_log.addLogLine(msg::AddedOverlayImage);
         }
         if (s.bTextOverlay) {
-            AddTextOverlay(s.OverlayText, current.overlayFont, full);
+            AddTextOverlay(s.OverlayText, s.overlayFont, full);
             m_log.addLogLine(msg::AddedOverlayText);
         }
         full.saveToFile(s.DestinationDir + imageName);
@@ -298,7 +350,7 @@ void GalleryBuilder::processImage(int i)
         const QString nextName =
             i < count - 1 ? NormalizeFileName(m_images[i + 1].listedName).toLower() : QString();
         WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
-                       fullSize.width(), i + 1, count, current.bComments, s.bPassword,
+                       fullSize.width(), i + 1, count, s.bComments, s.bPassword,
                        s.bImageCountInTitle, m_askComments,
                        [this](const QString& dir, const QString& name, int no, int total) {
                            return m_host.askImageComment(dir, name, no, total);
@@ -307,9 +359,10 @@ void GalleryBuilder::processImage(int i)
 
     {
         JpegImage thumb;
-        thumb.setQuality(current.ThumbQuality);
-        thumb.setUpright(current.bUpright);
-        thumb.setKeepsColourProfile(current.bColourProfiles);
+        thumb.countDecodesIn(&m_decodes);
+        thumb.setQuality(s.ThumbQuality);
+        thumb.setUpright(s.bUpright);
+        thumb.setKeepsColourProfile(s.bColourProfiles);
         thumb.assign(full);
         if (!steps.resizesThumb(sourceWidth, sourceHeight))
             m_log.addLogLine(msg::NoThumbResize);
@@ -328,7 +381,7 @@ void GalleryBuilder::processImage(int i)
     m_host.processPendingMessages();
 }
 
-void GalleryBuilder::closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
+void GalleryRun::closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
                                      const QString& thumbName)
 {
     const GallerySettings& s = m_settings;
@@ -350,7 +403,7 @@ void GalleryBuilder::closeRowAndPage(int fullWidth, int fullHeight, const QStrin
     }
 }
 
-void GalleryBuilder::finishTable()
+void GalleryRun::finishTable()
 {
     const GallerySettings& s = m_settings;
     if (m_cellsInRow > 0)
@@ -360,13 +413,13 @@ void GalleryBuilder::finishTable()
                            m_imagesOnPage, static_cast<int>(m_images.size()));
 }
 
-void GalleryBuilder::stopIfRequested()
+void GalleryRun::stopIfRequested()
 {
     if (m_host.stopRequested())
         throw StopRequest{};
 }
 
-void GalleryBuilder::closingSteps(bool aborted)
+void GalleryRun::closingSteps(bool aborted)
 {
     if (!aborted) {
         const QDateTime finishTime = m_host.now();

@@ -3,18 +3,11 @@
 #include "engine/GallerySettings.h"
 #include "engine/Host.h"
 #include "engine/PhotoQueue.h"
-#include "engine/RunLog.h"
 #include "engine/SourceImages.h"
-#include "pages/PageFile.h"
 
-#include <QDateTime>
 #include <QString>
-#include <QStringList>
-#include <memory>
 
 namespace tovi {
-
-class JpegImage;
 
 enum class RunOutcome {
     Completed,
@@ -40,41 +33,19 @@ class GalleryBuilder {
 public:
     // Decoding ahead changes nothing that can be seen but the time a run takes.
     explicit GalleryBuilder(Host& host, DecodeAhead decodeAhead = DecodeAhead::onEveryCore());
-    ~GalleryBuilder();
 
     // Runs to the end. An error ends the run after its closing steps and is then
     // rethrown as Error; files written so far stay.
     RunOutcome run();
 
+    // How many photos the last run decoded, however it ended; lets tests and benchmarks
+    // check that each photo is decoded once.
+    int decodeCount() const { return m_decodes; }
+
 private:
-    bool checksPass();
-    void writeHeader();
-    void processImage(int i);
-    void openPageIfDue();
-    void closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
-                         const QString& thumbName);
-    void finishTable();
-    void closingSteps(bool aborted);
-    void stopIfRequested();
-
     Host& m_host;
-    RunLog m_log;
     DecodeAhead m_decodeAhead;
-
-    // One run's state.
-    GallerySettings m_settings;
-    QList<SourceImage> m_images;
-    int m_pageCount = 1;
-    int m_pageNo = 1;
-    int m_cellsInRow = 0;
-    int m_rowsOnPage = 0;
-    int m_imagesOnPage = 0;
-    bool m_pageClosed = false;
-    bool m_askComments = true;
-    QDateTime m_startTime;
-    std::unique_ptr<PageFile> m_pageFile;
-    std::unique_ptr<JpegImage> m_fullImage;
-    std::unique_ptr<PhotoQueue> m_photos;
+    int m_decodes = 0;
 };
 
 } // namespace tovi

@@ -1,64 +1,91 @@
 #pragma once
 
-#include "common/Defaults.h"
 #include "imaging/OverlayFont.h"
 
 #include <QString>
 
 namespace tovi {
 
+// JPEG qualities, and the one that leaves the encoder's own default (90) in force.
+inline constexpr int QualityMin = 0;
+inline constexpr int QualityMax = 100;
+inline constexpr int QualityKeepsEncoderDefault = 100;
+
+// The three names the first index page can take, stored as IndexType 1, 2 and 3.
+enum class IndexChoice { IndexHtml = 1, DefaultAsp = 2, Other = 3 };
+inline const QString IndexHtmlName = QStringLiteral("index.html");
+// The only index page name under which the password include works.
+inline const QString DefaultAspName = QStringLiteral("default.asp");
+
 // Every option a gallery run reads. The front end fills one from its controls
-// whenever the run asks; the run takes each group at its own moment (see GalleryBuilder).
-// Defaults are what the window shows at a first start with nothing stored.
+// whenever the run asks; the run takes each group at its own moment (see Options.h).
+// The initial values are the first-start values: what the window shows with nothing
+// stored, and what tovi-cli starts from.
 struct GallerySettings {
-    // Folders, each ending with "/".
+    // Folders, each ending with "/" when the run reads them.
     QString SourceDir;
     QString DestinationDir;
 
     // Thumbnails.
-    int ThumbWidth = defaults::ThumbWidth;
-    int ThumbHeight = defaults::ThumbHeight;
+    int ThumbWidth = 200;
+    int ThumbHeight = 200;
     QString ThumbPrefix;
-    QString ThumbSuffix = QString::fromLatin1(defaults::ThumbSuffix);
-    int ThumbQuality = defaults::ThumbQuality;
-    bool NoThumbEnlarge = defaults::NoThumbEnlarge;
+    QString ThumbSuffix = QStringLiteral("_tn");
+    int ThumbQuality = 80;
+    bool NoThumbEnlarge = true;
 
     // Full-size images.
-    bool bImageHTML = defaults::bImageHTML;
-    bool bResize = defaults::bResize;
-    int FullWidth = defaults::FullWidth;
-    int FullHeight = defaults::FullHeight;
-    bool NoFullEnlarge = defaults::NoFullEnlarge;
-    int FullQuality = defaults::FullQuality;
+    bool bImageHTML = true;
+    bool bResize = true;
+    int FullWidth = 600;
+    int FullHeight = 600;
+    bool NoFullEnlarge = true;
+    int FullQuality = 80;
 
     // How photos are read and reduced, for full-size images and thumbnails alike.
-    bool bUpright = defaults::bUpright;                 // turned by their Exif orientation
-    bool bColourProfiles = defaults::bColourProfiles;   // ICC profile kept in new encodes
-    bool bSmoothReduction = defaults::bSmoothReduction; // area average instead of four taps
+    // Upright turning and colour profiles change nothing for photos without an
+    // orientation tag or a profile, so they start on; smooth reduction changes every
+    // reduced image, so it starts off.
+    bool bUpright = true;          // turned by their Exif orientation
+    bool bColourProfiles = true;   // ICC profile kept in new encodes
+    bool bSmoothReduction = false; // area average instead of four taps
 
     // Overlays.
     bool bImageOverlay = false;
     QString OverlayPicture;
-    bool bTextOverlay = defaults::bTextOverlay;
+    bool bTextOverlay = false;
     QString OverlayText;
     OverlayFont overlayFont;
 
     // Pages.
     QString Title;
     QString Subtitle;
-    int Columns = defaults::Columns;
-    int Rows = defaults::Rows;
-    bool bMultiPages = defaults::bMultiPages;
-    QString IndexPageName = QString::fromLatin1(defaults::IndexPageName);
+    int Columns = 5;
+    int Rows = 6;
+    bool bMultiPages = true;
+    // The window's choice of the first index page's name; the run reads IndexPageName,
+    // which the front end fills from these (indexPageNameOf).
+    IndexChoice IndexType = IndexChoice::IndexHtml;
+    QString ThumbIndexName; // the "Other:" name, as typed
+    QString IndexPageName = IndexHtmlName;
     bool bPassword = false;
     QString Password;
-    bool bComments = defaults::bComments;
-    bool bImageCountInTitle = defaults::bImageCountInTitle;
-    bool bLoadIndex = defaults::bLoadIndex;
+    bool bComments = false;
+    bool bImageCountInTitle = true;
+    bool bLoadIndex = true;
+
+    bool operator==(const GallerySettings&) const = default;
 };
 
-// Reads an edit's text as the window reads Columns and Rows: the whole text as a
-// decimal integer, leading blanks and a sign allowed, else the fallback.
+// The first index page's name for a choice: the "Other:" name exactly as typed.
+QString indexPageNameOf(IndexChoice choice, const QString& otherName);
+// The choice a name stands for: one of the two fixed names, else "Other:".
+IndexChoice indexChoiceOf(const QString& name);
+
+// The whole text as a decimal integer, leading blanks and a sign allowed, nothing after
+// the digits; nullopt when it is not one or does not fit.
+std::optional<int> readInteger(const QString& text);
+// Reads an edit's text as the window reads its numbers: readInteger, else the fallback.
 int readIntegerText(const QString& text, int fallback);
 
 // True when nothing but blanks and control characters (codes up to 32) is left once
@@ -67,5 +94,9 @@ bool isBlankText(const QString& text);
 
 // A path with "/" appended when it does not end with one.
 QString withTrailingDelimiter(const QString& path);
+
+// The typed text of a folder as a path: a leading "~" is the home folder, and a
+// relative path is taken from the home folder, never from the working folder.
+QString userPath(const QString& typed);
 
 } // namespace tovi

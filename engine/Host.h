@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/GallerySettings.h"
+#include "engine/Options.h"
 #include "pages/ImagePage.h"
 
 #include <QDateTime>
@@ -10,16 +10,6 @@ namespace tovi {
 
 // Everything a gallery run may ask of whoever started it. The window and
 // tovi-cli each implement it; tests use a scripted fake.
-// When the run reads its options. Each moment takes only its own fields from the
-// record it gets; the others count as they were read at RunStart.
-enum class ReadMoment {
-    RunStart,    // before the checks: folders, names, titles, layout, overlays
-    AfterHeader, // after the log header: Password, FullQuality
-    BeforeImage, // before each image: sizes, qualities, affixes, enlarging, comments,
-                 // upright, colour profiles, smooth reduction
-    RunEnd,      // when the run has finished: bLoadIndex
-};
-
 struct Host {
     virtual ~Host() = default;
 

@@ -7,20 +7,20 @@
 
 namespace tovi {
 
-ImageSteps ImageSteps::from(const GallerySettings& run, const GallerySettings& current)
+ImageSteps ImageSteps::from(const GallerySettings& s)
 {
     ImageSteps steps;
-    steps.imagePages = run.bImageHTML;
-    steps.resize = run.bResize;
+    steps.imagePages = s.bImageHTML;
+    steps.resize = s.bResize;
     // An empty text draws nothing and leaves the picture undecoded.
-    steps.stamps = run.bImageOverlay || (run.bTextOverlay && !run.OverlayText.isEmpty());
-    steps.thumbWidth = current.ThumbWidth;
-    steps.thumbHeight = current.ThumbHeight;
-    steps.noThumbEnlarge = current.NoThumbEnlarge;
-    steps.fullWidth = current.FullWidth;
-    steps.fullHeight = current.FullHeight;
-    steps.noFullEnlarge = current.NoFullEnlarge;
-    steps.upright = current.bUpright;
+    steps.stamps = s.bImageOverlay || (s.bTextOverlay && !s.OverlayText.isEmpty());
+    steps.thumbWidth = s.ThumbWidth;
+    steps.thumbHeight = s.ThumbHeight;
+    steps.noThumbEnlarge = s.NoThumbEnlarge;
+    steps.fullWidth = s.FullWidth;
+    steps.fullHeight = s.FullHeight;
+    steps.noFullEnlarge = s.NoFullEnlarge;
+    steps.upright = s.bUpright;
     return steps;
 }
 
@@ -132,8 +132,11 @@ void PhotoQueue::work()
         QSize size = decodableJpegSize(file.bytes);
         if (steps.upright)
             size = orientedSize(size, exifOrientation(file.bytes));
-        if (!size.isEmpty() && steps.decodes(size.width(), size.height()))
+        if (!size.isEmpty() && steps.decodes(size.width(), size.height())) {
             decodeJpegFile(file, &m_stop, steps.upright);
+            if (file.decoded)
+                ++m_decodes;
+        }
         {
             std::lock_guard lock(m_mutex);
             if (m_stop)

@@ -27,8 +27,8 @@ struct ImageSteps {
     bool noFullEnlarge = true;
     bool upright = false; // sizes and decoded pixels turned by the Exif orientation
 
-    // run: the options as read when the run started; current: as read before the image.
-    static ImageSteps from(const GallerySettings& run, const GallerySettings& current);
+    // The options as the run holds them before an image.
+    static ImageSteps from(const GallerySettings& settings);
 
     QSize thumbSize(int sourceWidth, int sourceHeight) const;
     QSize fullSize(int sourceWidth, int sourceHeight) const;
@@ -61,6 +61,8 @@ public:
     void setSteps(const ImageSteps& steps);
     // Photo k, read and perhaps decoded; photos are taken once each, in order.
     JpegFile take(int k);
+    // How many photos the workers have decoded so far.
+    int decodeCount() const { return m_decodes; }
 
 private:
     void work();
@@ -76,6 +78,7 @@ private:
     int m_next = 0;  // the next photo a worker starts on
     int m_taken = 0; // photos the run has taken
     std::atomic<bool> m_stop = false;
+    std::atomic<int> m_decodes = 0;
     std::vector<std::thread> m_threads;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
+#include "engine/Options.h"
 
 #include <QCollator>
 #include <QFile>
@@ -65,7 +66,10 @@ QList<SourceImage> listSourceImages(const QString& dir)
 QString findSourceClash(const QList<SourceImage>& images, const GallerySettings& s)
 {
     // Every file goes straight into the destination: a "/" would lead out of it.
-    for (const QString& part : {s.IndexPageName, s.ThumbPrefix, s.ThumbSuffix}) {
+    for (const Option& option : optionTable()) {
+        if (!option.fileNamePart)
+            continue;
+        const QString part = std::get<QString>(option.field.get(s));
         if (part.contains(QLatin1Char('/')))
             return msg::NameLeavesDestination.arg(part);
     }

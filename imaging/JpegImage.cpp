@@ -18,8 +18,6 @@ namespace tovi {
 
 namespace {
 
-std::atomic<int> s_decodeCount = 0;
-
 constexpr int RowsPerCall = 16;
 
 struct ErrorJump {
@@ -343,7 +341,6 @@ void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel, bool uprigh
     try {
         Bitmap bitmap;
         decodeBytes(file.bytes, file.path, bitmap, cancel);
-        ++s_decodeCount;
         const int turn = upright ? exifOrientation(file.bytes) : UnturnedOrientation;
         applyOrientation(bitmap, turn);
         file.turned = turn;
@@ -461,7 +458,8 @@ const Bitmap& JpegImage::decodedBitmap()
             turned = m_data->decodedTurn;
         } else if (m_data && !m_data->bytes.isEmpty()) {
             decodeBytes(m_data->bytes, m_data->path, *decoded);
-            ++s_decodeCount;
+            if (m_decodeCounter)
+                ++*m_decodeCounter;
         }
         // A picture decoded ahead under another upright setting is turned back first.
         const int wanted = m_upright && m_data ? m_data->orientation : UnturnedOrientation;
@@ -489,11 +487,6 @@ QByteArray JpegImage::encoded(const QString& path)
 QByteArray JpegImage::compressedData() const
 {
     return m_data ? m_data->bytes : QByteArray();
-}
-
-int JpegImage::decodeCount()
-{
-    return s_decodeCount;
 }
 
 void JpegImage::encode(const QString& path)

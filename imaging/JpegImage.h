@@ -114,9 +114,9 @@ public:
     const QByteArray& colourProfile() const { return m_colourProfile; }
     bool hasBitmap() const { return m_bitmap != nullptr; }
 
-    // How many decodes this process has done, on any thread; lets tests and
-    // benchmarks check reuse.
-    static int decodeCount();
+    // Counts every decode this image makes from compressed data into counter (not the
+    // ones handed to it by load); lets the run, tests and benchmarks check reuse.
+    void countDecodesIn(int* counter) { m_decodeCounter = counter; }
 
 private:
     struct Compressed {
@@ -141,6 +141,7 @@ private:
     bool m_upright = false;
     bool m_keepsColourProfile = false;
     QByteArray m_colourProfile;
+    int* m_decodeCounter = nullptr;
 };
 
 } // namespace tovi

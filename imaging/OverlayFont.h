@@ -1,22 +1,19 @@
 #pragma once
 
-#include "common/Defaults.h"
-
-#include <QRgb>
 #include <QString>
 
 namespace tovi {
 
 // The font of the text overlay; drawn at 96 dpi everywhere, so every front end
-// stamps the same pixels.
+// stamps the same pixels. The initial values are the first-start font.
 struct OverlayFont {
-    QString face = QString::fromLatin1(defaults::FontName);
-    int points = defaults::FontSize;
+    QString face = QStringLiteral("Arial");
+    int points = 14;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    QRgb color = qRgb(0, 0, 0);
+    quint32 color = 0xff000000; // a QRgb: opaque black
 
     bool operator==(const OverlayFont&) const = default;
 };

@@ -38,7 +38,7 @@ void writeNavigationRow(PageFile& f, const NavigationCell (&cells)[3])
 void WriteImagePage(const QString& title, const QString& destinationDir,
                     const QString& indexPageName, const QString& prevName,
                     const QString& imageName, const QString& nextName, int imageWidth, int imageNo,
-                    int imageCount, bool bComments, bool bPassword, bool bImageCountInTitle,
+                    int imageCount, bool bComments, bool bPassword, bool countInTitle,
                     bool& askComments, const CommentAsker& askImageComment)
 {
     const QString indexTarget = linkTarget(indexPageName);
@@ -72,7 +72,7 @@ void WriteImagePage(const QString& title, const QString& destinationDir,
     f.writeLine(QStringLiteral("<head>"));
     f.writeLine(QStringLiteral("\t\t<meta name=\"generator\" content=\"Tovi - Vandrel\">"));
     QString titleLine = QStringLiteral("\t\t<title>") + htmlText(title);
-    if (bImageCountInTitle)
+    if (countInTitle)
         titleLine += QStringLiteral(" (") + QString::number(imageNo) + QLatin1Char('/')
             + QString::number(imageCount) + QLatin1Char(')');
     f.writeLine(titleLine + QStringLiteral("</title>"));

@@ -22,7 +22,7 @@ using CommentAsker = std::function<ImageComment(const QString& destinationDir,
 void WriteImagePage(const QString& title, const QString& destinationDir,
                     const QString& indexPageName, const QString& prevName,
                     const QString& imageName, const QString& nextName, int imageWidth, int imageNo,
-                    int imageCount, bool bComments, bool bPassword, bool bImageCountInTitle,
+                    int imageCount, bool bComments, bool bPassword, bool countInTitle,
                     bool& askComments, const CommentAsker& askImageComment);
 
 } // namespace tovi

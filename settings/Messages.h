@@ -37,9 +37,9 @@ inline const QString NotANumber =
 // %1 name, %2 section, %3 stored, %4 lowest, %5 highest, %6 used.
 inline const QString OutOfRange =
     QStringLiteral("'%1' in %2 is %3, outside %4..%5; %6 is used.");
-// %1 name, %2 section, %3 stored.
-inline const QString IndexTypeOther =
-    QStringLiteral("'%1' in %2 is %3, not 1, 2 or 3; 3 (\"Other:\") is used.");
+// %1 name, %2 section, %3 stored, %4 the choices ("1, 2 or 3"), %5 and %6 the number and
+// caption of the choice used.
+inline const QString NotAChoice = QStringLiteral("'%1' in %2 is %3, not %4; %5 (\"%6\") is used.");
 inline const QString MainKey = QStringLiteral("the main key");
 
 inline const QString FileDamaged =

@@ -237,8 +237,10 @@ public:
             }
             if (line.number == 1) {
                 m_state = State::NoKey;
-                if (line.text == msg::RegistryHeader)
+                if (line.text == msg::RegistryHeader) {
+                    result.headerRead = true;
                     continue;
+                }
                 if (!looksLikeEntry(line.text)) {
                     problem(1, msg::HeaderUnknown);
                     continue;

@@ -93,6 +93,8 @@ struct ParsedRegistryFile {
     // The first maxListedProblems problems, in line order; problemCount counts them all.
     QList<RegistryProblem> problems;
     int problemCount = 0;
+    // The first line is the export format's header: a settings file, damaged or not.
+    bool headerRead = false;
 
     bool damaged() const { return problemCount > 0; }
 };

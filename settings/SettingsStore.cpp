@@ -1,14 +1,13 @@
 #include "settings/SettingsStore.h"
 
+#include "common/Error.h"
+#include "common/OutputFile.h"
 #include "settings/Messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <cstring>
 
 namespace tovi {
 
@@ -21,28 +20,30 @@ struct StoreFile {
     enum State { Missing, Unreadable, Read } state = Missing;
     QString reason;
     ParsedRegistryFile parsed;
+    // Where the close writes: the file itself, or the settings file a link leads to.
+    QString target;
 };
 
 StoreFile readStoreFile(const QString& path)
 {
     StoreFile result;
-    if (!QFileInfo::exists(path))
-        return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.state = StoreFile::Unreadable;
-        result.reason = file.errorString();
-        return result;
-    }
+    result.target = path;
     // One byte more than allowed is enough to know the file is too large.
-    const QByteArray bytes = file.read(maxRegistryFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
+    InputFile file = tryReadInputFile(path, maxRegistryFileSize + 1);
+    if (file.state == InputFile::Missing)
+        return result;
+    if (file.state == InputFile::Unreadable) {
         result.state = StoreFile::Unreadable;
-        result.reason = file.errorString();
+        result.reason = file.reason;
         return result;
     }
     result.state = StoreFile::Read;
-    result.parsed = parseRegistryFile(bytes);
+    result.parsed = parseRegistryFile(file.bytes);
+    // A link to anything but a settings file is damage like any other: its content is
+    // kept aside and the link itself replaced.
+    const QFileInfo info(path);
+    if (info.isSymLink() && result.parsed.headerRead)
+        result.target = info.canonicalFilePath();
     return result;
 }
 
@@ -55,7 +56,7 @@ bool needsAside(const StoreFile& file)
 // Leaves SourceDir or DestinationDir "" when it names no folder, and says so.
 void checkFolder(QString& folder, QString& missing, QStringList& notFound)
 {
-    if (folder.isEmpty() || QFileInfo(folder).isDir())
+    if (folder.isEmpty() || QFileInfo(userPath(folder)).isDir())
         return;
     missing = folder;
     notFound.append(folder);
@@ -112,14 +113,14 @@ LoadResult SettingsStore::load() const
     }
 
     QStringList notes;
-    result.options = readStoredOptions(file.parsed.tree, &notes);
+    result.settings = readStoredOptions(file.parsed.tree, &notes);
     if (!notes.isEmpty())
         paragraphs.append(msg::OptionsNotUsed.arg(m_path) + u'\n' + notes.join(u'\n'));
     result.message = paragraphs.join(QStringLiteral("\n\n"));
 
     QStringList notFound;
-    checkFolder(result.options.SourceDir, result.missingSourceDir, notFound);
-    checkFolder(result.options.DestinationDir, result.missingDestinationDir, notFound);
+    checkFolder(result.settings.SourceDir, result.missingSourceDir, notFound);
+    checkFolder(result.settings.DestinationDir, result.missingDestinationDir, notFound);
     if (notFound.size() == 1)
         result.statusText = msg::FolderNotFound.arg(notFound[0]);
     else if (notFound.size() == 2)
@@ -127,7 +128,7 @@ LoadResult SettingsStore::load() const
     return result;
 }
 
-SaveResult SettingsStore::save(const StoredOptions& options) const
+SaveResult SettingsStore::save(const GallerySettings& settings) const
 {
     SaveResult result;
     StoreFile file = readStoreFile(m_path);
@@ -137,14 +138,15 @@ SaveResult SettingsStore::save(const StoredOptions& options) const
     };
 
     RegistryTree& tree = file.parsed.tree;
-    writeStoredOptions(tree, options);
+    writeStoredOptions(tree, settings);
     const QByteArray bytes = writeRegistryFile(tree);
 
     const QFileInfo info(m_path);
     if (!info.dir().mkpath(QStringLiteral(".")))
         return failed(msg::CannotCreateFolder.arg(info.absolutePath()));
 
-    // A damaged file is copied, an unreadable one moved: either way its bytes stay.
+    // A damaged file is copied, an unreadable one moved (a link as the link itself, never
+    // opening what it leads to): either way its bytes stay.
     const bool moveAside = file.state == StoreFile::Unreadable;
     QString aside;
     if (needsAside(file)) {
@@ -156,32 +158,14 @@ SaveResult SettingsStore::save(const StoredOptions& options) const
         if (!kept)
             return failed(msg::CannotKeepAside.arg(aside, original.errorString()));
     }
-    auto undoAside = [&] {
-        if (aside.isEmpty())
-            return;
+    try {
+        writeOutputFile(moveAside ? m_path : file.target, bytes);
+    } catch (const Error& error) {
         if (moveAside)
             QFile::rename(aside, m_path);
-        else
+        else if (!aside.isEmpty())
             QFile::remove(aside);
-    };
-
-    // Unbuffered, so a short write shows here: a buffered QSaveFile was seen to commit
-    // a cut file when its flush ran into a file size limit.
-    QSaveFile out(m_path);
-    QString reason;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = out.errorString();
-    } else if (out.write(bytes) != bytes.size()) {
-        const int error = errno;
-        reason = out.error() != QFileDevice::NoError ? out.errorString()
-                                                      : QString::fromLocal8Bit(std::strerror(error));
-    } else if (!out.commit()) {
-        reason = out.errorString();
-    }
-    if (!reason.isEmpty()) {
-        out.cancelWriting();
-        undoAside();
-        return failed(reason);
+        return failed(error.message());
     }
     result.saved = true;
     result.keptAs = aside;

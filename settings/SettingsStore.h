@@ -8,17 +8,19 @@ namespace tovi {
 
 // What the window gets at start.
 struct LoadResult {
-    // The stored values to put into the controls. SourceDir and DestinationDir are "" when
-    // there is no folder to show: the tree and the destination edit then keep what they
-    // hold (the home folder).
-    StoredOptions options;
+    // The stored values to put into the controls, the others at their first-start values.
+    // SourceDir and DestinationDir are the stored folders, or "" when there is no folder
+    // to show: the tree and the destination edit then keep what they hold (the home folder).
+    GallerySettings settings;
     // The one warning box to show once the window is up (caption "Tovi"): values of the
     // wrong kind or out of range, damaged lines, a file that could not be read. "" when
     // all was fine.
     QString message;
     // The status bar line naming stored folders that are not there; "" when none.
     QString statusText;
-    // Stored folders that are not there (an unplugged drive), "" when none. The close
+    // Stored folders that are not there (an unplugged drive), "" when none. A folder is
+    // looked for as the path edits take it: "~" and a relative path from the home folder.
+    // The close
     // writes each back in place of the control's value, unless the user has chosen
     // another source folder (in the tree or the source edit) or changed the destination
     // edit since the start.
@@ -36,7 +38,10 @@ struct SaveResult {
 };
 
 // The options file, in the registry editor's export format. It is read at the start and
-// read again and replaced at the close, and at no other time.
+// read again and replaced at the close, and at no other time. Only a regular file is read.
+// A symbolic link (settings kept in a folder of dotfiles) is followed when it leads to a
+// settings file, which the close then replaces; any other link is replaced itself, never
+// what it leads to.
 class SettingsStore {
 public:
     // The file the program uses: Norvane/Tovi.reg in the user's configuration folder
@@ -52,10 +57,11 @@ public:
     LoadResult load() const;
 
     // Reads the file again, so that everything written to it since the start stays, sets
-    // the stored values and replaces the file whole and atomically, creating its folder when
-    // missing. A damaged or unreadable file is first kept beside it as "<file>.bad" (a
-    // number added when that is taken); when it cannot be kept, nothing is written.
-    SaveResult save(const StoredOptions& options) const;
+    // the stored values (the folders as SourceDir and DestinationDir hold them) and replaces
+    // the file whole and atomically, creating its folder when missing. A damaged or
+    // unreadable file is first kept beside it as "<file>.bad" (a number added when that is
+    // taken); when it cannot be kept, nothing is written.
+    SaveResult save(const GallerySettings& settings) const;
 
     // The name a damaged or unreadable file would be kept under now.
     QString asidePath() const;

@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include "common/Error.h"
+#include "ui/ImageText.h"
 #include "ui/OverlayFontDialog.h"
 #include "ui/PictureView.h"
 
@@ -102,6 +103,12 @@ QString QtDialogs::chooseOverlayPicture(QWidget* parent, const QString& lastFile
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+ImageComment QtDialogs::askImageComment(ImageText& dialog, const QString& destinationDir,
+                                        const QString& imageName, int imageNo, int imageCount)
+{
+    return dialog.AskImageComment(destinationDir, imageName, imageNo, imageCount);
 }
 
 void QtDialogs::openUrl(const QUrl& url)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/OverlayFont.h"
+#include "pages/ImagePage.h"
 
 #include <QColor>
 #include <QMessageBox>
@@ -10,6 +11,8 @@
 class QWidget;
 
 namespace tovi {
+
+class ImageText;
 
 // Every box and dialog the window shows, and what it hands to the desktop. The
 // program passes QtDialogs; tests pass a scripted fake, so no test meets a real
@@ -34,6 +37,9 @@ public:
     virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
     // A GIF chosen in the open dialog, starting at lastFile; "" when cancelled.
     virtual QString chooseOverlayPicture(QWidget* parent, const QString& lastFile) = 0;
+    // The window's comment dialog asked about one image page (ImageText::AskImageComment).
+    virtual ImageComment askImageComment(ImageText& dialog, const QString& destinationDir,
+                                         const QString& imageName, int imageNo, int imageCount) = 0;
 
     // Opens a file or address with the desktop's default program; the result is not examined.
     virtual void openUrl(const QUrl& url) = 0;
@@ -58,6 +64,8 @@ public:
     bool chooseOverlayFont(QWidget* parent, OverlayFont& font) override;
     QColor chooseColor(QWidget* parent, const QColor& initial) override;
     QString chooseOverlayPicture(QWidget* parent, const QString& lastFile) override;
+    ImageComment askImageComment(ImageText& dialog, const QString& destinationDir,
+                                 const QString& imageName, int imageNo, int imageCount) override;
     void openUrl(const QUrl& url) override;
     void beep() override;
 };

@@ -6,7 +6,9 @@
 #include "engine/GallerySettings.h"
 #include "pages/PageTexts.h"
 #include "ui/Dialogs.h"
+#include "ui/OptionBinder.h"
 #include "ui/OptionTexts.h"
+#include "ui/SourceBrowser.h"
 #include "ui_Main.h"
 
 #include <QLocale>
@@ -66,21 +68,11 @@ void Main::rbtnResizeFullClick()
 
 void Main::btnResizeDefaultsClick()
 {
-    ui->edWidthThumb->setValue(defaults::reset::ThumbWidth);
-    ui->edHeightThumb->setValue(defaults::reset::ThumbHeight);
-    ui->edPrefixThumb->setText(QString::fromLatin1(defaults::ThumbPrefix));
-    ui->edSuffixThumb->setText(QString::fromLatin1(defaults::ThumbSuffix));
-    ui->tBarQualityThumb->setValue(defaults::ThumbQuality);
-    ui->chkNoThumbEnlarge->setChecked(defaults::NoThumbEnlarge);
-    ui->rbtnKeepSize->setChecked(true);
-    ui->edWidthFull->setValue(defaults::reset::FullWidth);
-    ui->edHeightFull->setValue(defaults::reset::FullHeight);
-    ui->chkNoFullEnlarge->setChecked(defaults::NoFullEnlarge);
-    ui->tBarQualityFull->setValue(defaults::reset::FullQuality);
-    ui->chkTextOverlay->setChecked(false);
-    m_overlayFont.face = QString::fromLatin1(defaults::FontName);
-    m_overlayFont.points = defaults::FontSize;
-    m_overlayFont.bold = m_overlayFont.italic = m_overlayFont.underline = m_overlayFont.strikeOut = false;
+    m_options->resetToDesigned();
+    // The font's colour is not one of the values reset.
+    const quint32 color = m_overlayFont.color;
+    m_overlayFont = OverlayFont();
+    m_overlayFont.color = color;
     ShowOverlayFontInfo();
 }
 
@@ -155,14 +147,13 @@ void Main::chkHTMLPagesClick()
     const bool multiPages = ui->chkHTMLPages->isChecked();
     ui->edHTMLRows->setEnabled(multiPages);
     ui->udHTMLRows->setEnabled(multiPages);
-    UpdateGalleryInfo();
+    m_browser->UpdateGalleryInfo();
 }
 
-void Main::rbtnThumbPageName1Click()
+void Main::updateIndexNameChoice()
 {
-    m_indexType = ui->rbtnThumbPageName1->isChecked() ? 1 : ui->rbtnThumbPageName2->isChecked() ? 2 : 3;
-    ui->chkPasswordProtected->setEnabled(m_indexType == 2);
-    ui->edThumbpageName->setEnabled(m_indexType == 3);
+    ui->chkPasswordProtected->setEnabled(ui->rbtnThumbPageName2->isChecked());
+    ui->edThumbpageName->setEnabled(ui->rbtnThumbPageName3->isChecked());
     ui->btnCreate->setEnabled(!m_running && createAllowed());
 }
 

@@ -25,7 +25,7 @@ int readQualityText(const QString& displayText)
     QString text = displayText;
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    return std::clamp(readIntegerText(text, 0), defaults::QualityMin, defaults::QualityMax);
+    return std::clamp(readIntegerText(text, 0), QualityMin, QualityMax);
 }
 
 TextInsertion insertBeforeSelection(const QString& text, int selectionStart, int caret,

@@ -1,5 +1,7 @@
 #include "ui/OverlayFontDialog.h"
 
+#include "engine/Options.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -14,6 +16,16 @@
 #include <algorithm>
 
 namespace tovi {
+
+namespace {
+
+// The sizes the options file keeps.
+const Option& fontSize()
+{
+    return optionNamed(u"FontSize");
+}
+
+} // namespace
 
 OverlayFontDialog::OverlayFontDialog(QWidget* parent)
     : QDialog(parent)
@@ -70,7 +82,7 @@ void OverlayFontDialog::setOverlayFont(const OverlayFont& font)
         m_shownFamily = QFontInfo(QFont(font.face)).family();
 
     QFont shown(m_shownFamily);
-    shown.setPointSize(std::clamp(font.points, defaults::FontSizeMin, defaults::FontSizeMax));
+    shown.setPointSize(std::clamp(font.points, fontSize().min, fontSize().max));
     shown.setBold(font.bold);
     shown.setItalic(font.italic);
     shown.setUnderline(font.underline);
@@ -87,7 +99,7 @@ OverlayFont OverlayFontDialog::overlayFont() const
     OverlayFont font;
     font.face = chosen.family().compare(m_shownFamily, Qt::CaseInsensitive) == 0 ? m_heldFace
                                                                                  : chosen.family();
-    font.points = std::clamp(chosen.pointSize(), defaults::FontSizeMin, defaults::FontSizeMax);
+    font.points = std::clamp(chosen.pointSize(), fontSize().min, fontSize().max);
     font.bold = chosen.weight() >= QFont::Bold;
     font.italic = chosen.italic();
     font.underline = chosen.underline();

@@ -7,7 +7,7 @@ namespace tovi {
 class Main;
 
 // The run's host on the window: options read afresh from the controls at every call,
-// the log on the Log tab, boxes through the window's dialogs.
+// the log on the Log tab, boxes and the comment dialog through the window's dialogs.
 class WindowHost : public Host {
 public:
     explicit WindowHost(Main& main) : m_main(main) {}

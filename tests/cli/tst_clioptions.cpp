@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "engine/Options.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@ private slots:
     void refusesBadUsage_data();
     void refusesBadUsage();
     void readsPasswordAndComments();
+    void helpComesFromTheTable();
 };
 
 void TestCliOptions::defaultsAreTheWindowsFirstStart()
@@ -126,6 +128,22 @@ void TestCliOptions::readsPasswordAndComments()
     QVERIFY(o.settings.bComments);
     QCOMPARE(o.comments.value("a.jpg"), QStringLiteral("First line\r\nsecond"));
     QCOMPARE(o.comments.size(), 2);
+}
+
+void TestCliOptions::helpComesFromTheTable()
+{
+    const QString help = cliUsage();
+    QVERIFY(help.startsWith("Usage: tovi-cli [OPTION]... SOURCE DEST\n"));
+    for (const QString& line : help.split('\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    for (const Option& option : optionTable()) {
+        if (option.cli.form == CliForm::None)
+            continue;
+        const QString flag = QStringLiteral("  --") + QLatin1String(option.cli.flag);
+        QVERIFY2(help.contains(flag), option.cli.flag);
+    }
+    QVERIFY(help.contains("thumbnail box (default 200x200, sides 1..1000)"));
+    QVERIFY(help.contains("(default Arial,14)"));
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

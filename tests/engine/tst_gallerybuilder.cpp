@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "engine/GalleryBuilder.h"
+#include "engine/RunLog.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Orientation.h"
 #include "imaging/PixelMemory.h"
@@ -633,9 +634,9 @@ void TestGalleryBuilder::decodesEachImageOnce()
     m_host.options.FullHeight = 150;
     m_host.options.ThumbWidth = 60;
     m_host.options.ThumbHeight = 60;
-    const int before = JpegImage::decodeCount();
-    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
-    QCOMPARE(JpegImage::decodeCount() - before, 3);
+    GalleryBuilder builder(m_host);
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    QCOMPARE(builder.decodeCount(), 3);
 }
 
 namespace {
@@ -744,16 +745,16 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
         QDir().mkpath(m_dest);
         host.comments = {{true, QStringLiteral("first")}, {true, QStringLiteral("second")}};
         RunRecord result;
-        const int decodesBefore = JpegImage::decodeCount();
         const int blocksBefore = SpareBlocks::mappedCount();
+        GalleryBuilder builder(host, ahead);
         try {
-            result.ending = GalleryBuilder(host, ahead).run() == RunOutcome::Completed
+            result.ending = builder.run() == RunOutcome::Completed
                 ? QStringLiteral("completed") : QStringLiteral("aborted");
         } catch (const Error& error) {
             result.ending = error.message();
         }
         // Nothing is left running or holding memory once run() has returned.
-        result.decodes = JpegImage::decodeCount() - decodesBefore;
+        result.decodes = builder.decodeCount();
         if (SpareBlocks::mappedCount() != blocksBefore)
             result.ending += QStringLiteral(" with photo memory left");
         result.log = host.log;

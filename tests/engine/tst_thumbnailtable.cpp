@@ -142,7 +142,7 @@ void TestThumbnailTable::splitsTheTable()
     QFETCH(QString, pagesLine);
 
     writePhotos(images);
-    m_host.options.Columns = readIntegerText(columns, defaults::ColumnsFallback);
+    m_host.options.Columns = readIntegerText(columns, *optionNamed(u"Columns").textFallback);
     m_host.options.bMultiPages = multiPages;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
 
@@ -152,7 +152,7 @@ void TestThumbnailTable::splitsTheTable()
     }
     QVERIFY(!QFile::exists(m_dest + QStringLiteral("page%1.html").arg(pages.size() + 1)));
     QVERIFY(m_host.messagesLogged().contains(pagesLine + QStringLiteral(" will be created.")));
-    const int usedColumns = std::clamp(readIntegerText(columns, defaults::ColumnsFallback), 1, images);
+    const int usedColumns = std::clamp(readIntegerText(columns, *optionNamed(u"Columns").textFallback), 1, images);
     QVERIFY(page("index.html").contains(QStringLiteral("<td colspan=%1>").arg(usedColumns)));
 }
 

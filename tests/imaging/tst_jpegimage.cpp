@@ -284,17 +284,19 @@ private slots:
     {
         const QString path = m_dir.filePath("source.jpg");
         writeFileBytes(path, encoded(fixtures::gradient(35, 39), 80));
-        const int before = JpegImage::decodeCount();
+        int decodes = 0;
         JpegImage full;
+        full.countDecodesIn(&decodes);
         full.loadFromFile(path);
-        QCOMPARE(JpegImage::decodeCount(), before);
+        QCOMPARE(decodes, 0);
         Bitmap bitmap;
         full.copyToBitmap(bitmap);
         full.copyToBitmap(bitmap);
         JpegImage thumbnail;
+        thumbnail.countDecodesIn(&decodes);
         thumbnail.assign(full);
         thumbnail.copyToBitmap(bitmap);
-        QCOMPARE(JpegImage::decodeCount(), before + 1);
+        QCOMPARE(decodes, 1);
         QCOMPARE(bitmap.width(), 35);
     }
 
@@ -495,14 +497,15 @@ private slots:
         JpegFile file = readJpegFile(path);
         if (decode != QLatin1String("here"))
             decodeJpegFile(file, nullptr, decode == QLatin1String("ahead, turned"));
-        const int decodesBefore = JpegImage::decodeCount();
+        int decodes = 0;
         JpegImage image;
+        image.countDecodesIn(&decodes);
         image.setUpright(upright);
         image.load(std::move(file));
         QCOMPARE(image.orientation(), orientation);
         QCOMPARE(QSize(image.width(), image.height()), expected.size());
         const Bitmap& picture = image.decodedBitmap();
-        QCOMPARE(JpegImage::decodeCount(), decodesBefore + (decode == QLatin1String("here") ? 1 : 0));
+        QCOMPARE(decodes, decode == QLatin1String("here") ? 1 : 0);
         QCOMPARE(QSize(picture.width(), picture.height()), expected.size());
         QCOMPARE(fixtures::quarterColours([&](int x, int y) { return picture.pixel(x, y); }, picture.width(),
                                 picture.height()),

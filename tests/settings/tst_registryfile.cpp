@@ -112,10 +112,10 @@ void TestRegistryFile::namesIgnoreCaseAndKeepSpelling()
         "",
     }));
     QCOMPARE(parsed.problemCount, 0);
-    QCOMPARE(readStoredOptions(parsed.tree).FontSize, 16);
+    QCOMPARE(readStoredOptions(parsed.tree).overlayFont.points, 16);
 
     RegistryTree tree = parsed.tree;
-    writeStoredOptions(tree, StoredOptions());
+    writeStoredOptions(tree, storedFirstStart());
     const QString written = QString::fromUtf8(writeRegistryFile(tree));
     // The existing section and value keep their names; new keys take the existing spelling.
     QVERIFY(written.contains("[HKEY_CURRENT_USER\\SOFTWARE\\norvane\\TOVI\\Textoverlay]\r\n"
@@ -142,7 +142,7 @@ void TestRegistryFile::unknownKeysAndValuesKept()
         "\"Later\"=dword:00000007",
     };
     RegistryTree tree = parseRegistryFile(regFile(otherKey + toviHead)).tree;
-    StoredOptions options;
+    GallerySettings options = storedFirstStart();
     options.ThumbWidth = 300;
     writeStoredOptions(tree, options);
     const QString written = QString::fromUtf8(writeRegistryFile(tree));

@@ -8,8 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tovi;
@@ -30,6 +37,9 @@ private slots:
     void failedSaveLeavesFileWhole_data();
     void failedSaveLeavesFileWhole();
     void missingFolders();
+    void namedPipeIsNeitherWaitedOnNorWrittenThrough();
+    void symbolicLinks_data();
+    void symbolicLinks();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -40,9 +50,9 @@ namespace {
 
 const QString thumbKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\Thumb]";
 
-StoredOptions changedOptions(const QString& source, const QString& destination)
+GallerySettings changedOptions(const QString& source, const QString& destination)
 {
-    StoredOptions o;
+    GallerySettings o = storedFirstStart();
     o.SourceDir = source;
     o.DestinationDir = destination;
     o.ThumbWidth = 150;
@@ -58,15 +68,15 @@ StoredOptions changedOptions(const QString& source, const QString& destination)
     o.FullQuality = 95;
     o.bTextOverlay = true;
     o.OverlayText = "© 2026 \"Ana\" \\ C:\\\nline two";
-    o.FontName = "DejaVu Sans";
-    o.FontSize = 22;
+    o.overlayFont.face = "DejaVu Sans";
+    o.overlayFont.points = 22;
     o.bImageHTML = false;
     o.bComments = true;
     o.bMultiPages = false;
     o.bLoadIndex = false;
     o.Columns = 3;
     o.Rows = 9;
-    o.IndexType = 3;
+    o.IndexType = IndexChoice::Other;
     o.ThumbIndexName = "start.htm";
     o.bImageCountInTitle = false;
     o.bUpright = false;
@@ -96,9 +106,9 @@ void TestSettingsStore::standardPathFollowsXdg()
 void TestSettingsStore::firstStartWritesNothing()
 {
     const LoadResult loaded = SettingsStore(m_path).load();
-    QVERIFY(loaded.options == StoredOptions());
-    QCOMPARE(loaded.options.ThumbWidth, 200);
-    QCOMPARE(loaded.options.SourceDir, QDir::homePath());
+    QVERIFY(loaded.settings == storedFirstStart());
+    QCOMPARE(loaded.settings.ThumbWidth, 200);
+    QCOMPARE(loaded.settings.SourceDir, QDir::homePath());
     QCOMPARE(loaded.message, QString());
     QCOMPARE(loaded.statusText, QString());
     QVERIFY(!QFileInfo::exists(m_dir->filePath("Norvane")));
@@ -106,7 +116,7 @@ void TestSettingsStore::firstStartWritesNothing()
 
 void TestSettingsStore::firstCloseWritesEveryValue()
 {
-    StoredOptions options;
+    GallerySettings options;
     options.SourceDir = "/photos/2026";
     options.DestinationDir = "/web/gallery ";
     const SaveResult saved = SettingsStore(m_path).save(options);
@@ -162,18 +172,18 @@ void TestSettingsStore::firstCloseWritesEveryValue()
 void TestSettingsStore::changedOptionsSurvive()
 {
     QVERIFY(QDir(m_dir->path()).mkpath("src") && QDir(m_dir->path()).mkpath("dest"));
-    const StoredOptions options = changedOptions(m_dir->filePath("src"), m_dir->filePath("dest"));
+    const GallerySettings options = changedOptions(m_dir->filePath("src"), m_dir->filePath("dest"));
     QVERIFY(SettingsStore(m_path).save(options).saved);
     const LoadResult loaded = SettingsStore(m_path).load();
     QCOMPARE(loaded.message, QString());
     QCOMPARE(loaded.statusText, QString());
-    QVERIFY(loaded.options == options);
+    QVERIFY(loaded.settings == options);
 }
 
 void TestSettingsStore::closeKeepsWhatWasWrittenSince()
 {
     const SettingsStore store(m_path);
-    StoredOptions first;
+    GallerySettings first;
     first.ThumbWidth = 111;
     QVERIFY(store.save(first).saved);
 
@@ -184,7 +194,7 @@ void TestSettingsStore::closeKeepsWhatWasWrittenSince()
     other.tree.createKey(MainKeyPath + "\\Resize\\Thumb").setValue(RegistryValue::dword("Width", 999));
     writeFileBytes(m_path, writeRegistryFile(other.tree));
 
-    StoredOptions last;
+    GallerySettings last;
     last.ThumbWidth = 222;
     QVERIFY(store.save(last).saved);
     const ParsedRegistryFile written = parseRegistryFile(fileBytes(m_path));
@@ -219,10 +229,10 @@ void TestSettingsStore::damagedFileKeptAside()
     for (const QString& aside : {m_path + ".bad", m_path + ".bad.2"}) {
         writeFileBytes(m_path, bytes);
         const LoadResult loaded = store.load();
-        QCOMPARE(loaded.options.ThumbWidth, thumbWidth);
+        QCOMPARE(loaded.settings.ThumbWidth, thumbWidth);
         QCOMPARE(loaded.message, msg::FileDamaged.arg(m_path) + '\n' + damage + '\n' + msg::KeptAtClose.arg(aside));
 
-        const SaveResult saved = store.save(loaded.options);
+        const SaveResult saved = store.save(loaded.settings);
         QVERIFY(saved.saved);
         QCOMPARE(saved.keptAs, aside);
         QCOMPARE(fileBytes(aside), bytes);
@@ -237,16 +247,16 @@ void TestSettingsStore::unreadableFileMovedAside()
     writeFileBytes(m_path + "/inside", "kept");
     const SettingsStore store(m_path);
     const LoadResult loaded = store.load();
-    QVERIFY(loaded.options == StoredOptions());
+    QVERIFY(loaded.settings == storedFirstStart());
     QVERIFY2(loaded.message.startsWith(msg::FileUnreadable.arg(m_path, "").section(':', 0, 0)),
              qPrintable(loaded.message));
     QVERIFY(loaded.message.endsWith('\n' + msg::KeptAtClose.arg(m_path + ".bad")));
 
-    const SaveResult saved = store.save(loaded.options);
+    const SaveResult saved = store.save(loaded.settings);
     QVERIFY2(saved.saved, qPrintable(saved.message));
     QCOMPARE(saved.keptAs, m_path + ".bad");
     QCOMPARE(fileBytes(m_path + ".bad/inside"), QByteArray("kept"));
-    QVERIFY(store.load().options == StoredOptions());
+    QVERIFY(store.load().settings == storedFirstStart());
     QCOMPARE(store.load().message, QString());
 }
 
@@ -297,11 +307,11 @@ void TestSettingsStore::failedSaveLeavesFileWhole()
         small.rlim_cur = 100;
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        saved = SettingsStore(m_path).save(StoredOptions());
+        saved = SettingsStore(m_path).save(storedFirstStart());
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, oldHandler);
     } else {
-        saved = SettingsStore(m_path).save(StoredOptions());
+        saved = SettingsStore(m_path).save(storedFirstStart());
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -329,8 +339,8 @@ void TestSettingsStore::missingFolders()
         "\"DestinationDir\"=\"" + notAFolder + "\"",
     }));
     LoadResult loaded = SettingsStore(m_path).load();
-    QCOMPARE(loaded.options.SourceDir, QString());
-    QCOMPARE(loaded.options.DestinationDir, QString());
+    QCOMPARE(loaded.settings.SourceDir, QString());
+    QCOMPARE(loaded.settings.DestinationDir, QString());
     QCOMPARE(loaded.missingSourceDir, gone);
     QCOMPARE(loaded.missingDestinationDir, notAFolder);
     QCOMPARE(loaded.statusText, "Stored folders not found: " + gone + " and " + notAFolder);
@@ -340,10 +350,89 @@ void TestSettingsStore::missingFolders()
     writeFileBytes(m_path, regFile({"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]", "\"SourceDir\"=\"\"",
                                     "\"DestinationDir\"=\"" + m_dir->path() + "\""}));
     loaded = SettingsStore(m_path).load();
-    QCOMPARE(loaded.options.SourceDir, QString());
-    QCOMPARE(loaded.options.DestinationDir, m_dir->path());
+    QCOMPARE(loaded.settings.SourceDir, QString());
+    QCOMPARE(loaded.settings.DestinationDir, m_dir->path());
     QCOMPARE(loaded.missingSourceDir, QString());
     QCOMPARE(loaded.statusText, QString());
+}
+
+void TestSettingsStore::namedPipeIsNeitherWaitedOnNorWrittenThrough()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath("Norvane")));
+    const QByteArray pipe = QFile::encodeName(m_path);
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    // A reader stuck in open() is let go after two seconds, so the fault shows as a slow
+    // start instead of a hung test.
+    std::atomic<bool> loaded = false;
+    std::thread rescuer([&] {
+        for (int waited = 0; waited < 2000 && !loaded; waited += 20)
+            QThread::msleep(20);
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const SettingsStore store(m_path);
+    const LoadResult result = store.load();
+    const qint64 took = timer.elapsed();
+    loaded = true;
+    rescuer.join();
+    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    QVERIFY2(result.message.contains("Not a regular file"), qPrintable(result.message));
+    QVERIFY(result.settings == storedFirstStart());
+
+    // The close moves the pipe aside, unopened, and writes a file of its own.
+    const SaveResult saved = store.save(storedFirstStart());
+    QVERIFY2(saved.saved, qPrintable(saved.message));
+    QCOMPARE(saved.keptAs, m_path + ".bad");
+    QVERIFY(QFileInfo(m_path).isFile());
+    QVERIFY(!QFileInfo(m_path + ".bad").isFile());
+    QCOMPARE(store.load().message, QString());
+}
+
+void TestSettingsStore::symbolicLinks_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("followed");
+    QTest::addColumn<bool>("keptAside");
+    // Settings kept in a folder of dotfiles.
+    QTest::newRow("to a settings file") << regFile({thumbKey, "\"Width\"=dword:000000fa"}) << true << false;
+    QTest::newRow("to a damaged settings file")
+        << regFile({thumbKey, "\"Width\"=dword:000000fa", "damage"}) << true << true;
+    QTest::newRow("to another file") << QByteArray("root:x:0:0:root:/root:/bin/bash\n") << false << true;
+    QTest::newRow("to an empty file") << QByteArray() << false << false;
+}
+
+void TestSettingsStore::symbolicLinks()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(bool, followed);
+    QFETCH(bool, keptAside);
+    QVERIFY(QDir().mkpath(m_dir->filePath("Norvane")));
+    QVERIFY(QDir().mkpath(m_dir->filePath("dotfiles")));
+    const QString targetPath = m_dir->filePath("dotfiles/target");
+    writeFileBytes(targetPath, target);
+    QVERIFY(QFile::link(targetPath, m_path));
+
+    const SettingsStore store(m_path);
+    const LoadResult loaded = store.load();
+    QCOMPARE(loaded.settings.ThumbWidth, followed ? 250 : 200);
+    QCOMPARE(loaded.message.isEmpty(), !keptAside);
+
+    GallerySettings changed = storedFirstStart();
+    changed.ThumbWidth = 300;
+    const SaveResult saved = store.save(changed);
+    QVERIFY2(saved.saved, qPrintable(saved.message));
+    QCOMPARE(saved.keptAs, keptAside ? m_path + ".bad" : QString());
+    if (keptAside)
+        QCOMPARE(fileBytes(m_path + ".bad"), target);
+    // Followed, the link stays and what it leads to is replaced; otherwise the link itself is.
+    QCOMPARE(QFileInfo(m_path).isSymLink(), followed);
+    if (!followed)
+        QCOMPARE(fileBytes(targetPath), target);
+    QCOMPARE(store.load().settings.ThumbWidth, 300);
+    QCOMPARE(store.load().message, QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -5,7 +5,7 @@
 
 using namespace tovi;
 
-// The reading rules of the 26 stored values, on key trees made in code.
+// The reading rules of the 29 stored values, on key trees made in code.
 class TestStoredOptions : public QObject {
     Q_OBJECT
 private slots:
@@ -17,10 +17,11 @@ private slots:
 
 namespace {
 
-const StoredOption& row(const QString& section, const QString& name)
+const Option& row(const QString& section, const QString& name)
 {
-    for (const StoredOption& option : storedOptionTable()) {
-        if (section == QLatin1String(option.section) && name == QLatin1String(option.name))
+    for (const Option& option : optionTable()) {
+        if (option.isStored() && section == QLatin1String(option.stored.section)
+            && name == QLatin1String(option.stored.name))
             return option;
     }
     qFatal("no stored option %s", qPrintable(name));
@@ -123,18 +124,18 @@ void TestStoredOptions::readsOneValue()
     RegistryTree tree = treeWith(section, RegistryValue::dword("Unknown", 1));
     if (present)
         tree.createKey(sectionPath(row(section, stored.name))).setValue(stored);
-    const StoredOptions options = readStoredOptions(tree, &notes);
+    const GallerySettings options = readStoredOptions(tree, &notes);
     QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
 
     // The value read, and every other value at its default.
-    StoredOptions expected;
-    const StoredOption& option = row(section, stored.name);
-    if (const auto* t = std::get_if<QString StoredOptions::*>(&option.field))
-        expected.**t = loaded.toString();
-    else if (const auto* n = std::get_if<int StoredOptions::*>(&option.field))
-        expected.**n = loaded.toInt();
+    GallerySettings expected = storedFirstStart();
+    const Option& option = row(section, stored.name);
+    if (option.kind == OptionKind::Text)
+        option.field.set(expected, loaded.toString());
+    else if (option.kind == OptionKind::Flag)
+        option.field.set(expected, loaded.toBool());
     else
-        expected.*std::get<bool StoredOptions::*>(option.field) = loaded.toBool();
+        option.field.set(expected, loaded.toInt());
     QVERIFY(options == expected);
 }
 
@@ -145,7 +146,7 @@ void TestStoredOptions::wrongKindDoesNotStopLoading()
     html.setValue(RegistryValue::dword("Columns", 500));
     html.setValue(RegistryValue::dword("bImageCountInTitle", 0));
     QStringList notes;
-    const StoredOptions options = readStoredOptions(tree, &notes);
+    const GallerySettings options = readStoredOptions(tree, &notes);
     QCOMPARE(options.ThumbWidth, 200);
     QCOMPARE(options.Columns, 100);
     QCOMPARE(options.bImageCountInTitle, false);
@@ -158,7 +159,7 @@ void TestStoredOptions::writesEveryValueOfItsKind()
     // Over values of other kinds, the written ones take their table kind.
     RegistryTree tree = treeWith("Resize\\Thumb", RegistryValue::text("Width", "250"));
     tree.createKey(MainKeyPath + "\\HTML").setValue(binaryValue("bComments", "\x01"));
-    StoredOptions options;
+    GallerySettings options = storedFirstStart();
     options.ThumbWidth = 321;
     options.bComments = true;
     options.OverlayText = "line\nbreak";
@@ -170,7 +171,7 @@ void TestStoredOptions::writesEveryValueOfItsKind()
     int written = 0;
     for (const RegistryKey& key : tree.keys())
         written += key.values().size();
-    QCOMPARE(written, StoredOptionCount);
+    QCOMPARE(written, 29);
     const RegistryValue* width = tree.findKey(MainKeyPath + "\\Resize\\Thumb")->value("Width");
     QCOMPARE(width->type, quint32(RegDword));
     QCOMPARE(tree.findKey(MainKeyPath + "\\HTML")->value("bComments")->dwordData().value_or(-1), 1);

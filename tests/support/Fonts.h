@@ -2,6 +2,8 @@
 
 #include "imaging/OverlayFont.h"
 
+#include <QRgb>
+
 // An overlay font with every field given, for test tables.
 inline tovi::OverlayFont makeFont(const QString& face, int points, bool bold, bool italic,
                                   bool underline, bool strikeOut, QRgb color)

@@ -29,6 +29,8 @@ struct ScriptedDialogs : tovi::Dialogs {
     QList<QColor> colorAnswers;              // popped per colour dialog; cancel when empty
     QStringList pictureRequests;             // the file each picture dialog started at
     QStringList pictureAnswers;              // popped per picture dialog; cancel when empty
+    QStringList commentRequests;             // "image name|number|count" per comment dialog
+    QList<tovi::ImageComment> commentAnswers; // popped per comment dialog; Cancel when empty
     // Runs as a box is shown, before it is answered: what the user could see then.
     std::function<void(const Box&)> onBox;
 
@@ -65,6 +67,12 @@ struct ScriptedDialogs : tovi::Dialogs {
     {
         pictureRequests << lastFile;
         return pictureAnswers.isEmpty() ? QString() : pictureAnswers.takeFirst();
+    }
+    tovi::ImageComment askImageComment(tovi::ImageText&, const QString&, const QString& imageName,
+                                       int imageNo, int imageCount) override
+    {
+        commentRequests << QStringLiteral("%1|%2|%3").arg(imageName).arg(imageNo).arg(imageCount);
+        return commentAnswers.isEmpty() ? tovi::ImageComment() : commentAnswers.takeFirst();
     }
     void openUrl(const QUrl& url) override { opened << url; }
     void beep() override { ++beeps; }

@@ -1,3 +1,4 @@
+#include "MainDriving.h"
 #include "ui/ImageText.h"
 
 #include "common/Error.h"
@@ -74,13 +75,8 @@ private:
     // Asks through the real dialog; drive runs while it is modal and must close it.
     ImageComment ask(const std::function<void()>& drive, const QString& name = "photo.jpg",
                      int imageNo = 3, int imageCount = 12);
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_dialog->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
+    template <typename T = QWidget>
+    T* child(const char* name) const { return findControl<T>(*m_dialog, name); }
 
     QTemporaryDir m_dir;
     QString m_dest;

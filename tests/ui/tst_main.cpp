@@ -6,6 +6,7 @@
 #include "ui/ImageText.h"
 #include "ui/Main.h"
 #include "ui/PictureView.h"
+#include "ui/SourceBrowser.h"
 #include "ui/UpDown.h"
 
 #include <QAbstractButton>
@@ -57,13 +58,7 @@ private slots:
 
 private:
     template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* widget = m_main->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
+    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     // Types folder into the source path edit and presses Enter; waits for the panel.
     QStringList listedNames() const;
     void leaveDestination();
@@ -337,7 +332,7 @@ void TestMain::fileFilter()
 {
     QFETCH(QString, path);
     QFETCH(bool, listed);
-    QCOMPARE(Main::fileViewAddFolder(path), listed);
+    QCOMPARE(tovi::SourceBrowser::fileViewAddFolder(path), listed);
 }
 
 void TestMain::opensOnAFolderGiven()
@@ -509,9 +504,9 @@ void TestMain::destinationDialog()
     QCOMPARE(m_dialogs.folderRequests,
              QStringList({"Select destination|" + m_dir->path(), "Select destination|"}));
     QCOMPARE(dest->text(), QStringLiteral("~/missing-folder-of-a-test"));
-    QCOMPARE(Main::userPath("~/x"), QDir::homePath() + "/x");
-    QCOMPARE(Main::userPath("web/x"), QDir::homePath() + "/web/x");
-    QCOMPARE(Main::userPath("/web/x"), QStringLiteral("/web/x"));
+    QCOMPARE(tovi::userPath("~/x"), QDir::homePath() + "/x");
+    QCOMPARE(tovi::userPath("web/x"), QDir::homePath() + "/web/x");
+    QCOMPARE(tovi::userPath("/web/x"), QStringLiteral("/web/x"));
 }
 
 void TestMain::preview()

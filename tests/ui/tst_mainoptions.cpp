@@ -80,13 +80,7 @@ private slots:
 
 private:
     template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* widget = m_main->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
+    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     tovi::GallerySettings settings() const
     {
         return tovi::WindowHost(*m_main).settings(tovi::ReadMoment::RunStart);
@@ -170,46 +164,54 @@ void TestMainOptions::qualityMirrors()
 
 void TestMainOptions::enablingRules_data()
 {
-    // Clicks in order; then the states expected: "name" enabled, "!name" disabled,
-    // "name*" checked.
+    // Clicks in order; then the states expected, in controlState's notation.
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("sizeBackground"); // the full-size boxes' base colour, -1 unchecked
     QTest::addColumn<QString>("infoLine");   // the panel's page line, "" unchecked
     QTest::newRow("resize to")
-        << QStringList{"rbtnResizeFull"} << QStringList{"edWidthFull", "edHeightFull"}
+        << QStringList{"rbtnResizeFull"}
+        << QStringList{"edWidthFull:enabled=enabled", "edHeightFull:enabled=enabled"}
         << int(QPalette::Base) << "";
     QTest::newRow("keep original size")
-        << QStringList{"rbtnResizeFull", "rbtnKeepSize"} << QStringList{"!edWidthFull", "!edHeightFull"}
+        << QStringList{"rbtnResizeFull", "rbtnKeepSize"}
+        << QStringList{"edWidthFull:enabled=disabled", "edHeightFull:enabled=disabled"}
         << int(QPalette::Window) << "";
     QTest::newRow("multiple pages")
-        << QStringList{"chkHTMLPages"} << QStringList{"edHTMLRows", "udHTMLRows"} << -1
+        << QStringList{"chkHTMLPages"}
+        << QStringList{"edHTMLRows:enabled=enabled", "udHTMLRows:enabled=enabled"} << -1
         << "0 pages, each with 5 columns and 6 rows";
     QTest::newRow("one page again")
-        << QStringList{"chkHTMLPages", "chkHTMLPages"} << QStringList{"!edHTMLRows", "!udHTMLRows"} << -1
+        << QStringList{"chkHTMLPages", "chkHTMLPages"}
+        << QStringList{"edHTMLRows:enabled=disabled", "udHTMLRows:enabled=disabled"} << -1
         << "1 page with 5 columns and 0 rows";
     QTest::newRow("default.asp")
         << QStringList{"rbtnThumbPageName2"}
-        << QStringList{"chkPasswordProtected", "!edPassword", "!edThumbpageName"} << -1 << "";
+        << QStringList{"chkPasswordProtected:enabled=enabled", "edPassword:enabled=disabled",
+                       "edThumbpageName:enabled=disabled"} << -1 << "";
     QTest::newRow("password checked")
         << QStringList{"rbtnThumbPageName2", "chkPasswordProtected"}
-        << QStringList{"chkPasswordProtected*", "edPassword"} << -1 << "";
+        << QStringList{"chkPasswordProtected=checked", "edPassword:enabled=enabled"} << -1 << "";
     QTest::newRow("password kept under index.html")
         << QStringList{"rbtnThumbPageName2", "chkPasswordProtected", "rbtnThumbPageName1"}
-        << QStringList{"!chkPasswordProtected", "chkPasswordProtected*", "edPassword", "!edThumbpageName"}
+        << QStringList{"chkPasswordProtected:enabled=disabled", "chkPasswordProtected=checked",
+                       "edPassword:enabled=enabled", "edThumbpageName:enabled=disabled"}
         << -1 << "";
     QTest::newRow("other name")
-        << QStringList{"rbtnThumbPageName3"} << QStringList{"edThumbpageName", "!chkPasswordProtected"}
+        << QStringList{"rbtnThumbPageName3"}
+        << QStringList{"edThumbpageName:enabled=enabled", "chkPasswordProtected:enabled=disabled"}
         << -1 << "";
     QTest::newRow("password unchecked")
         << QStringList{"rbtnThumbPageName2", "chkPasswordProtected", "chkPasswordProtected"}
-        << QStringList{"!edPassword"} << -1 << "";
+        << QStringList{"edPassword:enabled=disabled"} << -1 << "";
     QTest::newRow("thumbnail pages only")
         << QStringList{"chkImageText", "rbtnNoFullsize"}
-        << QStringList{"!chkImageText", "chkImageText*", "chkImageCountInTitle"} << -1 << "";
+        << QStringList{"chkImageText:enabled=disabled", "chkImageText=checked",
+                       "chkImageCountInTitle:enabled=enabled"} << -1 << "";
     QTest::newRow("image pages again")
         << QStringList{"chkImageText", "rbtnNoFullsize", "rbtnHTMLForFullImages"}
-        << QStringList{"chkImageText", "chkImageText*", "chkImageCountInTitle"} << -1 << "";
+        << QStringList{"chkImageText:enabled=enabled", "chkImageText=checked",
+                       "chkImageCountInTitle:enabled=enabled"} << -1 << "";
 }
 
 void TestMainOptions::enablingRules()
@@ -220,15 +222,9 @@ void TestMainOptions::enablingRules()
     QFETCH(QString, infoLine);
     for (const QString& name : clicks)
         child<QAbstractButton>(name.toLatin1().constData())->click();
-    for (QString state : expected) {
-        const bool disabled = state.startsWith(QLatin1Char('!'));
-        const bool checked = state.endsWith(QLatin1Char('*'));
-        state.remove(QLatin1Char('!')).remove(QLatin1Char('*'));
-        QWidget* widget = child(state.toLatin1().constData());
-        if (checked)
-            QVERIFY2(qobject_cast<QAbstractButton*>(widget)->isChecked(), qPrintable(state));
-        else
-            QVERIFY2(widget->isEnabled() == !disabled, qPrintable(state));
+    for (const QString& state : expected) {
+        const QString what = state.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(what + QLatin1Char('=') + controlState(*m_main, what), state);
     }
     if (sizeBackground >= 0) {
         const QColor expectedColor = m_main->palette().color(QPalette::Active, QPalette::ColorRole(sizeBackground));

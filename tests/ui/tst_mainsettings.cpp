@@ -66,15 +66,8 @@ private:
     void open() { open(m_path); }
     void closeWindow();
     template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* widget = m_main->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
-    // "name" gives the control's value as text, "name:enabled" whether it is enabled.
-    QString state(const QString& what) const;
+    T* child(const char* name) const { return findControl<T>(*m_main, name); }
+    QString state(const QString& what) const { return controlState(*m_main, what); }
     // "Section|Name" of the written file: a text as it is, a DWORD in decimal.
     QString written(const QString& what) const;
     void writeStore(const QStringList& lines);
@@ -127,25 +120,6 @@ void TestMainSettings::closeWindow()
     QVERIFY(m_main->close());
     QVERIFY(!m_main->isVisible());
     m_main.reset();
-}
-
-QString TestMainSettings::state(const QString& what) const
-{
-    const QStringList parts = what.split(':');
-    const QWidget* widget = child(parts[0].toLatin1().constData());
-    if (parts.size() > 1)
-        return widget->isEnabled() ? "enabled" : "disabled";
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
-        return button->isChecked() ? "checked" : "unchecked";
-    if (const auto* box = qobject_cast<const QSpinBox*>(widget))
-        return box->text();
-    if (const auto* bar = qobject_cast<const QSlider*>(widget))
-        return QString::number(bar->value());
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return edit->text();
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text();
-    return "<no value>";
 }
 
 QString TestMainSettings::written(const QString& what) const

@@ -44,13 +44,7 @@ private slots:
 
 private:
     template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* widget = m_main->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
+    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     void browseTo(const QString& folder);
     // Each run must leave everything outside the destination as it was, the photos above all.
     void create()
@@ -328,27 +322,16 @@ void TestWindowHost::closeDuringARun()
 void TestWindowHost::commentsTypedInTheDialog()
 {
     child<QAbstractButton>("chkImageText")->setChecked(true);
-    tovi::ImageText* dialog = m_main->imageText();
-    QStringList shown;
-    // Answers the dialog whenever it is up: a comment for the first image, Cancel All next.
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        if (!dialog->isVisible() || QApplication::activeModalWidget() != dialog)
-            return;
-        shown << dialog->windowTitle();
-        auto* text = dialog->findChild<QPlainTextEdit*>("memText");
-        if (shown.size() == 1) {
-            text->setPlainText("First line\nsecond");
-            dialog->findChild<QAbstractButton*>("btnOk")->click();
-        } else {
-            dialog->findChild<QAbstractButton*>("btnCancelAll")->click();
-        }
-    });
-    driver.start(20);
+    // A comment for the first image, Cancel All at the second.
+    tovi::ImageComment first;
+    first.accepted = true;
+    first.comment = "First line\r\nsecond";
+    tovi::ImageComment cancelAll;
+    cancelAll.cancelAll = true;
+    m_dialogs.commentAnswers = {first, cancelAll};
     create();
-    driver.stop();
 
-    QCOMPARE(shown.size(), 2);
+    QCOMPARE(m_dialogs.commentRequests, QStringList({"a.jpg|1|3", "b.jpg|2|3"}));
     QVERIFY(fileBytes(m_dest + "/a.html").contains("<br>First line\r\nsecond"));
     QVERIFY(!fileBytes(m_dest + "/b.html").contains("First line"));
     QVERIFY(!fileBytes(m_dest + "/c.html").contains("First line"));

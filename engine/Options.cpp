@@ -1,0 +1,244 @@
+#include "engine/Options.h"
+
+#include <QtGlobal>
+#include <array>
+
+namespace tovi {
+
+namespace {
+
+using S = GallerySettings;
+using K = OptionKind;
+using M = ReadMoment;
+using F = CliForm;
+
+#define FIELD(member) .name = #member, .field = fieldOf<&S::member>()
+
+constexpr OptionChoice indexChoices[] = {
+    {1, "index.html", "index.html", "rbtnThumbPageName1"},
+    {2, "default.asp", "default.asp", "rbtnThumbPageName2"},
+    {3, "other", "Other:", "rbtnThumbPageName3"},
+};
+
+// The overlay font is one value of the window (its dialog) and of tovi-cli (--font);
+// the options file keeps only its face and size.
+constexpr OptionField fontFace = {
+    [](const S& s) -> OptionValue { return s.overlayFont.face; },
+    [](S& s, const OptionValue& value) { s.overlayFont.face = std::get<QString>(value); }};
+constexpr OptionField fontSize = {
+    [](const S& s) -> OptionValue { return s.overlayFont.points; },
+    [](S& s, const OptionValue& value) { s.overlayFont.points = std::get<int>(value); }};
+
+std::span<const Option> rows()
+{
+    static const Option table[] = {
+        // Folders.
+        {FIELD(SourceDir), .kind = K::Text, .moment = M::RunStart, .control = "dirView",
+         .explicitWindow = true, .stored = {"", "SourceDir"},
+         .note = "the folder selected in the tree; tovi-cli's SOURCE. Stored as shown, the home "
+                 "folder at a first start; a stored folder that is not there is kept"},
+        {FIELD(DestinationDir), .kind = K::Text, .moment = M::RunStart, .control = "edDestPath",
+         .explicitWindow = true, .stored = {"", "DestinationDir"},
+         .note = "the destination edit as typed, read from the home folder; tovi-cli's DEST. "
+                 "Stored as typed, as SourceDir"},
+
+        // Thumbnails.
+        {FIELD(ThumbWidth), .kind = K::Integer, .moment = M::BeforeImage, .control = "edWidthThumb",
+         .designed = 120, .reset = true, .min = 1, .max = 1000, .textFallback = 1,
+         .stored = {"Resize\\Thumb", "Width"},
+         .cli = {F::Size, "thumb-size", "WxH", "thumbnail box (default {default}, sides {min}..{max})"}},
+        {FIELD(ThumbHeight), .kind = K::Integer, .moment = M::BeforeImage, .control = "edHeightThumb",
+         .designed = 120, .reset = true, .min = 1, .max = 1000, .textFallback = 1,
+         .stored = {"Resize\\Thumb", "Height"}, .note = "tovi-cli: the height of --thumb-size"},
+        {FIELD(ThumbPrefix), .kind = K::Text, .moment = M::BeforeImage, .control = "edPrefixThumb", .reset = true,
+         .fileNamePart = true, .stored = {"Resize\\Thumb", "Prefix"},
+         .cli = {F::Text, "thumb-prefix", "TEXT", "put before each thumbnail's name (default none)"}},
+        {FIELD(ThumbSuffix), .kind = K::Text, .moment = M::BeforeImage, .control = "edSuffixThumb", .reset = true,
+         .fileNamePart = true, .stored = {"Resize\\Thumb", "Suffix"},
+         .cli = {F::Text, "thumb-suffix", "TEXT",
+                 "put after each thumbnail's base name (default {default})"}},
+        {FIELD(ThumbQuality), .kind = K::Integer, .moment = M::BeforeImage,
+         .control = "tBarQualityThumb", .reset = true, .min = QualityMin, .max = QualityMax, .stored = {"Resize\\Thumb", "Quality"},
+         .cli = {F::Number, "thumb-quality", "N", "thumbnail JPEG quality {min}..{max} (default {default})"}},
+        {FIELD(NoThumbEnlarge), .kind = K::Flag, .moment = M::BeforeImage,
+         .control = "chkNoThumbEnlarge", .reset = true, .stored = {"Resize\\Thumb", "NoThumbEnlarge"},
+         .cli = {F::Flag, "thumb-enlarge", "", "enlarge thumbnails of small photos too", false}},
+
+        // Full-size images.
+        {FIELD(bResize), .kind = K::Flag, .moment = M::RunStart, .control = "rbtnResizeFull",
+         .designed = false, .reset = true, .stored = {"Resize\\Full", "bResize"},
+         .cli = {F::Flag, "keep-size", "", "keep full-size images at their original size", false}},
+        {FIELD(FullWidth), .kind = K::Integer, .moment = M::BeforeImage, .control = "edWidthFull",
+         .designed = 500, .reset = true, .min = 1, .max = 10000, .textFallback = 1,
+         .stored = {"Resize\\Full", "Width"},
+         .cli = {F::Size, "full-size", "WxH", "full-size box (default {default}, sides {min}..{max})"}},
+        {FIELD(FullHeight), .kind = K::Integer, .moment = M::BeforeImage, .control = "edHeightFull",
+         .designed = 500, .reset = true, .min = 1, .max = 10000, .textFallback = 1,
+         .stored = {"Resize\\Full", "Height"}, .note = "tovi-cli: the height of --full-size"},
+        {FIELD(NoFullEnlarge), .kind = K::Flag, .moment = M::BeforeImage,
+         .control = "chkNoFullEnlarge", .reset = true, .stored = {"Resize\\Full", "NoFullEnlarge"},
+         .cli = {F::Flag, "full-enlarge", "", "enlarge full-size images of small photos too", false}},
+        {FIELD(FullQuality), .kind = K::Integer, .moment = M::AfterHeader,
+         .control = "tBarQualityFull", .designed = QualityKeepsEncoderDefault, .reset = true, .min = QualityMin, .max = QualityMax,
+         .stored = {"Resize\\Full", "Quality"},
+         .cli = {F::Number, "full-quality", "N",
+                 "full-size JPEG quality {min}..{max} (default {default}; 100 means 90)"}},
+
+        // The text overlay. Its section was always read as "Textoverlay"; key names ignore
+        // case, so both spellings are this section.
+        {FIELD(bTextOverlay), .kind = K::Flag, .moment = M::RunStart, .control = "chkTextOverlay", .reset = true,
+         .stored = {"TextOverlay", "Enabled_Full"}, .note = "tovi-cli: on with --text"},
+        {FIELD(OverlayText), .kind = K::Text, .moment = M::RunStart, .control = "edTextOverlay",
+         .stored = {"TextOverlay", "Text"},
+         .cli = {F::Explicit, "text", "TEXT", "stamp TEXT on every full-size image"},
+         .note = "tovi-cli: --text also turns the text overlay on"},
+        {.name = "FontName", .field = fontFace, .kind = K::Text, .moment = M::BeforeImage,
+         .control = "txtOverlayFontName", .explicitWindow = true,
+         .stored = {"TextOverlay", "FontName"},
+         .cli = {F::Explicit, "font", "FONT",
+                 "the text's font: FACE,POINTS and any of bold, italic, underline, "
+                 "strikeout, #RRGGBB, comma-separated (default {FontName},{FontSize})"},
+         .note = "the font dialog's face; --font gives the whole font. Style and colour are not "
+                 "stored: every start shows them as designed"},
+        {.name = "FontSize", .field = fontSize, .kind = K::Integer, .moment = M::BeforeImage,
+         .control = "txtOverlayFontSize", .explicitWindow = true, .min = 1, .max = 512,
+         .stored = {"TextOverlay", "FontSize"}, .note = "the font dialog's size; part of --font"},
+
+        // The picture overlay: not stored, so every start shows it off and empty.
+        {FIELD(bImageOverlay), .kind = K::Flag, .moment = M::RunStart, .control = "chkImageOverlay",
+         .note = "not stored; tovi-cli: on with --picture"},
+        {FIELD(OverlayPicture), .kind = K::Text, .moment = M::RunStart, .control = "edOverlayPicture",
+         .explicitWindow = true,
+         .cli = {F::Explicit, "picture", "FILE", "stamp the GIF picture FILE on every full-size image"},
+         .note = "not stored; the file last chosen in the picture dialog; --picture also turns "
+                 "the overlay on"},
+
+        // Pages. Titles are not stored: each gallery has its own, and a run asks before it
+        // uses the same title again.
+        {FIELD(Title), .kind = K::Text, .moment = M::RunStart, .control = "edHTMLTitle",
+         .cli = {F::Text, "title", "TEXT", "gallery title"}, .note = "not stored"},
+        {FIELD(Subtitle), .kind = K::Text, .moment = M::RunStart, .control = "edHTMLSubtitle",
+         .cli = {F::Text, "subtitle", "TEXT", "subtitle shown on the index pages"},
+         .note = "not stored"},
+        {FIELD(bImageHTML), .kind = K::Flag, .moment = M::RunStart,
+         .control = "rbtnHTMLForFullImages", .stored = {"HTML", "bImageHTML"},
+         .cli = {F::Flag, "thumbs-only", "", "only thumbnails and index pages, no image pages", false}},
+        {FIELD(bComments), .kind = K::Flag, .moment = M::BeforeImage, .control = "chkImageText",
+         .stored = {"HTML", "bComments"},
+         .cli = {F::Explicit, "comments", "FILE",
+                 "comments, lines of IMAGENAME<TAB>COMMENT (\"\\n\" breaks a line)"},
+         .note = "tovi-cli: on with --comments, which gives the comments instead of asking"},
+        {FIELD(bMultiPages), .kind = K::Flag, .moment = M::RunStart, .control = "chkHTMLPages",
+         .designed = false, .stored = {"HTML", "bMultiPages"},
+         .cli = {F::Flag, "single-page", "", "put all thumbnails on one index page", false}},
+        {FIELD(bLoadIndex), .kind = K::Flag, .moment = M::RunEnd, .control = "chkLoadIndex",
+         .stored = {"HTML", "bLoadIndex"},
+         .cli = {F::Flag, "open", "", "open the first index page when done"}},
+        {FIELD(Columns), .kind = K::Integer, .moment = M::RunStart, .control = "udHTMLColumns",
+         .min = 1, .max = 100, .textFallback = 4, .stored = {"HTML", "Columns"},
+         .cli = {F::EditText, "columns", "N", "thumbnails per row (default {default})"}},
+        {FIELD(Rows), .kind = K::Integer, .moment = M::RunStart, .control = "udHTMLRows", .min = 1,
+         .max = 100, .textFallback = 6, .stored = {"HTML", "Rows"},
+         .cli = {F::EditText, "rows", "N", "rows per index page (default {default})"}},
+        {FIELD(IndexType), .kind = K::Choice, .moment = M::RunStart, .min = 1, .max = 3,
+         .stored = {"HTML", "IndexType"}, .choices = indexChoices,
+         .note = "a stored number that is no choice selects \"Other:\"; the run reads IndexPageName"},
+        {FIELD(ThumbIndexName), .kind = K::Text, .moment = M::RunStart, .control = "edThumbpageName",
+         .stored = {"HTML", "ThumbIndexName"}, .note = "the \"Other:\" name"},
+        {FIELD(IndexPageName), .kind = K::Text, .moment = M::RunStart, .explicitWindow = true,
+         .fileNamePart = true,
+         .cli = {F::Explicit, "index-name", "NAME", "name of the first index page (default {default})"},
+         .note = "not stored: the window makes it of IndexType and ThumbIndexName; tovi-cli "
+                 "refuses a blank name"},
+        {FIELD(bImageCountInTitle), .kind = K::Flag, .moment = M::RunStart,
+         .control = "chkImageCountInTitle", .designed = false,
+         .stored = {"HTML", "bImageCountInTitle", "bComments"},
+         .cli = {F::Flag, "no-count-in-title", "", "leave the image number out of image page titles",
+                 false}},
+        {FIELD(bPassword), .kind = K::Flag, .moment = M::RunStart, .control = "chkPasswordProtected",
+         .note = "not stored; counts only with default.asp as the index page; tovi-cli: on with "
+                 "--password-file"},
+        {FIELD(Password), .kind = K::Text, .moment = M::AfterHeader, .control = "edPassword",
+         .cli = {F::Explicit, "password-file", "FILE",
+                 "protect the gallery with the password on FILE's first line (only with "
+                 "--index-name default.asp)"},
+         .note = "a secret, never stored"},
+
+        // Photos as the camera meant them.
+        {FIELD(bUpright), .kind = K::Flag, .moment = M::BeforeImage, .control = "chkUpright",
+         .stored = {"Resize", "bUpright"},
+         .cli = {F::Flag, "no-upright", "",
+                 "leave photos as stored instead of turning them upright by their Exif orientation",
+                 false}},
+        {FIELD(bColourProfiles), .kind = K::Flag, .moment = M::BeforeImage,
+         .control = "chkColourProfiles", .stored = {"Resize", "bColourProfiles"},
+         .cli = {F::Flag, "no-colour-profile", "",
+                 "leave the photos' colour profiles out of the images made anew", false}},
+        {FIELD(bSmoothReduction), .kind = K::Flag, .moment = M::BeforeImage,
+         .control = "chkSmoothReduction", .stored = {"Resize", "bSmoothReduction"},
+         .cli = {F::Flag, "smooth", "", "reduce with an area average, which keeps fine lines whole "
+                                        "(slower)"}},
+    };
+    return table;
+}
+
+#undef FIELD
+
+QString shownPlain(const OptionValue& value)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return *text;
+    return shownValue(value);
+}
+
+} // namespace
+
+std::span<const Option> optionTable()
+{
+    return rows();
+}
+
+QString cliHelpText(const Option& option)
+{
+    QString help = QString::fromUtf8(option.cli.help);
+    QString shown = shownPlain(option.firstStart());
+    if (option.cli.form == CliForm::Size)
+        shown += u'x' + shownPlain((&option + 1)->firstStart());
+    help.replace(QLatin1String("{default}"), shown);
+    help.replace(QLatin1String("{min}"), QString::number(option.min));
+    help.replace(QLatin1String("{max}"), QString::number(option.max));
+    for (const Option& other : rows())
+        help.replace(u'{' + QLatin1String(other.name) + u'}', shownPlain(other.firstStart()));
+    return help;
+}
+
+const Option& optionNamed(QStringView name)
+{
+    for (const Option& option : rows()) {
+        if (name == QLatin1String(option.name))
+            return option;
+    }
+    qFatal("no option %s", qPrintable(name.toString()));
+}
+
+void takeOptionsAt(ReadMoment moment, const GallerySettings& fresh, GallerySettings& held)
+{
+    for (const Option& option : rows()) {
+        if (option.moment == moment)
+            option.field.set(held, option.field.get(fresh));
+    }
+    // The font's style and colour are read with its face and size.
+    if (moment == ReadMoment::BeforeImage)
+        held.overlayFont = fresh.overlayFont;
+}
+
+QString shownValue(const OptionValue& value)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return QStringLiteral("\"%1\"").arg(*text);
+    if (const auto* flag = std::get_if<bool>(&value))
+        return QString::number(*flag ? 1 : 0);
+    return QString::number(std::get<int>(value));
+}
+
+} // namespace tovi

@@ -1,0 +1,360 @@
+#include "ui/SourceBrowser.h"
+
+#include "common/Error.h"
+#include "engine/GallerySettings.h"
+#include "ui/Dialogs.h"
+#include "ui/GalleryInfo.h"
+#include "ui_Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace tovi {
+
+bool RenamingFileSystemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const QString oldName = fileName(index);
+    if (QFileSystemModel::setData(index, value, role))
+        return true;
+    const QString newName = value.toString();
+    if (role == Qt::EditRole && index.isValid() && newName != oldName)
+        emit renameRefused(oldName, newName);
+    return false;
+}
+
+FileListFilter::FileListFilter(QFileSystemModel* files, std::function<bool(const QString&)> accept,
+                               QObject* parent)
+    : QSortFilterProxyModel(parent), m_files(files), m_accept(std::move(accept))
+{
+    setSourceModel(files);
+}
+
+void FileListFilter::setFolder(const QString& folder)
+{
+    m_folder = folder;
+    invalidateFilter();
+}
+
+bool FileListFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_folder.isEmpty())
+        return false;
+    if (m_files->filePath(sourceParent) != m_folder)
+        return true;
+    const QModelIndex index = m_files->index(sourceRow, 0, sourceParent);
+    return !m_files->isDir(index) && m_accept(m_files->filePath(index));
+}
+
+QString trimmedText(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* window)
+    : QObject(window), ui(form), m_dialogs(dialogs), m_window(window)
+{
+    // The designed folder of both path edits is the user's home folder.
+    ui.txtPath->setText(QDir::homePath());
+    ui.edDestPath->setText(QDir::homePath());
+    const QIcon folderIcon = window->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    ui.sbtnBrowseSource->setIcon(folderIcon);
+    ui.sbtnBrowseDestination->setIcon(folderIcon);
+    QPalette infoPalette = ui.memInfo->palette();
+    infoPalette.setColor(QPalette::Base, infoPalette.color(QPalette::Button));
+    ui.memInfo->setPalette(infoPalette);
+
+    // The folder tree: folders only, from the root down, renamed in place.
+    m_dirModel = new RenamingFileSystemModel(this);
+    m_dirModel->setFilter(QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot);
+    m_dirModel->setReadOnly(false);
+    m_dirModel->setRootPath(QStringLiteral("/"));
+    ui.dirView->setModel(m_dirModel);
+    for (int column = 1; column < m_dirModel->columnCount(); ++column)
+        ui.dirView->hideColumn(column);
+    ui.dirView->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui.dirView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+
+    // The file list: the selected folder's visible files, by name, JPEGs only.
+    m_fileModel = new RenamingFileSystemModel(this);
+    m_fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    m_fileModel->setReadOnly(false);
+    m_fileList = new FileListFilter(m_fileModel, &SourceBrowser::fileViewAddFolder, this);
+    m_fileList->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_fileList->sort(0, Qt::AscendingOrder);
+    ui.fileView->setModel(m_fileList);
+    ui.fileView->header()->resizeSection(0, 180);
+    QPalette list = ui.fileView->palette();
+    list.setColor(QPalette::Inactive, QPalette::Highlight, list.color(QPalette::Active, QPalette::Highlight));
+    list.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                  list.color(QPalette::Active, QPalette::HighlightedText));
+    ui.fileView->setPalette(list);
+
+    ui.splitterPreview->setStretchFactor(0, 1);
+    ui.splitterPreview->setStretchFactor(1, 1);
+    ui.splitterBrowse->setStretchFactor(0, 1);
+    ui.splitterBrowse->setStretchFactor(1, 1);
+
+    ui.txtPath->installEventFilter(this);
+    ui.edDestPath->installEventFilter(this);
+    ui.fileView->viewport()->installEventFilter(this);
+    ui.dirView->viewport()->installEventFilter(this);
+
+    connect(ui.sbtnBrowseSource, &QToolButton::clicked, this, &SourceBrowser::sbtnBrowseSourceClick);
+    connect(ui.sbtnBrowseDestination, &QToolButton::clicked, this,
+            &SourceBrowser::sbtnBrowseDestinationClick);
+    connect(ui.dirView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &SourceBrowser::dirViewChange);
+    connect(ui.dirView, &QWidget::customContextMenuRequested, this, &SourceBrowser::dirViewContextMenu);
+    connect(m_dirModel, &QFileSystemModel::fileRenamed, this,
+            [this](const QString& folder, const QString&, const QString& newName) {
+                if (QDir(folder).filePath(newName) == selectedFolder())
+                    dirViewChange();
+            });
+    // Folders are listed and sorted in the background: keep the selected one in view as
+    // they arrive, until the user scrolls the tree.
+    connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, &SourceBrowser::scrollToSelectedFolder);
+    connect(m_dirModel, &QAbstractItemModel::layoutChanged, this, &SourceBrowser::scrollToSelectedFolder);
+    connect(ui.dirView->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { m_scrollPending = false; });
+    connect(m_dirModel, &RenamingFileSystemModel::renameRefused, this, &SourceBrowser::renameRefused);
+    connect(m_fileModel, &RenamingFileSystemModel::renameRefused, this, &SourceBrowser::renameRefused);
+    connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, &SourceBrowser::fileListLoaded);
+    // The bar under the preview shows the loading of either picture view.
+    for (PictureView* view : {ui.Image1, ui.Image2})
+        connect(view, &PictureView::progress, ui.pbarImage, &QProgressBar::setValue);
+
+    for (QCheckBox* box : {ui.chkTextOverlay, ui.chkImageOverlay})
+        connect(box, &QCheckBox::toggled, this, &SourceBrowser::UpdateGalleryInfo);
+    for (QLineEdit* edit : {ui.edHTMLColumns, ui.edHTMLRows})
+        connect(edit, &QLineEdit::textChanged, this, &SourceBrowser::UpdateGalleryInfo);
+    connect(ui.edDestPath, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_destinationChanged = true;
+    });
+}
+
+bool SourceBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_swallowPress
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        stopSwallowing();
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && (watched == ui.txtPath || watched == ui.edDestPath)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Switching to another program or opening a popup is not leaving the edit.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        if (watched == ui.txtPath) {
+            txtSrcPathExit();
+        } else if (txtPathExit() && reason == Qt::MouseFocusReason) {
+            // The press that left the edit comes after the question; it must not act.
+            swallowNextPress();
+        }
+        return false;
+    }
+    if (watched == ui.txtPath && event->type() == QEvent::KeyPress)
+        return txtPathKeyPress(static_cast<QKeyEvent*>(event)->key());
+    if (watched == ui.dirView->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        m_scrollPending = false;
+    if (watched == ui.fileView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        fileViewDblClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SourceBrowser::swallowNextPress()
+{
+    m_swallowPress = true;
+    qApp->installEventFilter(this);
+    // The press is delivered right after the focus change, before any posted event.
+    QTimer::singleShot(0, this, &SourceBrowser::stopSwallowing);
+}
+
+void SourceBrowser::stopSwallowing()
+{
+    if (!m_swallowPress)
+        return;
+    m_swallowPress = false;
+    qApp->removeEventFilter(this);
+}
+
+bool SourceBrowser::fileViewAddFolder(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && name.mid(dot).compare(QLatin1String(".jpg"), Qt::CaseInsensitive) == 0;
+}
+
+QString SourceBrowser::selectedFolder() const
+{
+    const QModelIndex current = ui.dirView->currentIndex();
+    return current.isValid() ? m_dirModel->filePath(current) : QString();
+}
+
+bool SourceBrowser::dirViewGoTo(const QString& folder, QString* cannotShow)
+{
+    const QModelIndex index = m_dirModel->index(QDir::cleanPath(folder));
+    if (!index.isValid()) {
+        const QString text = QStringLiteral("The folder tree cannot show \"%1\".").arg(folder);
+        if (cannotShow)
+            *cannotShow = text;
+        else
+            m_dialogs.showError(m_window, text);
+        return false;
+    }
+    if (index == ui.dirView->currentIndex())
+        return true;
+    ui.dirView->setCurrentIndex(index);
+    // Parents are listed in the background; scroll again as they arrive.
+    ui.dirView->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    m_scrollPending = true;
+    return true;
+}
+
+void SourceBrowser::scrollToSelectedFolder()
+{
+    if (m_scrollPending && ui.dirView->currentIndex().isValid())
+        ui.dirView->scrollTo(ui.dirView->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void SourceBrowser::dirViewChange()
+{
+    if (!m_loading)
+        m_sourceChosen = true;
+    const QString folder = selectedFolder();
+    ui.txtPath->setText(folder);
+    // The panel counts the new folder's files once its listing has arrived.
+    if (!folder.isEmpty() && m_fileList->folder() == folder) {
+        UpdateGalleryInfo();
+        return;
+    }
+    m_infoPendingFolder = folder;
+    const QModelIndex root = folder.isEmpty() ? QModelIndex() : m_fileModel->setRootPath(folder);
+    m_fileList->setFolder(folder.isEmpty() ? QString() : m_fileModel->filePath(root));
+    ui.fileView->setRootIndex(m_fileList->mapFromSource(root));
+    if (folder.isEmpty())
+        UpdateGalleryInfo();
+}
+
+void SourceBrowser::fileListLoaded(const QString& folder)
+{
+    if (m_infoPendingFolder.isEmpty() || folder != m_fileList->folder())
+        return;
+    m_infoPendingFolder.clear();
+    UpdateGalleryInfo();
+}
+
+void SourceBrowser::fileViewDblClick()
+{
+    const QModelIndexList rows = ui.fileView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const QString path = m_fileModel->filePath(m_fileList->mapToSource(rows.first()));
+    try {
+        const QSize size = ui.Image1->loadFile(path);
+        ui.txtImageName->setText(QFileInfo(path).fileName());
+        ui.txtImageSize->setText(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
+    } catch (const Error& error) {
+        m_dialogs.showError(m_window, error.message());
+    }
+}
+
+bool SourceBrowser::txtPathKeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    sbtnBrowseSourceClick();
+    return true;
+}
+
+void SourceBrowser::sbtnBrowseSourceClick()
+{
+    ui.pgctrlMain->setCurrentWidget(ui.tabBrowseSource);
+    const QString typed = ui.txtPath->text();
+    if (!typed.isEmpty() && QFileInfo(userPath(typed)).isDir())
+        dirViewGoTo(userPath(typed));
+    ui.dirView->setFocus();
+}
+
+void SourceBrowser::txtSrcPathExit()
+{
+    // An empty text leaves the tree where it is.
+    const QString folder = trimmedText(ui.txtPath->text());
+    if (!folder.isEmpty() && QFileInfo(userPath(folder)).isDir())
+        dirViewGoTo(userPath(folder));
+}
+
+void SourceBrowser::sbtnBrowseDestinationClick()
+{
+    const QString typed = ui.edDestPath->text();
+    const QString start = !typed.isEmpty() && QFileInfo(userPath(typed)).isDir() ? userPath(typed)
+                                                                                  : QString();
+    const QString chosen = m_dialogs.chooseFolder(m_window, QStringLiteral("Select destination"), start);
+    if (!chosen.isEmpty())
+        ui.edDestPath->setText(chosen);
+}
+
+bool SourceBrowser::txtPathExit()
+{
+    const QString folder = trimmedText(ui.edDestPath->text());
+    if (folder.isEmpty() || QFileInfo(userPath(folder)).isDir())
+        return false;
+    if (m_dialogs.askYesNo(m_window,
+                           QStringLiteral("Error! No such directory!\r\n") + folder
+                               + QStringLiteral("\r\nDo you wish to create it?"),
+                           QStringLiteral("Error!"), QMessageBox::Critical)) {
+        if (QDir().mkpath(userPath(folder)))
+            return true;
+        m_dialogs.showMessage(m_window, QStringLiteral("Could not create directory:\r\n") + folder,
+                              QStringLiteral("Error creating directory"), QMessageBox::Critical);
+    }
+    ui.edDestPath->setFocus();
+    return true;
+}
+
+void SourceBrowser::dirViewContextMenu(const QPoint& at)
+{
+    const QModelIndex index = ui.dirView->indexAt(at);
+    if (!index.isValid())
+        return;
+    ui.dirView->setCurrentIndex(index);
+    // Linux has no shell menu for folders; these two stand in for it.
+    QMenu menu(m_window);
+    QAction* open = menu.addAction(QStringLiteral("Open"));
+    QAction* rename = menu.addAction(QStringLiteral("Rename"));
+    QAction* chosen = menu.exec(ui.dirView->viewport()->mapToGlobal(at));
+    if (chosen == open)
+        m_dialogs.openUrl(QUrl::fromLocalFile(m_dirModel->filePath(index)));
+    else if (chosen == rename)
+        ui.dirView->edit(index);
+}
+
+void SourceBrowser::renameRefused(const QString& oldName, const QString& newName)
+{
+    m_dialogs.showError(m_window, QStringLiteral("Cannot rename \"%1\" to \"%2\".").arg(oldName, newName));
+}
+
+void SourceBrowser::UpdateGalleryInfo()
+{
+    const qint64 count = m_fileList->folder().isEmpty() ? 0 : m_fileList->rowCount(ui.fileView->rootIndex());
+    ui.memInfo->setPlainText(galleryInfoText(count, ui.edHTMLColumns->text(), ui.edHTMLRows->text(),
+                                             ui.edWidthThumb->text(), ui.chkHTMLPages->isChecked()));
+}
+
+} // namespace tovi

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QFileSystemModel>
+#include <QObject>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace Ui {
+class TfrmMain;
+}
+
+namespace tovi {
+
+class Dialogs;
+
+// A file-system model that reports a rename it refused (Qt's model refuses silently).
+class RenamingFileSystemModel : public QFileSystemModel {
+    Q_OBJECT
+
+public:
+    using QFileSystemModel::QFileSystemModel;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    void renameRefused(const QString& oldName, const QString& newName);
+};
+
+// The file list's filter over the file model: in the listed folder only files that
+// accept() takes; the folders above it pass, so the listed folder stays reachable.
+class FileListFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    FileListFilter(QFileSystemModel* files, std::function<bool(const QString&)> accept,
+                   QObject* parent);
+    void setFolder(const QString& folder);
+    QString folder() const { return m_folder; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QFileSystemModel* m_files;
+    std::function<bool(const QString&)> m_accept;
+    QString m_folder;
+};
+
+// The window's source and destination: the folder tree and its file list, the two path
+// edits and their folder buttons, the preview of a photo and the information panel. It
+// works on the form's controls, which the window owns, and shows its boxes through dialogs.
+class SourceBrowser : public QObject {
+    Q_OBJECT
+
+public:
+    SourceBrowser(Ui::TfrmMain& ui, Dialogs& dialogs, QWidget* window);
+
+    // The file list's filter: the path's extension is ".jpg" in any case.
+    static bool fileViewAddFolder(const QString& path);
+
+    // The folder selected in the tree, "" when none.
+    QString selectedFolder() const;
+    // Selects folder in the tree. When the tree cannot show it: false, and the error
+    // box, or its text in cannotShow when that is given.
+    bool dirViewGoTo(const QString& folder, QString* cannotShow = nullptr);
+
+    // While loading, changes of the tree and the destination are not the user's choice.
+    void setLoading(bool loading) { m_loading = loading; }
+    // The user chose a source folder, or edited the destination, since the start.
+    bool sourceChosen() const { return m_sourceChosen; }
+    bool destinationChanged() const { return m_destinationChanged; }
+
+    // Rewrites the information panel for the listed folder and the layout options.
+    void UpdateGalleryInfo();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void dirViewChange();
+    void fileListLoaded(const QString& folder);
+    void fileViewDblClick();
+    bool txtPathKeyPress(int key);
+    void sbtnBrowseSourceClick();
+    void txtSrcPathExit();
+    void sbtnBrowseDestinationClick();
+    bool txtPathExit();
+    void dirViewContextMenu(const QPoint& at);
+    void renameRefused(const QString& oldName, const QString& newName);
+    void scrollToSelectedFolder();
+    void swallowNextPress();
+    void stopSwallowing();
+
+    Ui::TfrmMain& ui;
+    Dialogs& m_dialogs;
+    QWidget* m_window;
+
+    RenamingFileSystemModel* m_dirModel = nullptr;
+    RenamingFileSystemModel* m_fileModel = nullptr;
+    FileListFilter* m_fileList = nullptr;
+    QString m_infoPendingFolder; // the panel waits for this folder's listing
+    bool m_scrollPending = false;
+    bool m_swallowPress = false;
+    bool m_loading = false;
+    bool m_sourceChosen = false;
+    bool m_destinationChanged = false;
+};
+
+// Text without the blanks and control characters at both ends.
+QString trimmedText(const QString& text);
+
+} // namespace tovi
