@@ -17,6 +17,10 @@ inline const QString IndexHtmlName = QStringLiteral("index.html");
 // The only index page name under which the password include works.
 inline const QString DefaultAspName = QStringLiteral("default.asp");
 
+// How the pages look: the table pages Tovi always wrote, or HTML5 pages that fit phones
+// and desktops alike. Stored as PageStyle 0 and 1.
+enum class PageStyleChoice { Classic = 0, Modern = 1 };
+
 // Every option a gallery run reads. The front end fills one from its controls
 // whenever the run asks; the run takes each group at its own moment (see Options.h).
 // The initial values are the first-start values: what the window shows with nothing
@@ -73,6 +77,7 @@ struct GallerySettings {
     bool bComments = false;
     bool bImageCountInTitle = true;
     bool bLoadIndex = true;
+    PageStyleChoice PageStyle = PageStyleChoice::Classic;
 
     bool operator==(const GallerySettings&) const = default;
 };

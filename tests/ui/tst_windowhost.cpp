@@ -34,6 +34,7 @@ private slots:
     void init();
     void cleanup();
 
+    void sameGalleryAsTheCli_data();
     void sameGalleryAsTheCli();
     void readingMoments_data();
     void readingMoments();
@@ -143,8 +144,22 @@ static QStringList filesUnder(const QString& folder)
     return names;
 }
 
+void TestWindowHost::sameGalleryAsTheCli_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("classic pages") << "classic";
+    QTest::newRow("modern pages") << "modern";
+}
+
 void TestWindowHost::sameGalleryAsTheCli()
 {
+    QFETCH(QString, style);
+    // Classic is what both start with.
+    QStringList styleFlag;
+    if (style == "modern") {
+        child<QAbstractButton>("rbtnPageStyleModern")->setChecked(true);
+        styleFlag = QStringList{"--page-style", style};
+    }
     child<QLineEdit>("edHTMLTitle")->setText("Window & CLI <1>");
     child<QLineEdit>("edHTMLSubtitle")->setText("  both ways ");
     child<QSpinBox>("edWidthThumb")->setValue(90);
@@ -182,7 +197,7 @@ void TestWindowHost::sameGalleryAsTheCli()
 
     QProcess cli;
     cli.start(QStringLiteral(TOVI_CLI_PATH),
-              {"--title", "Window & CLI <1>", "--subtitle", "  both ways ", "--thumb-size", "90x70",
+              styleFlag + QStringList{"--title", "Window & CLI <1>", "--subtitle", "  both ways ", "--thumb-size", "90x70",
                "--thumb-prefix", "t_", "--thumb-suffix", "_s", "--thumb-quality", "65",
                "--full-size", "50x40", "--full-quality", "70", "--full-enlarge", "--text",
                "\u00a9 Tovi", "--columns", "2", "--rows", "1", "--no-upright", "--no-colour-profile",
@@ -197,6 +212,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     const QStringList files = filesUnder(windowDest);
     QCOMPARE(files, filesUnder(m_dest));
     QVERIFY(files.contains("t_a_s.jpg"));
+    QCOMPARE(files.contains("tovi.css"), style == "modern");
     for (const QString& name : files)
         QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
 }
