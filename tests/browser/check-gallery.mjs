@@ -7,6 +7,7 @@
 
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -35,14 +36,72 @@ const textOf = (name) => fs.readFileSync(path.join(gallery, name), 'latin1');
 // A picture page with both a previous and a next picture.
 const middle = picturePages.find((name) => textOf(name).includes('rel="prev"') && textOf(name).includes('rel="next"'));
 
-// Layout shifts counted from the page's first moment on.
-const countShifts = () => {
+// The gallery from a web server as well. It holds back the pictures of each page until
+// the page says it is laid out (or 5 s have passed), so that any move they cause shows.
+const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.jpg': 'image/jpeg' };
+let held = [];
+let released = true;
+let pagesServed = 0;
+const release = () => {
+  released = true;
+  for (const send of held) send();
+  held = [];
+};
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://host').pathname.slice(1));
+  if (name === '.laid-out') {
+    release();
+    response.writeHead(204).end();
+    return;
+  }
+  const file = path.join(gallery, name);
+  if (name.includes('/') || !fs.existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  const send = () => {
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  };
+  if (name.endsWith('.html')) {
+    released = false;
+    const page = ++pagesServed;
+    setTimeout(() => page === pagesServed && release(), 5000);
+  }
+  if (name.endsWith('.jpg') && !released) held.push(send);
+  else send();
+});
+await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+const served = `http://127.0.0.1:${server.address().port}/`;
+const servedUrlOf = (name) => served + encodeURIComponent(name);
+
+// Once the page is laid out: where every element stands, and from then on the layout
+// shifts the browser counts.
+const watchLayout = () => {
   window.__shift = 0;
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      if (!entry.hadRecentInput) window.__shift += entry.value;
-    }
-  }).observe({ type: 'layout-shift', buffered: true });
+  const where = () => [...document.body.querySelectorAll('*')].map((element) => {
+    const box = element.getBoundingClientRect();
+    return [box.left + window.scrollX, box.top + window.scrollY, box.width, box.height].map(Math.round).join(',');
+  });
+  document.addEventListener('DOMContentLoaded', () => {
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      window.__laidOut = where();
+      window.__loadedWhenLaidOut = [...document.images].filter((image) => image.complete).length;
+      if (location.protocol === 'http:') fetch('/.laid-out');
+      const since = performance.now();
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          if (!entry.hadRecentInput && entry.startTime >= since) window.__shift += entry.value;
+        }
+      }).observe({ type: 'layout-shift', buffered: true });
+    }));
+  });
+  window.__moved = () => {
+    const now = where();
+    const elements = [...document.body.querySelectorAll('*')];
+    return window.__laidOut.flatMap((before, i) => (before === now[i] ? [] : [
+      `${elements[i].tagName.toLowerCase()}${elements[i].className ? '.' + elements[i].className : ''} ${before} -> ${now[i]}`]));
+  };
 };
 
 // Scrolls through the page so that every lazy picture comes, then waits for them all.
@@ -65,6 +124,7 @@ function checkTargets(where, targets) {
     try {
       const url = new URL(target);
       if (url.protocol === 'file:' && !url.hash) file = fileURLToPath(url);
+      if (target.startsWith(served) && !url.hash) file = path.join(gallery, decodeURIComponent(url.pathname.slice(1)));
     } catch {
       // not a URL: reported below
     }
@@ -74,9 +134,10 @@ function checkTargets(where, targets) {
   }
 }
 
-async function checkPage(page, screen, name) {
-  const where = `${screen.name} ${name}`;
-  await page.goto(urlOf(name));
+async function checkPage(page, screen, name, fromServer) {
+  const where = `${screen.name} ${name}${fromServer ? ' (served)' : ''}`;
+  await page.goto(fromServer ? servedUrlOf(name) : urlOf(name));
+  await page.waitForFunction(() => window.__laidOut !== undefined);
   await loadEverything(page);
   const facts = await page.evaluate(() => {
     const grid = document.querySelector('.thumbs');
@@ -91,6 +152,8 @@ async function checkPage(page, screen, name) {
       firstRow: tops.filter((top) => top === tops[0]).length,
       items: tops.length,
       shift: window.__shift,
+      moved: window.__moved(),
+      loadedWhenLaidOut: window.__loadedWhenLaidOut,
       images: [...document.images].map((image) => {
         const box = image.getBoundingClientRect();
         return {
@@ -117,7 +180,10 @@ async function checkPage(page, screen, name) {
   // A phone widens its layout to what sticks out, so the screen's own width counts too.
   const width = Math.min(facts.width, screen.viewport.width);
   if (facts.scrollWidth > width) problem(where, `scrolls sideways: ${facts.scrollWidth} > ${width}`);
-  if (facts.shift > 0) problem(where, `the layout shifted by ${facts.shift.toFixed(4)} while it loaded`);
+  // Only served pages are sure to be laid out before their pictures come.
+  if (fromServer && facts.loadedWhenLaidOut > 0) problem(where, 'pictures came before the page was laid out');
+  if (facts.shift > 0) problem(where, `the layout shifted by ${facts.shift.toFixed(4)} as the pictures came`);
+  for (const move of facts.moved) problem(where, `moved as the pictures came: ${move}`);
   if (facts.images.length === 0) problem(where, 'shows no picture');
   for (const image of facts.images) {
     const what = `${where} <img src="${image.src}">`;
@@ -247,10 +313,12 @@ try {
   for (const screen of screens) {
     for (const colorScheme of ['light', 'dark']) {
       const context = await browser.newContext({ ...screen, colorScheme });
-      await context.addInitScript(countShifts);
+      await context.addInitScript(watchLayout);
       const page = await context.newPage();
+      // Each picture comes anew, never from what an earlier page fetched.
+      await (await context.newCDPSession(page)).send('Network.setCacheDisabled', { cacheDisabled: true });
+      for (const name of pageFiles) await checkPage(page, screen, name, colorScheme === 'light');
       if (colorScheme === 'light') {
-        for (const name of pageFiles) await checkPage(page, screen, name);
         if (screen.name === 'desktop') await checkKeys(context);
         if (screen.name === 'phone') await checkSwipe(context);
       }
@@ -267,9 +335,11 @@ try {
     }
   }
   await checkWithoutScript(browser);
-  console.log(`Checked ${pageFiles.length} pages at 390x844 and 1280x800; axe passed ${axeRules} rule checks.`);
+  console.log(`Checked ${pageFiles.length} pages at 390x844 and 1280x800, from a web server and from files; `
+    + `axe passed ${axeRules} rule checks.`);
 } finally {
   await browser.close();
+  server.close();
 }
 
 if (problems.length > 0) {
