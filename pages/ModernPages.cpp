@@ -1,26 +1,14 @@
 #include "pages/ModernPages.h"
 
-#include "common/Error.h"
 #include "pages/HtmlText.h"
 #include "pages/PageNames.h"
 #include "pages/PageTexts.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace tovi {
 
 namespace {
-
-QString folderOf(const QString& path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString fileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 QString quoted(const QString& attribute, const QString& value)
 {
@@ -129,25 +117,12 @@ QString altText(const QString& comment, const QString& name)
 // Thumbnails of the first rows come at once; the rest as the visitor scrolls to them.
 constexpr int EagerRows = 2;
 
-QByteArray pageFileText(const QString& name)
-{
-    const QString path = QStringLiteral(":/pages/modern/") + name;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QString::fromLatin1(MissingTemplateFormat).arg(path, file.errorString()));
-    QByteArray text = file.readAll();
-    // CR LF after every line, as in every other file the gallery gets.
-    text.replace("\r\n", "\n");
-    text.replace("\n", "\r\n");
-    return text;
-}
-
 } // namespace
 
 void WriteModernPageFiles(const QString& destinationDir)
 {
     for (const char* name : {ModernStyleSheetName, ModernScriptName}) {
-        const QByteArray text = pageFileText(QLatin1String(name));
+        const QByteArray text = templateText(QStringLiteral(":/pages/modern/") + QLatin1String(name));
         PageFile f;
         f.open(destinationDir + QLatin1String(name));
         f.write(text);

@@ -42,6 +42,7 @@ const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascrip
 let held = [];
 let released = true;
 let pagesServed = 0;
+const requested = [];
 const release = () => {
   released = true;
   for (const send of held) send();
@@ -49,6 +50,7 @@ const release = () => {
 };
 const server = http.createServer((request, response) => {
   const name = decodeURIComponent(new URL(request.url, 'http://host').pathname.slice(1));
+  requested.push(name);
   if (name === '.laid-out') {
     release();
     response.writeHead(204).end();
@@ -136,6 +138,7 @@ function checkTargets(where, targets) {
 
 async function checkPage(page, screen, name, fromServer) {
   const where = `${screen.name} ${name}${fromServer ? ' (served)' : ''}`;
+  const requestsBefore = requested.length;
   await page.goto(fromServer ? servedUrlOf(name) : urlOf(name));
   await page.waitForFunction(() => window.__laidOut !== undefined);
   await loadEverything(page);
@@ -210,6 +213,17 @@ async function checkPage(page, screen, name, fromServer) {
     if (screen.name === 'phone' && facts.firstRow > 2) problem(where, `crams ${facts.firstRow} columns on a phone`);
   }
   checkTargets(where, facts.targets);
+
+  // The next picture is fetched ahead, while the visitor looks at this one.
+  const ahead = await page.evaluate(() => document.querySelector('link[rel="prefetch"]')?.getAttribute('href'));
+  const hasNext = await page.evaluate(() => document.querySelector('a[rel="next"]') !== null);
+  if (facts.picturePage && hasNext && !ahead) problem(where, 'fetches no picture ahead');
+  if (fromServer && ahead) {
+    const wanted = decodeURIComponent(ahead);
+    const fetched = () => requested.slice(requestsBefore).includes(wanted);
+    for (let i = 0; i < 50 && !fetched(); i++) await page.waitForTimeout(100);
+    if (!fetched()) problem(where, `did not fetch ${wanted} ahead`);
+  }
 }
 
 // The keys and the swipe follow the page's own links.
