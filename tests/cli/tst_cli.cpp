@@ -1,3 +1,4 @@
+#include "common/Program.h"
 #include "imaging/JpegImage.h"
 #include "support/FolderSnapshot.h"
 #include "support/ImageFixtures.h"
@@ -189,6 +190,8 @@ void TestCli::exitStatus_data()
         << "" << QStringList{"--comments", "/dev/urandom", "SRC", "DST"} << 2
         << "tovi-cli: \"/dev/urandom\" is no comments file: it holds more than 16 MiB\n" << "";
     QTest::newRow("help") << "" << QStringList{"--help"} << 0 << "" << "Usage: tovi-cli";
+    QTest::newRow("version") << "" << QStringList{"--version"} << 0 << ""
+        << QStringLiteral("tovi-cli %1\n").arg(QLatin1String(tovi::Version));
 }
 
 void TestCli::exitStatus()

@@ -88,6 +88,7 @@ private slots:
     void findsNameClashes_data();
     void findsNameClashes();
     void removesWhatAnEarlierRunLeft();
+    void modernPagesNeedTheirFileNames();
     void keepSizeCopiesBytes();
     void turnsTaggedPhotosUpright_data();
     void turnsTaggedPhotosUpright();
@@ -439,6 +440,18 @@ void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
     m_host.log.clear();
     QCOMPARE(builder.run(), RunOutcome::Completed);
     QVERIFY(!m_host.messagesLogged()[5].startsWith(QLatin1String("Removed")));
+}
+
+void TestGalleryBuilder::modernPagesNeedTheirFileNames()
+{
+    const QList<SourceImage> images = {{"tovi.jpg", "tovi.jpg"}};
+    GallerySettings settings;
+    settings.IndexPageName = QStringLiteral("index.css");
+    QCOMPARE(findNameClash(images, settings, 1), QString());
+    settings.PageStyle = PageStyleChoice::Modern;
+    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.css\": the modern pages' style"));
+    settings.IndexPageName = QStringLiteral("tovi.js");
+    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.js\""));
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()
