@@ -2,6 +2,7 @@
 
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
+#include "pages/ModernPages.h"
 #include "pages/PageNames.h"
 
 #include <QFile>
@@ -17,6 +18,10 @@ QList<PlannedFile> plannedFiles(const QList<SourceImage>& images, const GalleryS
         files.append({indexPageName(s.IndexPageName, k), msg::IndexPageOwner.arg(k)});
     if (s.bPassword)
         files.append({QStringLiteral("_include.asp"), msg::IncludeOwner});
+    if (s.PageStyle == PageStyleChoice::Modern) {
+        for (const char* name : {ModernStyleSheetName, ModernScriptName})
+            files.append({QLatin1String(name), msg::PageStyleOwner});
+    }
     for (const SourceImage& image : images) {
         const QString imageName = NormalizeFileName(image.listedName);
         if (s.bImageHTML) {

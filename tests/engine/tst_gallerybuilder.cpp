@@ -196,6 +196,10 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"Writing the gallery file \"index.html\" (index page 1) would replace "
                        "\"DST/index.html\", which the gallery is made from. Choose another destination folder."}
         << QStringList{""};
+    QTest::newRow("the overlay picture kept in the destination as the modern style sheet") << "overlay as style"
+        << QStringList{"Writing the gallery file \"tovi.css\" (the modern pages' style) would replace "
+                       "\"DST/tovi.css\", which the gallery is made from. Choose another destination folder."}
+        << QStringList{""};
     const QString longest = QString(249, QLatin1Char('p'));
     QTest::newRow("a thumbnail name longer than the file system takes") << "long name"
         << QStringList{"The gallery file \"" + longest + "_tn.jpg\" (the thumbnail of \"" + longest
@@ -253,12 +257,16 @@ void TestGalleryBuilder::checksEndTheRun()
     } else if (check == QLatin1String("linked")) {
         writePhoto(m_dest + QStringLiteral("b.jpg"), 35, 39);
         QVERIFY(QFile::link(m_dest + QStringLiteral("b.jpg"), m_source + QStringLiteral("b.jpg")));
-    } else if (check == QLatin1String("overlay in destination")) {
+    } else if (check.startsWith(QLatin1String("overlay "))) {
+        const bool style = check.endsWith(QLatin1String("style"));
+        const QString kept = m_dest + (style ? "tovi.css" : "index.html");
         fixtures::Gif logo{3, 4, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}};
         logo.frames.push_back(fixtures::GifFrame(QRect(0, 0, 3, 4)));
-        QVERIFY(fixtures::writeGif(m_dest + QStringLiteral("index.html"), logo));
+        QVERIFY(fixtures::writeGif(kept, logo));
         o.bImageOverlay = true;
-        o.OverlayPicture = m_dest + QStringLiteral("index.html");
+        o.OverlayPicture = kept;
+        if (style)
+            o.PageStyle = PageStyleChoice::Modern;
     } else if (check == QLatin1String("long name")) {
         writePhoto(m_source + QString(249, QLatin1Char('p')) + QStringLiteral(".jpg"), 35, 39);
     } else if (check == QLatin1String("lower-cased")) {
