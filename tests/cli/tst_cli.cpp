@@ -30,9 +30,11 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void keepsThePasswordOffTheTerminal();
+    void findsEachCommentsPhoto_data();
     void findsEachCommentsPhoto();
     void splitsThumbnailsOverPages();
     void stampsBothOverlays();
+    void linksSurviveAwkwardNames_data();
     void linksSurviveAwkwardNames();
     void saysWhenTheDiskIsFull();
     void refusesTheSourceByAnotherRoute();
@@ -247,20 +249,35 @@ void TestCli::keepsThePasswordOffTheTerminal()
     QVERIFY(fileBytes(m_dest + "/a.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
 }
 
+void TestCli::findsEachCommentsPhoto_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QByteArray>("bySourceName"); // on img_0001.html
+    QTest::addColumn<QByteArray>("withNul");      // on b.html
+
+    QTest::newRow("classic pages") << "classic" << QByteArray("\r\n           <br>By its source name\r\n")
+                                   << QByteArray("<br>A&#65533;B\r\n");
+    QTest::newRow("modern pages") << "modern" << QByteArray("<figcaption>By its source name</figcaption>")
+                                  << QByteArray("<figcaption>A&#65533;B</figcaption>");
+}
+
 void TestCli::findsEachCommentsPhoto()
 {
+    QFETCH(QString, style);
+    QFETCH(QByteArray, bySourceName);
+    QFETCH(QByteArray, withNul);
     writePhoto(m_source + "/IMG 0001.JPG", 35, 39);
     writePhoto(m_source + "/b.jpg", 35, 39);
     const QString comments = m_dir->filePath("comments.txt");
     writeFileBytes(comments, QByteArray("IMG 0001.JPG\tBy its source name\n"
                                         "b.jpg\tA\0B\n"
                                         "IMG 0002.JPG\tNo such photo\n", 69));
-    const Result r = run({"--title", "T", "--comments", comments, m_source, m_dest});
+    const Result r = run({"--title", "T", "--page-style", style, "--comments", comments, m_source, m_dest});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, "tovi-cli: line 3 of \"" + QFile::encodeName(comments) + "\" names no photo: \"IMG 0002.JPG\"\n");
-    QVERIFY(fileBytes(m_dest + "/img_0001.html").contains("\r\n           <br>By its source name\r\n"));
+    QVERIFY(fileBytes(m_dest + "/img_0001.html").contains(bySourceName));
     const QByteArray page = fileBytes(m_dest + "/b.html");
-    QVERIFY(page.contains("<br>A&#65533;B\r\n"));
+    QVERIFY2(page.contains(withNul), page.constData());
     QVERIFY(!page.contains('\0'));
 }
 
@@ -312,13 +329,21 @@ void TestCli::stampsBothOverlays()
     QCOMPARE(fileBytes(m_dest + "/small.jpg"), fileBytes(m_source + "/small.jpg"));
 }
 
+void TestCli::linksSurviveAwkwardNames_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("classic pages") << "classic";
+    QTest::newRow("modern pages") << "modern";
+}
+
 void TestCli::linksSurviveAwkwardNames()
 {
+    QFETCH(QString, style);
     for (const char* name : {"Tom & Jerry's #1 100%.jpg", "what?.jpg", "a\\b.JPG", "\"quoted\".jpg",
                              "<b>.jpg", "blåbær.jpg", "&amp;.jpg", "javascript:alert(document.domain).jpg",
                              "Holiday:Day1.jpg"})
         writePhoto(m_source + "/" + QString::fromUtf8(name), 23, 17);
-    const Result r = run({"--title", "Names", "--columns", "3", "--rows", "1", m_source, m_dest});
+    const Result r = run({"--title", "Names", "--page-style", style, "--columns", "3", "--rows", "1", m_source, m_dest});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(brokenPageLinks(m_dest), QStringList());
     for (const QString& page : QDir(m_dest).entryList({"*.html"})) {
