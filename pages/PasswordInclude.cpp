@@ -26,7 +26,8 @@ QByteArray readTemplate()
 
 } // namespace
 
-void WritePasswordInclude(const QString& destinationDir, const QString& password)
+void WritePasswordInclude(const QString& destinationDir, const QString& password,
+                          const PageWriting& writing)
 {
     QByteArray text = readTemplate();
     const QByteArray placeholder = "%PASSWORD%";
@@ -37,7 +38,7 @@ void WritePasswordInclude(const QString& destinationDir, const QString& password
     if (at >= 0)
         text.replace(at, placeholder.size(), quoted.toUtf8());
 
-    PageFile f;
+    PageFile f(writing);
     f.open(destinationDir + QStringLiteral("_include.asp"));
     f.write(text);
     f.close();
