@@ -274,7 +274,7 @@ bool GalleryRun::checksPass()
             m_log.addLogLine(msg::TitleBlankAborted);
             return false;
         }
-    } else if (m_host.titleUsed()) {
+    } else if (m_host.titleUsed() && !s.bUpdate) { // running again is what updating is for
         if (!m_host.askYesNo(msg::TitleUsedQuestion.arg(s.Title), msg::TitleUsedCaption)) {
             m_log.addLogLine(msg::TitleUsedAborted);
             return false;

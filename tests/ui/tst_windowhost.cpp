@@ -377,6 +377,8 @@ void TestWindowHost::updateRunsRedoOnlyWhatChanged()
     QTRY_VERIFY(edits::fileClockPast(m_source));
     const QMap<QString, tovi::FileStamp> edited = edits::stampsOf(m_dest);
     create();
+    // Running again with the same title is what updating is for: no question.
+    QCOMPARE(m_dialogs.boxes.size(), 0);
     QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
     QStringList writtenNow = edits::rewritten(edited, edits::stampsOf(m_dest));
     writtenNow.removeOne(".tovi-gallery");
