@@ -106,7 +106,7 @@ std::optional<RecordedOutput> outputIn(const QJsonObject& o)
     const auto source = identityIn(o.value(QLatin1String("source")));
     const QString options = o.value(QLatin1String("options")).toString();
     output.photo = o.value(QLatin1String("photo")).toString();
-    if (!source || output.photo.isEmpty() || !isHex(options, -1) || options.isEmpty())
+    if (!source || output.photo.isEmpty() || !QStringView(output.photo).isValidUtf16() || !isHex(options, -1) || options.isEmpty())
         return std::nullopt;
     output.source = *source;
     output.options = options.toLatin1();
@@ -126,8 +126,11 @@ std::optional<RecordedPhoto> photoIn(const QJsonObject& o)
     photo.source = *source;
     photo.size = QSize(static_cast<int>((*size)[0]), static_cast<int>((*size)[1]));
     photo.upright = upright.toBool();
-    if (comment.isString())
+    if (comment.isString()) {
         photo.comment = comment.toString();
+        if (!QStringView(*photo.comment).isValidUtf16())
+            return std::nullopt;
+    }
     return photo;
 }
 
@@ -151,7 +154,7 @@ SourceIdentity SourceIdentity::of(const QString& path)
 
 bool isRecordableName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+    return !name.isEmpty() && QStringView(name).isValidUtf16() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name != RecordName;
 }
 
@@ -204,9 +207,13 @@ RecordRead readGalleryRecord(const QString& destinationDir)
     std::optional<QByteArray> bytes = readRegularFile(path, MaxRecordBytes);
     if (!bytes)
         return unusable(QStringLiteral("it cannot be read"));
+    return parseGalleryRecord(std::move(*bytes));
+}
 
+RecordRead parseGalleryRecord(QByteArray bytes)
+{
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError)
         return unusable(Damaged);
@@ -231,11 +238,11 @@ RecordRead readGalleryRecord(const QString& destinationDir)
     const QJsonObject photosObject = photos.toObject();
     for (auto it = photosObject.constBegin(); it != photosObject.constEnd(); ++it) {
         const std::optional<RecordedPhoto> photo = it->isObject() ? photoIn(it->toObject()) : std::nullopt;
-        if (!photo || it.key().isEmpty())
+        if (!photo || it.key().isEmpty() || !QStringView(it.key()).isValidUtf16())
             return unusable(Damaged);
         read.record.photos.insert(it.key(), *photo);
     }
-    read.bytes = std::move(*bytes);
+    read.bytes = std::move(bytes);
     return read;
 }
 

@@ -72,6 +72,8 @@ struct RecordRead {
 // Reads destinationDir + RecordName, never through a link and never trusting a name
 // that would lead out of the destination. Never throws.
 RecordRead readGalleryRecord(const QString& destinationDir);
+// The same from the record's bytes.
+RecordRead parseGalleryRecord(QByteArray bytes);
 
 // A name the record may hold: one plain file name in the destination.
 bool isRecordableName(const QString& name);
