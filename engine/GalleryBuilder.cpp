@@ -494,12 +494,15 @@ void GalleryRun::processImage(int i)
     JpegImage& full = *m_fullImage;
     full.setUpright(s.bUpright);
     full.setKeepsColourProfile(s.bColourProfiles);
-    const Resampling resampling = s.bSmoothReduction ? Resampling::Smooth : Resampling::FourTap;
+    const Resampling resampling =
+        s.Reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
     full.load(takePhoto(i));
     const int sourceWidth = full.width();
     const int sourceHeight = full.height();
     if (sourceWidth <= 0 || sourceHeight <= 0)
         throw Error(msg::EmptySource.arg(sourcePath));
+    const int decodeScale = steps.decodeScale(sourceWidth, sourceHeight);
+    full.setDecodeScale(decodeScale);
     m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
     if (m_update)
         m_update->measured(listedName, m_sources[i], QSize(sourceWidth, sourceHeight), s.bUpright);
@@ -556,6 +559,7 @@ void GalleryRun::processImage(int i)
             thumb.setQuality(s.ThumbQuality);
             thumb.setUpright(s.bUpright);
             thumb.setKeepsColourProfile(s.bColourProfiles);
+            thumb.setDecodeScale(decodeScale);
             thumb.assign(full);
             if (!steps.resizesThumb(sourceWidth, sourceHeight))
                 m_log.addLogLine(msg::NoThumbResize);

@@ -175,8 +175,12 @@ void TestMain::controls_data()
         << "Turns each photo the way the camera's orientation tag says, so portraits stand upright";
     row("chkColourProfiles") << "QCheckBox" << "Keep colour profiles" << "checked" << "" << true
         << "Keeps each photo's colour profile in the images made from it, so browsers show its true colours";
-    row("chkSmoothReduction") << "QCheckBox" << "Smooth reduction" << "unchecked" << "" << true
-        << "Reduces by averaging every pixel, so fine lines stay whole; slower";
+    row("rbtnReductionClassic") << "QRadioButton" << "Classic" << "checked" << "" << true
+        << "Reduces from four pixels of the whole photo for each pixel made; fine lines may break into dots";
+    row("rbtnReductionSmooth") << "QRadioButton" << "Smooth" << "unchecked" << "" << true
+        << "Reduces with a filter that turns detail too fine for the image into its average, so no moire shows";
+    row("rbtnReductionFast") << "QRadioButton" << "Fast" << "unchecked" << "" << true
+        << "Smooth, from a decode at a fraction of the photo's size: much faster, nearly as sharp";
     row("btnResizeDefaults") << "QPushButton" << "Reset to Default" << "" << "" << true << "";
 
     row("grpTextOverlay") << "QGroupBox" << "Textoverlay" << "" << "" << true << "";
