@@ -13,6 +13,7 @@
 #include "imaging/Resampler.h"
 #include "pages/ImagePage.h"
 #include "pages/IndexPage.h"
+#include "pages/ModernPages.h"
 #include "pages/PageFile.h"
 #include "pages/PageNames.h"
 #include "pages/PasswordInclude.h"
@@ -72,6 +73,14 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
             return clash(RecordName, *found, msg::RecordOwner);
         pages.insert(RecordName, msg::RecordOwner);
     }
+    if (s.PageStyle == PageStyleChoice::Modern) {
+        for (const char* file : {ModernStyleSheetName, ModernScriptName}) {
+            const QString name = QLatin1String(file);
+            if (pages.contains(name))
+                return clash(name, pages.value(name), msg::PageStyleOwner);
+            pages.insert(name, msg::PageStyleOwner);
+        }
+    }
 
     if (s.bImageHTML) {
         for (const SourceImage& image : images) {
@@ -127,13 +136,14 @@ private:
     PageWriting pageWriting(bool logWritten, bool logKept);
     void saveRecord() noexcept;
     JpegFile takePhoto(int i);
-    void writeImagePage(int i, int fullWidth);
+    QString writeImagePage(int i, int fullWidth, QSize savedSize);
     void writeHeader();
     void processImage(int i);
     void openPageIfDue();
     void closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
-                         const QString& thumbName);
+                         const QString& thumbName, const ModernThumbnail& modern);
     void finishTable();
+    void writeFoot();
     void closingSteps(bool aborted);
     void stopIfRequested();
     void release();
@@ -154,6 +164,7 @@ private:
     int m_imagesOnPage = 0;
     bool m_pageClosed = false;
     bool m_askComments = true;
+    bool m_modern = false;
     QDateTime m_startTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
     SpareBlocks m_keepDecodeMemory;
@@ -307,7 +318,12 @@ void GalleryRun::writeHeader()
 
     takeOptionsAt(ReadMoment::AfterHeader, m_host.settings(ReadMoment::AfterHeader), s);
     if (s.bPassword)
-        WritePasswordInclude(s.DestinationDir, s.Password, m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
+        WritePasswordInclude(s.DestinationDir, s.Password,
+                             m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
+    m_modern = s.PageStyle == PageStyleChoice::Modern;
+    if (m_modern)
+        WriteModernPageFiles(s.DestinationDir,
+                             m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
 
     const int count = static_cast<int>(m_images.size());
     m_log.addLogLine(msg::FilesToParse.arg(count));
@@ -335,9 +351,10 @@ void GalleryRun::openPageIfDue()
     if (m_rowsOnPage != 0 || m_cellsInRow != 0)
         return;
     const GallerySettings& s = m_settings;
-    WriteIndexPageHead(*m_pageFile, s.DestinationDir + s.IndexPageName, s.Title, s.Subtitle,
-                       m_pageCount, m_pageNo, s.Columns, s.bPassword,
-                       [this](const QString& message) { m_log.addLogLine(message); });
+    const auto writeHead = m_modern ? WriteModernIndexPageHead : WriteIndexPageHead;
+    writeHead(*m_pageFile, s.DestinationDir + s.IndexPageName, s.Title, s.Subtitle, m_pageCount,
+              m_pageNo, s.Columns, s.bPassword,
+              [this](const QString& message) { m_log.addLogLine(message); });
     m_pageClosed = false;
     m_imagesOnPage = 0;
 }
@@ -419,7 +436,9 @@ JpegFile GalleryRun::takePhoto(int i)
     return readJpegFile(m_settings.SourceDir + m_images[i].foundName);
 }
 
-void GalleryRun::writeImagePage(int i, int fullWidth)
+// savedSize is the full-size image's as saved, which modern pages state. Returns the
+// comment a modern page shows, "" for none.
+QString GalleryRun::writeImagePage(int i, int fullWidth, QSize savedSize)
 {
     const GallerySettings& s = m_settings;
     const int count = static_cast<int>(m_images.size());
@@ -438,23 +457,31 @@ void GalleryRun::writeImagePage(int i, int fullWidth)
             known = m_update->comment(listedName);
     }
     bool ask = known ? true : m_askComments;
-    WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
-                   fullWidth, i + 1, count, s.bComments, s.bPassword, s.bImageCountInTitle, ask,
-                   [&](const QString& dir, const QString& name, int no, int total) {
-                       ImageComment answer;
-                       if (known) {
-                           answer.accepted = true;
-                           answer.comment = *known;
-                           return answer;
-                       }
-                       answer = m_host.askImageComment(dir, name, no, total);
-                       if (m_update && answer.accepted)
-                           m_update->setComment(listedName, answer.comment);
-                       return answer;
-                   },
-                   m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
+    const CommentAsker asker = [&](const QString& dir, const QString& name, int no, int total) {
+        ImageComment answer;
+        if (known) {
+            answer.accepted = true;
+            answer.comment = *known;
+            return answer;
+        }
+        answer = m_host.askImageComment(dir, name, no, total);
+        if (m_update && answer.accepted)
+            m_update->setComment(listedName, answer.comment);
+        return answer;
+    };
+    const PageWriting writing = m_update ? pageWriting(s.bUpdate, false) : PageWriting{};
+    QString comment;
+    if (m_modern)
+        comment = WriteModernImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName,
+                                       imageName, nextName, savedSize, i + 1, count, s.bComments,
+                                       s.bPassword, s.bImageCountInTitle, ask, asker, writing);
+    else
+        WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
+                       fullWidth, i + 1, count, s.bComments, s.bPassword, s.bImageCountInTitle,
+                       ask, asker, writing);
     if (!known)
         m_askComments = ask;
+    return comment;
 }
 
 void GalleryRun::processImage(int i)
@@ -477,15 +504,24 @@ void GalleryRun::processImage(int i)
             m_photos->take(m_queued[i]);
         const QSize size = *stands.size;
         const QSize fullSize = steps.fullSize(size.width(), size.height());
+        // The sizes the images were saved at, as the steps below make them.
+        const QSize savedFull =
+            s.bImageHTML && s.bResize && steps.resizesFull(size.width(), size.height()) ? fullSize
+                                                                                        : size;
+        ModernThumbnail modern{imageName, thumbName,
+                               steps.resizesThumb(size.width(), size.height())
+                                   ? steps.thumbSize(size.width(), size.height())
+                                   : savedFull,
+                               fullSize, {}, m_imagesOnPage};
         m_log.addLogLine(msg::UpToDate.arg(listedName, number(size.width()), number(size.height())));
         if (s.bImageHTML && imageName != thumbName)
             m_update->keep(imageName);
         m_update->keep(thumbName);
         if (s.bImageHTML)
-            writeImagePage(i, fullSize.width());
+            modern.comment = writeImagePage(i, fullSize.width(), savedFull);
         m_host.stepProgress();
         m_host.processPendingMessages();
-        closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName);
+        closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName, modern);
         m_host.stepProgress();
         m_host.processPendingMessages();
         return;
@@ -509,6 +545,8 @@ void GalleryRun::processImage(int i)
 
     const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
     const QSize fullSize = steps.fullSize(sourceWidth, sourceHeight);
+    // Modern pages give each picture its size as saved.
+    ModernThumbnail modern{imageName, thumbName, {}, fullSize, {}, m_imagesOnPage};
 
     if (s.bImageHTML) {
         if (s.bResize) {
@@ -545,10 +583,13 @@ void GalleryRun::processImage(int i)
             m_log.addLogLine(msg::LeftInPlace.arg(imageName));
         }
         stopIfRequested();
-        writeImagePage(i, fullSize.width());
+        modern.comment = writeImagePage(i, fullSize.width(), QSize(full.width(), full.height()));
     }
 
     if (stands.thumbnail) {
+        modern.thumbSize = steps.resizesThumb(sourceWidth, sourceHeight)
+            ? thumbSize
+            : QSize(full.width(), full.height());
         m_update->keep(thumbName);
         m_log.addLogLine(msg::LeftInPlace.arg(thumbName));
     } else {
@@ -572,6 +613,7 @@ void GalleryRun::processImage(int i)
             else
                 written = m_update->put(thumbName, OutputKind::Thumbnail, listedName, m_sources[i],
                                         stands.thumbOptions, thumb.encoded(thumbPath));
+            modern.thumbSize = QSize(thumb.width(), thumb.height());
         }
         m_log.addLogLine(written ? msg::SavedThumb.arg(thumbName, number(thumbSize.width()),
                                                        number(thumbSize.height()))
@@ -580,28 +622,31 @@ void GalleryRun::processImage(int i)
     m_host.stepProgress();
     m_host.processPendingMessages();
 
-    closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName);
+    closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName, modern);
     m_host.stepProgress();
     m_host.processPendingMessages();
 }
 
 void GalleryRun::closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
-                                     const QString& thumbName)
+                                     const QString& thumbName, const ModernThumbnail& modern)
 {
     const GallerySettings& s = m_settings;
-    WriteThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.bImageHTML, s.IndexPageName, imageName,
-                       thumbName, fullWidth, fullHeight);
+    if (m_modern)
+        WriteModernThumbnail(*m_pageFile, s.bImageHTML, s.IndexPageName, s.Columns, modern);
+    else
+        WriteThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.bImageHTML, s.IndexPageName,
+                           imageName, thumbName, fullWidth, fullHeight);
     ++m_cellsInRow;
     ++m_imagesOnPage;
     if (m_cellsInRow == s.Columns) {
-        m_pageFile->writeLine(QStringLiteral("</tr>"));
+        if (!m_modern)
+            m_pageFile->writeLine(QStringLiteral("</tr>"));
         ++m_rowsOnPage;
         m_cellsInRow = 0;
     }
     if (s.bMultiPages && m_rowsOnPage == s.Rows) {
         m_rowsOnPage = 0;
-        WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
-                           m_imagesOnPage, static_cast<int>(m_images.size()));
+        writeFoot();
         m_pageClosed = true;
         ++m_pageNo;
     }
@@ -610,11 +655,22 @@ void GalleryRun::closeRowAndPage(int fullWidth, int fullHeight, const QString& i
 void GalleryRun::finishTable()
 {
     const GallerySettings& s = m_settings;
-    if (m_cellsInRow > 0)
+    if (m_cellsInRow > 0 && !m_modern)
         WriteFillerCells(*m_pageFile, s.Columns - m_cellsInRow);
     if (!m_pageClosed)
+        writeFoot();
+}
+
+void GalleryRun::writeFoot()
+{
+    const GallerySettings& s = m_settings;
+    const int count = static_cast<int>(m_images.size());
+    if (m_modern)
+        WriteModernIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo,
+                                 m_imagesOnPage, count);
+    else
         WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
-                           m_imagesOnPage, static_cast<int>(m_images.size()));
+                           m_imagesOnPage, count);
 }
 
 void GalleryRun::stopIfRequested()

@@ -2,6 +2,9 @@
 
 #include "common/Error.h"
 #include "common/FileState.h"
+#include "pages/PageTexts.h"
+
+#include <QFile>
 
 namespace tovi {
 
@@ -91,6 +94,17 @@ void PageFile::close()
     }
     if (m_writing.closed)
         m_writing.closed(path, hash, m_size, written);
+}
+
+QByteArray templateText(const QString& resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QString::fromLatin1(MissingTemplateFormat).arg(resourcePath, file.errorString()));
+    QByteArray text = file.readAll();
+    text.replace("\r\n", "\n");
+    text.replace("\n", "\r\n");
+    return text;
 }
 
 void PageFile::discard() noexcept

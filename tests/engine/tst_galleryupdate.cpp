@@ -66,6 +66,7 @@ private slots:
     void everyOptionShapesWhatItsRowSays_data();
     void everyOptionShapesWhatItsRowSays();
     void unchangedRerunReadsNoPhotoAndWritesNothing();
+    void modernPagesRerunAndStyleChange();
     void bothOptionsOffKeepNoRecord();
     void commentsAreRemembered();
     void stoppedRunLeavesATrueRecord();
@@ -243,6 +244,31 @@ void TestGalleryUpdate::unchangedRerunReadsNoPhotoAndWritesNothing()
     QVERIFY2(log[12].startsWith("0 files made, 10 left as they were, 0 removed, in "), qPrintable(log[12]));
     QVERIFY(log[13].startsWith("Creation of gallery finished @ "));
     QCOMPARE(host.progressPosition, 6);
+}
+
+// Modern pages state every picture's size, which an unread photo's run must know too; the
+// style's own files go when the classic style takes over.
+void TestGalleryUpdate::modernPagesRerunAndStyleChange()
+{
+    GallerySettings modern = m_base;
+    modern.PageStyle = PageStyleChoice::Modern;
+    QCOMPARE(runInto(modern, m_dest), RunOutcome::Completed);
+    const QMap<QString, FileStamp> first = edits::stampsOf(m_dest);
+    QVERIFY(first.contains("tovi.css") && first.contains("tovi.js"));
+
+    FakeHost host = hostFor(modern, m_dest);
+    GalleryBuilder builder(host);
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    m_changedOutside += host.changedOutside;
+    QCOMPARE(builder.decodeCount(), 0);
+    QCOMPARE(edits::stampsOf(m_dest), first);
+
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QString fresh = m_dir->filePath("fresh/");
+    GallerySettings once = m_base;
+    once.bUpdate = once.bClean = false;
+    QCOMPARE(runInto(once, fresh), RunOutcome::Completed);
+    QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
 }
 
 void TestGalleryUpdate::bothOptionsOffKeepNoRecord()
