@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/Program.h" // HomepageAddress
+
 // The pages layer's fixed wording, spelled once.
 namespace tovi {
-
-inline constexpr char HomepageAddress[] = "https://tovi.example.org";
 
 // Style rules that index pages and image pages share, in the order both write them.
 inline constexpr const char* BodyStyle =

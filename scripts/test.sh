@@ -2,6 +2,7 @@
 # Builds Tovi and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh --tests
 scripts/build.sh
 scripts/setup-pages-check.sh
 build=${BUILD_DIR:-build}

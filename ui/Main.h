@@ -45,6 +45,10 @@ public:
 
     bool isRunning() const { return m_running; }
 
+    // Selects folder, an absolute path, in the tree as the source, as a user's click does;
+    // false, and the error box, when the tree cannot show it.
+    bool openSourceFolder(const QString& folder);
+
     // The window's clock, for today's date in the overlay text and the run's time stamps.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
