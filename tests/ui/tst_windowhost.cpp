@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "support/ExifFixtures.h"
 #include "support/FolderSnapshot.h"
+#include "support/GalleryEdits.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -42,6 +43,8 @@ private slots:
     void errorShownAfterTheClosingSteps();
     void closeDuringARun();
     void commentsTypedInTheDialog();
+    void updateRunsRedoOnlyWhatChanged_data();
+    void updateRunsRedoOnlyWhatChanged();
 
 private:
     template <typename T = QWidget>
@@ -360,6 +363,61 @@ void TestWindowHost::commentsTypedInTheDialog()
     QVERIFY(!fileBytes(m_dest + "/b.html").contains("First line"));
     QVERIFY(!fileBytes(m_dest + "/c.html").contains("First line"));
     QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+}
+
+Q_DECLARE_METATYPE(edits::Edit)
+
+void TestWindowHost::updateRunsRedoOnlyWhatChanged_data()
+{
+    using edits::Edit;
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("written"); // by the second run, besides the record
+
+    QTest::newRow("nothing") << Edit::Nothing << QStringList{};
+    // Every image page says how many photos there are.
+    QTest::newRow("a photo added")
+        << Edit::AddPhoto << QStringList{"a.html", "b.html", "c.html", "d.html", "d.jpg", "d_tn.jpg", "index.html"};
+    QTest::newRow("an option of pages only") << Edit::PageOption << QStringList{"a.html", "b.html", "c.html", "index.html"};
+    QTest::newRow("an output deleted by hand") << Edit::DeleteOutput << QStringList{"b_tn.jpg"};
+}
+
+// The two check boxes on the Html tab: a second run after an edit writes only what had to
+// change and leaves what a fresh run makes.
+void TestWindowHost::updateRunsRedoOnlyWhatChanged()
+{
+    using edits::Edit;
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, written);
+
+    child<QAbstractButton>("chkUpdate")->setChecked(true);
+    child<QAbstractButton>("chkClean")->setChecked(true);
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    create();
+    QVERIFY(QFileInfo(m_dest + "/.tovi-gallery").isFile());
+
+    edits::apply(edit, m_source, m_dest, QString());
+    if (edit == Edit::PageOption)
+        child<QLineEdit>("edHTMLTitle")->setText("Trip 2");
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    const QMap<QString, tovi::FileStamp> edited = edits::stampsOf(m_dest);
+    create();
+    // Running again with the same title is what updating is for: no question.
+    QCOMPARE(m_dialogs.boxes.size(), 0);
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+    QStringList writtenNow = edits::rewritten(edited, edits::stampsOf(m_dest));
+    writtenNow.removeOne(".tovi-gallery");
+    QCOMPARE(writtenNow, written);
+
+    QMap<QString, QByteArray> updated = folderSnapshot(m_dest);
+    QVERIFY(updated.remove(".tovi-gallery"));
+    m_dest = m_dir->filePath("fresh");
+    QVERIFY(QDir().mkpath(m_dest));
+    child<QAbstractButton>("chkUpdate")->setChecked(false);
+    child<QAbstractButton>("chkClean")->setChecked(false);
+    child<QLineEdit>("edDestPath")->setText(m_dest);
+    create();
+    QVERIFY(!QFileInfo::exists(m_dest + "/.tovi-gallery"));
+    QCOMPARE(updated, folderSnapshot(m_dest));
 }
 
 QTEST_MAIN(TestWindowHost)
