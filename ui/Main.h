@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLineEdit;
+class QShortcut;
 class QSlider;
 
 namespace Ui {
@@ -44,6 +45,9 @@ public:
     ImageText* imageText() const { return m_imageText; }
 
     bool isRunning() const { return m_running; }
+    // The user asked the run under way to stop (Stop, Esc, or Yes to closing); the run
+    // stops at its next safe point.
+    bool stopRequested() const { return m_stopRequested; }
 
     // The window's clock, for today's date in the overlay text and the run's time stamps.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -70,6 +74,7 @@ protected:
 
 private:
     void connectHandlers();
+    void connectKeys();
     void setDesignedLook();
     void FormCreate();
     void FormClose();
@@ -79,6 +84,9 @@ private:
 
     // The run.
     void btnCreateClick();
+    void btnStopClick();
+    void requestStop();
+    void switchTab(int step);
     void edHTMLTitleChange();
 
     // The option controls.
@@ -121,6 +129,9 @@ private:
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 
     bool m_running = false;
+    bool m_stopRequested = false;
+    QShortcut* m_stopKey = nullptr;
+    // Closing was agreed to during a run: the window closes once the run has stopped.
     bool m_closeRequested = false;
     bool m_formClosed = false;
 

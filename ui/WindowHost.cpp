@@ -1,5 +1,6 @@
 #include "ui/WindowHost.h"
 
+#include "engine/RunLog.h"
 #include "ui/Dialogs.h"
 #include "ui/Main.h"
 
@@ -81,12 +82,23 @@ void WindowHost::beep()
 
 void WindowHost::openFile(const QString& path)
 {
-    m_main.dialogs().openUrl(QUrl::fromLocalFile(path));
+    // The run does not look at the result; the user learns from the log why no browser
+    // came up. An opener that starts and then fails is not seen here.
+    if (m_main.dialogs().openUrl(QUrl::fromLocalFile(path)))
+        return;
+    RunLog log(*this);
+    log.addLogLine(QStringLiteral("Could not start a program to open %1").arg(path));
+    log.addLogLine(QString());
 }
 
 QDateTime WindowHost::now()
 {
     return m_main.now();
+}
+
+bool WindowHost::stopRequested()
+{
+    return m_main.stopRequested();
 }
 
 } // namespace tovi
