@@ -182,7 +182,7 @@ QString readOption(const Option& option, const QCommandLineParser& parser, CliOp
         return QString();
     const QString value = parser.value(flag);
     if (option.fileNamePart && value.contains(QLatin1Char('/')))
-        return QStringLiteral("%1 takes a file name, not a path").arg(flagOf(option));
+        return QStringLiteral("%1 must not hold \"/\"").arg(flagOf(option));
     switch (option.cli.form) {
     case CliForm::Text:
         option.field.set(s, value);

@@ -36,7 +36,11 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     FormCreate();
 }
 
-Main::~Main() = default;
+Main::~Main()
+{
+    // The browser filters the form's events; it goes before the form it points into.
+    delete m_browser;
+}
 
 void Main::setDesignedLook()
 {
