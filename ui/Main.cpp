@@ -216,6 +216,7 @@ void Main::btnCreateClick()
     m_stopRequested = false;
     ui->btnStop->setEnabled(true);
     m_stopKey->setEnabled(true);
+    m_runViewShown = QDateTime();
     QString failure;
     try {
         WindowHost host(*this);
@@ -226,6 +227,7 @@ void Main::btnCreateClick()
         failure = QString::fromLocal8Bit(error.what());
     }
     m_running = false;
+    showRunView(true);
     ui->btnStop->setEnabled(false);
     m_stopKey->setEnabled(false);
     // The run has taken its closing steps and enabled Create again before this box.
@@ -275,24 +277,47 @@ void Main::showLog()
 
 void Main::appendLogLine(const QString& line)
 {
-    QPlainTextEdit* log = ui->memLog;
-    log->appendPlainText(line);
-    log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+    m_pendingLog << line;
+    if (!m_running)
+        showRunView(true);
 }
 
+void Main::showRunView(bool now)
+{
+    const QDateTime time = this->now();
+    if (!now && m_runViewShown.isValid() && m_runViewShown.msecsTo(time) >= 0
+        && m_runViewShown.msecsTo(time) < RunViewInterval)
+        return;
+    m_runViewShown = time;
+    if (!m_pendingLog.isEmpty()) {
+        // One edit of the memo for all the lines since the last time.
+        QPlainTextEdit* log = ui->memLog;
+        log->appendPlainText(m_pendingLog.join(QLatin1Char('\n')));
+        m_pendingLog.clear();
+        log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+    }
+    // Painted with the log when the run next lets the window work.
+    ui->pBarResize->setUpdatesEnabled(true);
+}
+
+// During a run the bar takes every step at once but would also repaint itself at
+// once; it is painted when the log is shown instead.
 void Main::setProgressMaximum(int maximum)
 {
+    ui->pBarResize->setUpdatesEnabled(!m_running);
     ui->pBarResize->setMaximum(maximum);
 }
 
 void Main::setProgressPosition(int position)
 {
+    ui->pBarResize->setUpdatesEnabled(!m_running);
     ui->pBarResize->setValue(position);
 }
 
 void Main::stepProgress()
 {
     QProgressBar* bar = ui->pBarResize;
+    bar->setUpdatesEnabled(!m_running);
     bar->setValue(std::min(bar->value() + 1, bar->maximum()));
 }
 

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -49,7 +50,8 @@ public:
     // stops at its next safe point.
     bool stopRequested() const { return m_stopRequested; }
 
-    // The window's clock, for today's date in the overlay text and the run's time stamps.
+    // The window's clock, for today's date in the overlay text, the run's time stamps and
+    // how often the run's log is shown.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
 
@@ -58,6 +60,10 @@ public:
     void setCreateEnabled(bool enabled);
     void showLog();
     void appendLogLine(const QString& line);
+    // During a run its log lines and progress reach the screen at most every
+    // RunViewInterval ms, when the run lets the window work, and at once when now is set
+    // (before a box or dialog, and at its end).
+    void showRunView(bool now);
     void setProgressMaximum(int maximum);
     void setProgressPosition(int position);
     void stepProgress();
@@ -134,6 +140,11 @@ private:
     // Closing was agreed to during a run: the window closes once the run has stopped.
     bool m_closeRequested = false;
     bool m_formClosed = false;
+    // Appending and painting every log line and every step of the bar made a run through
+    // the window a sixth slower than tovi-cli's.
+    static constexpr int RunViewInterval = 100;
+    QStringList m_pendingLog;
+    QDateTime m_runViewShown;
 
     // The options file; "" keeps nothing.
     QString m_settingsPath;

@@ -15,6 +15,9 @@ GallerySettings WindowHost::settings(ReadMoment)
 
 void WindowHost::setCreateEnabled(bool enabled)
 {
+    // The run's end shows its last lines at once.
+    if (enabled)
+        m_main.showRunView(true);
     m_main.setCreateEnabled(enabled);
 }
 
@@ -53,13 +56,16 @@ void WindowHost::setTitleUsed(bool used)
     m_main.setTitleUsed(used);
 }
 
+// What the run has logged so far is on screen before any box or dialog asks the user.
 bool WindowHost::askYesNo(const QString& text, const QString& caption)
 {
+    m_main.showRunView(true);
     return m_main.dialogs().askYesNo(&m_main, text, caption, QMessageBox::Warning);
 }
 
 void WindowHost::showMessage(const QString& text)
 {
+    m_main.showRunView(true);
     // No parent: the box is centred on the screen.
     m_main.dialogs().showMessage(nullptr, text, QStringLiteral("Tovi"), QMessageBox::NoIcon);
 }
@@ -67,11 +73,13 @@ void WindowHost::showMessage(const QString& text)
 ImageComment WindowHost::askImageComment(const QString& destinationDir, const QString& imageName,
                                          int imageNo, int imageCount)
 {
+    m_main.showRunView(true);
     return m_main.askImageComment(destinationDir, imageName, imageNo, imageCount);
 }
 
 void WindowHost::processPendingMessages()
 {
+    m_main.showRunView(false);
     QCoreApplication::processEvents();
 }
 

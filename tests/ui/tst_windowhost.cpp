@@ -44,6 +44,7 @@ private slots:
     void closeDuringARun_data();
     void closeDuringARun();
     void noProgramToOpenTheIndex();
+    void logShownWhileRunning();
     void commentsTypedInTheDialog();
 
 private:
@@ -407,6 +408,35 @@ void TestWindowHost::noProgramToOpenTheIndex()
     QCOMPARE(log.mid(log.size() - 4),
              QStringList({QString(46, '='), "", "Could not start a program to open " + m_dest + "/index.html", ""}));
     QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+void TestWindowHost::logShownWhileRunning()
+{
+    for (int i = 0; i < 5; ++i)
+        writePhoto(m_source + QStringLiteral("/d%1.jpg").arg(i), 35, 39, i);
+    // A clock that moves 60 ms at every reading, so the log is due to be shown again at
+    // every step that lets the window work.
+    const QDateTime start(QDate(2026, 3, 4), QTime(10, 0));
+    qint64 elapsed = 0;
+    m_main->setClock([&] { return start.addMSecs(elapsed += 60); });
+    auto* log = child<QPlainTextEdit>("memLog");
+    auto* bar = child<QProgressBar>("pBarResize");
+    QList<int> shownWhileRunning; // the memo's line count at each change during the run
+    connect(log, &QPlainTextEdit::textChanged, this, [&] {
+        if (m_main->isRunning() && (shownWhileRunning.isEmpty() || shownWhileRunning.last() != log->blockCount()))
+            shownWhileRunning << log->blockCount();
+    });
+    create();
+
+    const qsizetype lines = log->toPlainText().split('\n').size();
+    // Live: shown before the run ended, the last image not yet begun...
+    QVERIFY(!shownWhileRunning.isEmpty());
+    QVERIFY(shownWhileRunning.first() < lines - 10);
+    // ...and not line by line.
+    QVERIFY(shownWhileRunning.size() < lines / 2);
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(bar->updatesEnabled());
 }
 
 void TestWindowHost::commentsTypedInTheDialog()
