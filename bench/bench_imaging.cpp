@@ -1,7 +1,9 @@
-// Loading, decoding and resizing a 12-megapixel photo, as the gallery does for each image.
+// Loading, decoding and resizing a 12-megapixel photo, as the gallery does for each image,
+// with each reduction: four taps, the Lanczos filter, and the filter from a decode at 3/8.
 
 #include "imaging/JpegImage.h"
 #include "imaging/Resampler.h"
+#include "imaging/SmoothReducer.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -43,30 +45,47 @@ void loadAndDecode(benchmark::State& state)
 }
 BENCHMARK(loadAndDecode)->Unit(benchmark::kMillisecond);
 
+enum Reduction { Classic, Smooth, Fast };
+
 void loadDecodeAndResize(benchmark::State& state)
 {
     const QString& path = photoPath();
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    const auto reduction = static_cast<Reduction>(state.range(2));
     for (auto _ : state) {
         tovi::JpegImage image;
         image.loadFromFile(path);
-        tovi::ResizeImage(width, height, image);
+        if (reduction == Fast)
+            image.setDecodeScale(tovi::dctScaleFor(QSize(4000, 3000), QSize(width, height)));
+        tovi::ResizeImage(width, height, image,
+                          reduction == Classic ? tovi::Resampling::FourTap : tovi::Resampling::Smooth);
         benchmark::DoNotOptimize(image.width());
     }
 }
-BENCHMARK(loadDecodeAndResize)->Args({600, 450})->Args({200, 150})->Unit(benchmark::kMillisecond);
+BENCHMARK(loadDecodeAndResize)
+    ->ArgsProduct({{600}, {450}, {Classic, Smooth, Fast}})
+    ->ArgsProduct({{200}, {150}, {Classic, Smooth, Fast}})
+    ->ArgNames({"w", "h", "reduction"})
+    ->Unit(benchmark::kMillisecond);
 
 void resampleOnly(benchmark::State& state)
 {
     tovi::Bitmap source(4000, 3000);
+    const bool smooth = state.range(2) != 0;
     for (auto _ : state) {
         tovi::Bitmap destination(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        tovi::ResampleBitmap(source, destination);
+        if (smooth)
+            tovi::SmoothResampleBitmap(source, destination);
+        else
+            tovi::ResampleBitmap(source, destination);
         benchmark::DoNotOptimize(destination.scanLine(0));
     }
 }
-BENCHMARK(resampleOnly)->Args({600, 450})->Args({200, 150})->Unit(benchmark::kMillisecond);
+BENCHMARK(resampleOnly)
+    ->ArgsProduct({{600}, {450}, {0, 1}})
+    ->ArgNames({"w", "h", "smooth"})
+    ->Unit(benchmark::kMillisecond);
 
 void encodeFullSize(benchmark::State& state)
 {

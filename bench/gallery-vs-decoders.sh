@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Times tovi-cli making a gallery against the plain decoding of the same photos:
-# djpeg -dct float over every photo one at a time (the floor), the same split over
-# two processes, and vipsthumbnail making the same 600 and 200 pixel copies. The
-# tools take turns round after round, so a drift in the machine's speed hits all of
-# them alike; the ratios are the medians of each round's ratio to the floor.
+# Times tovi-cli making a gallery, with each --reduction, against the plain decoding
+# of the same photos: djpeg -dct float over every photo one at a time (the floor), the
+# same split over two processes, and vipsthumbnail making the same 600 and 200 pixel
+# copies. The tools take turns round after round, so a drift in the machine's speed
+# hits all of them alike; the ratios are the medians of each round's ratio to the floor.
 #
 #   bench/gallery-vs-decoders.sh [--count N] [--size WxH] [--rounds R] [BUILD_DIR]
 #
@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
     --count) count=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -48,9 +48,11 @@ declare -A commands=(
   [floor]="for f in '$photos'/*.jpg; do djpeg -dct float \"\$f\" >/dev/null; done"
   [floor2]="ls '$photos'/*.jpg | xargs -P 2 -n $(( (count + 1) / 2 )) sh -c 'for f; do djpeg -dct float \"\$f\" >/dev/null; done' sh"
   [vipsthumbnail]="mkdir -p '$out/tn' && vipsthumbnail -s 600x600 -o '$out/%s.jpg[Q=80]' '$photos'/*.jpg && vipsthumbnail -s 200x200 -o '$out/tn/%s_tn.jpg[Q=80]' '$out'/*.jpg"
-  [tovi-cli]="'$build/cli/tovi-cli' --title Bench --yes --quiet '$photos' '$out'"
+  [tovi-classic]="'$build/cli/tovi-cli' --title Bench --yes --quiet --reduction classic '$photos' '$out'"
+  [tovi-smooth]="'$build/cli/tovi-cli' --title Bench --yes --quiet --reduction smooth '$photos' '$out'"
+  [tovi-fast]="'$build/cli/tovi-cli' --title Bench --yes --quiet --reduction fast '$photos' '$out'"
 )
-tools=(floor floor2 vipsthumbnail tovi-cli)
+tools=(floor floor2 vipsthumbnail tovi-classic tovi-smooth tovi-fast)
 
 # CPU time the whole machine spent busy, in clock ticks.
 busy_ticks() { awk '/^cpu /{print $2+$3+$4+$7+$8; exit}' /proc/stat; }
@@ -99,7 +101,7 @@ ratios() { # tool -> each round's wall over the floor's
 }
 
 echo
-echo "$count photos of $size, $rounds rounds; tovi-cli with its defaults (600x600 full-size, 200x200 thumbnails, quality 80)"
+echo "$count photos of $size, $rounds rounds; tovi-cli with its defaults (600x600 full-size, 200x200 thumbnails, quality 80) and each reduction"
 printf '%-15s %14s %15s %13s %16s\n' tool "median wall s" "ratio to floor" "median cpu s" "peak memory MiB"
 for tool in "${tools[@]}"; do
   wall=$(median <<<"${walls[$tool]}")
@@ -110,6 +112,7 @@ for tool in "${tools[@]}"; do
 done
 echo
 echo "floor: djpeg -dct float over every photo, one process at a time; floor2: the same in 2 processes"
+echo "tovi-fast against vipsthumbnail: $(paste -d' ' <(tr ' ' '\n' <<<"${walls[vipsthumbnail]}" | grep .) <(tr ' ' '\n' <<<"${walls[tovi-fast]}" | grep .) | awk '{printf "%s ", $1/$2}' | median) times as fast"
 echo "Background load while timing: $background cores of $cores busy with other programs; load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 if awk -v b="$background" 'BEGIN{exit !(b > 0.2)}'; then
   echo "UNFAIR: other programs kept more than 0.2 of a core busy; the multi-threaded tools lost more to them than the floor did. Repeat on a quiet machine."

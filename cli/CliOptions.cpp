@@ -33,6 +33,23 @@ const OwnFlag ownFlags[] = {
     {{QStringLiteral("version")}, "show the version"},
 };
 
+// Earlier flags kept as other names for one value of an option's choice.
+struct AliasFlag {
+    const char* flag;
+    const char* option; // the row's name
+    const char* choice; // the choice's name
+};
+const AliasFlag aliasFlags[] = {
+    {"smooth", "Reduction", "smooth"},
+};
+
+// "--reduction smooth"
+QString aliasMeaning(const AliasFlag& alias)
+{
+    return QStringLiteral("--%1 %2")
+        .arg(QLatin1String(optionNamed(QString::fromLatin1(alias.option)).cli.flag), QLatin1String(alias.choice));
+}
+
 CliOptions usageError(const QString& error)
 {
     CliOptions options;
@@ -240,6 +257,9 @@ void addFlags(QCommandLineParser& parser)
             parser.addOption(QCommandLineOption(QLatin1String(option.cli.flag), help,
                                                 QLatin1String(option.cli.valueName)));
     }
+    for (const AliasFlag& alias : aliasFlags)
+        parser.addOption(QCommandLineOption(QLatin1String(alias.flag),
+                                            QStringLiteral("the same as ") + aliasMeaning(alias)));
     for (const OwnFlag& own : ownFlags)
         parser.addOption(QCommandLineOption(own.names, QLatin1String(own.help)));
     parser.addPositionalArgument(QStringLiteral("SOURCE"), QStringLiteral("the folder of the photos"));
@@ -294,6 +314,18 @@ CliOptions parseCliOptions(const QStringList& arguments)
     for (const Option& option : optionTable()) {
         if (const QString error = readOption(option, parser, options); !error.isEmpty())
             return usageError(error);
+    }
+    for (const AliasFlag& alias : aliasFlags) {
+        if (!parser.isSet(QLatin1String(alias.flag)))
+            continue;
+        const Option& option = optionNamed(QString::fromLatin1(alias.option));
+        if (parser.isSet(QLatin1String(option.cli.flag)))
+            return usageError(QStringLiteral("--%1 is %2; give only one of them")
+                                  .arg(QLatin1String(alias.flag), aliasMeaning(alias)));
+        for (const OptionChoice& choice : option.choices) {
+            if (qstrcmp(choice.name, alias.choice) == 0)
+                option.field.set(s, choice.value);
+        }
     }
     return options;
 }

@@ -310,13 +310,16 @@ void GalleryRun::processImage(int i)
     JpegImage& full = *m_fullImage;
     full.setUpright(s.bUpright);
     full.setKeepsColourProfile(s.bColourProfiles);
-    const Resampling resampling = s.bSmoothReduction ? Resampling::Smooth : Resampling::FourTap;
+    const Resampling resampling =
+        s.Reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
     m_photos->setSteps(steps);
     full.load(m_photos->take(i));
     const int sourceWidth = full.width();
     const int sourceHeight = full.height();
     if (sourceWidth <= 0 || sourceHeight <= 0)
         throw Error(msg::EmptySource.arg(sourcePath));
+    const int decodeScale = steps.decodeScale(sourceWidth, sourceHeight);
+    full.setDecodeScale(decodeScale);
     m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
 
     const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
@@ -363,6 +366,7 @@ void GalleryRun::processImage(int i)
         thumb.setQuality(s.ThumbQuality);
         thumb.setUpright(s.bUpright);
         thumb.setKeepsColourProfile(s.bColourProfiles);
+        thumb.setDecodeScale(decodeScale);
         thumb.assign(full);
         if (!steps.resizesThumb(sourceWidth, sourceHeight))
             m_log.addLogLine(msg::NoThumbResize);

@@ -17,6 +17,11 @@ inline const QString IndexHtmlName = QStringLiteral("index.html");
 // The only index page name under which the password include works.
 inline const QString DefaultAspName = QStringLiteral("default.asp");
 
+// How photos are reduced, stored as Reduction 0, 1 and 2. Classic is the four-tap
+// resampler from the whole decode; Smooth a Lanczos filter that leaves no moire; Fast
+// the same filter from a decode at a fraction of the size, just large enough for it.
+enum class ReductionChoice { Classic = 0, Smooth = 1, Fast = 2 };
+
 // Every option a gallery run reads. The front end fills one from its controls
 // whenever the run asks; the run takes each group at its own moment (see Options.h).
 // The initial values are the first-start values: what the window shows with nothing
@@ -44,11 +49,11 @@ struct GallerySettings {
 
     // How photos are read and reduced, for full-size images and thumbnails alike.
     // Upright turning and colour profiles change nothing for photos without an
-    // orientation tag or a profile, so they start on; smooth reduction changes every
-    // reduced image, so it starts off.
-    bool bUpright = true;          // turned by their Exif orientation
-    bool bColourProfiles = true;   // ICC profile kept in new encodes
-    bool bSmoothReduction = false; // area average instead of four taps
+    // orientation tag or a profile, so they start on; another reduction changes every
+    // reduced image, so it starts as Classic.
+    bool bUpright = true;        // turned by their Exif orientation
+    bool bColourProfiles = true; // ICC profile kept in new encodes
+    ReductionChoice Reduction = ReductionChoice::Classic;
 
     // Overlays.
     bool bImageOverlay = false;

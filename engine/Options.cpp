@@ -20,6 +20,12 @@ constexpr OptionChoice indexChoices[] = {
     {3, "other", "Other:", "rbtnThumbPageName3"},
 };
 
+constexpr OptionChoice reductionChoices[] = {
+    {0, "classic", "Classic", "rbtnReductionClassic"},
+    {1, "smooth", "Smooth", "rbtnReductionSmooth"},
+    {2, "fast", "Fast", "rbtnReductionFast"},
+};
+
 // The overlay font is one value of the window (its dialog) and of tovi-cli (--font);
 // the options file keeps only its face and size.
 constexpr OptionField fontFace = {
@@ -174,10 +180,14 @@ std::span<const Option> rows()
          .control = "chkColourProfiles", .stored = {"Resize", "bColourProfiles"},
          .cli = {F::Flag, "no-colour-profile", "",
                  "leave the photos' colour profiles out of the images made anew", false}},
-        {FIELD(bSmoothReduction), .kind = K::Flag, .moment = M::BeforeImage,
-         .control = "chkSmoothReduction", .stored = {"Resize", "bSmoothReduction"},
-         .cli = {F::Flag, "smooth", "", "reduce with an area average, which keeps fine lines whole "
-                                        "(slower)"}},
+        {FIELD(Reduction), .kind = K::Choice, .moment = M::BeforeImage, .min = 0, .max = 2,
+         .stored = {"Resize", "Reduction"},
+         .cli = {F::Choice, "reduction", "HOW",
+                 "how to reduce photos: classic (default), smooth (no moire) or fast "
+                 "(smooth from a smaller decode)"},
+         .choices = reductionChoices, .unknownChoice = 0,
+         .note = "an options file with only the earlier bSmoothReduction reads its 1 as Smooth; "
+                 "tovi-cli: --smooth is --reduction smooth"},
     };
     return table;
 }

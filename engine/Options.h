@@ -16,7 +16,7 @@ enum class ReadMoment {
     RunStart,    // before the checks: folders, names, titles, layout, overlays
     AfterHeader, // after the log header: Password, FullQuality
     BeforeImage, // before each image: sizes, qualities, affixes, enlarging, comments,
-                 // the font, upright, colour profiles, smooth reduction
+                 // the font, upright, colour profiles, reduction
     RunEnd,      // when the run has finished: bLoadIndex
 };
 
@@ -113,6 +113,8 @@ struct Option {
     StoredAs stored = {};
     CliFlag cli = {};
     std::span<const OptionChoice> choices = {};
+    // What a stored number that is no choice selects; the last choice when not given.
+    std::optional<int> unknownChoice = std::nullopt;
     // Why an option is not stored, or which code handles it explicitly.
     const char* note = "";
 

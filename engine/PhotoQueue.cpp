@@ -21,6 +21,7 @@ ImageSteps ImageSteps::from(const GallerySettings& s)
     steps.fullHeight = s.FullHeight;
     steps.noFullEnlarge = s.NoFullEnlarge;
     steps.upright = s.bUpright;
+    steps.reduction = s.Reduction;
     return steps;
 }
 
@@ -53,6 +54,22 @@ bool ImageSteps::decodes(int sourceWidth, int sourceHeight) const
     if (imagePages && (stamps || resizesFull(sourceWidth, sourceHeight)))
         return true;
     return resizesThumb(sourceWidth, sourceHeight);
+}
+
+int ImageSteps::decodeScale(int sourceWidth, int sourceHeight) const
+{
+    if (reduction != ReductionChoice::Fast)
+        return FullScale;
+    const QSize source(sourceWidth, sourceHeight);
+    // The thumbnail is made from the full-size image whenever that is decoded.
+    if (imagePages && resizesFull(sourceWidth, sourceHeight))
+        return dctScaleFor(source, fullSize(sourceWidth, sourceHeight));
+    // A stamp is drawn on the photo at its own size.
+    if (imagePages && stamps)
+        return FullScale;
+    if (resizesThumb(sourceWidth, sourceHeight))
+        return dctScaleFor(source, thumbSize(sourceWidth, sourceHeight));
+    return FullScale;
 }
 
 DecodeAhead DecodeAhead::onEveryCore()
@@ -133,7 +150,7 @@ void PhotoQueue::work()
         if (steps.upright)
             size = orientedSize(size, exifOrientation(file.bytes));
         if (!size.isEmpty() && steps.decodes(size.width(), size.height())) {
-            decodeJpegFile(file, &m_stop, steps.upright);
+            decodeJpegFile(file, &m_stop, steps.upright, steps.decodeScale(size.width(), size.height()));
             if (file.decoded)
                 ++m_decodes;
         }

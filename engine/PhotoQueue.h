@@ -26,6 +26,7 @@ struct ImageSteps {
     int fullHeight = 0;
     bool noFullEnlarge = true;
     bool upright = false; // sizes and decoded pixels turned by the Exif orientation
+    ReductionChoice reduction = ReductionChoice::Classic;
 
     // The options as the run holds them before an image.
     static ImageSteps from(const GallerySettings& settings);
@@ -35,6 +36,9 @@ struct ImageSteps {
     bool resizesFull(int sourceWidth, int sourceHeight) const;
     bool resizesThumb(int sourceWidth, int sourceHeight) const;
     bool decodes(int sourceWidth, int sourceHeight) const;
+    // The scale to decode at (see dctScaleFor): under Fast, the smallest that serves the
+    // largest picture made from the decode; else the whole picture.
+    int decodeScale(int sourceWidth, int sourceHeight) const;
 };
 
 // How the photos after the run's current one are read and decoded.

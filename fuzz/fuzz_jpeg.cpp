@@ -1,4 +1,4 @@
-// The path of a source photo: load, decode, resize, stamp the text and a picture, encode.
+// The path of a source photo: load, decode at a scale, resize, stamp text and picture, encode.
 #include "common/Error.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
@@ -47,9 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         if (image.width() <= 0 || image.height() <= 0)
             return 0;
+        // The thumbnail also at each decoding scale, with each filter.
         tovi::JpegImage thumb;
+        thumb.setDecodeScale(1 + static_cast<int>(size % 8));
         thumb.assign(image);
-        tovi::ResizeImage(std::min(image.width(), 37), std::max(std::min(image.height(), 23), 2), thumb);
+        tovi::ResizeImage(std::min(image.width(), 37), std::max(std::min(image.height(), 23), 2), thumb,
+                          size % 2 ? tovi::Resampling::Smooth : tovi::Resampling::FourTap);
         thumb.encoded(QStringLiteral("fuzz_tn.jpg"));
 
         tovi::AddImageOverlay(s_picture, image);

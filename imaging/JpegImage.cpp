@@ -177,7 +177,7 @@ void checkCancel(j_common_ptr codec)
 }
 
 void decodeBytes(const QByteArray& bytes, const QString& path, Bitmap& bitmap,
-                 const std::atomic<bool>* cancel = nullptr)
+                 const std::atomic<bool>* cancel = nullptr, int scale = FullScale)
 {
     jpeg_decompress_struct codec{};
     CancelCheck check;
@@ -193,6 +193,8 @@ void decodeBytes(const QByteArray& bytes, const QString& path, Bitmap& bitmap,
         codec.dct_method = JDCT_FLOAT;
         codec.do_fancy_upsampling = TRUE;
         codec.do_block_smoothing = TRUE;
+        codec.scale_num = static_cast<unsigned int>(std::clamp(scale, 1, FullScale));
+        codec.scale_denom = FullScale;
         if (grey) {
             codec.out_color_space = JCS_GRAYSCALE;
             codec.quantize_colors = TRUE;
@@ -308,6 +310,18 @@ QByteArray encodeBitmap(const Bitmap& bitmap, int quality, bool progressive, boo
 
 } // namespace
 
+int dctScaleFor(QSize source, QSize output)
+{
+    // libjpeg's scaled size is the stored one times eighths/8, rounded up.
+    const auto scaled = [](qint64 side, int eighths) { return (side * eighths + FullScale - 1) / FullScale; };
+    for (int eighths = 1; eighths < FullScale; ++eighths) {
+        if (scaled(source.width(), eighths) >= 2 * qint64{output.width()}
+            && scaled(source.height(), eighths) >= 2 * qint64{output.height()})
+            return eighths;
+    }
+    return FullScale;
+}
+
 JpegFile readJpegFile(const QString& path)
 {
     JpegFile result;
@@ -334,13 +348,14 @@ QSize decodableJpegSize(const QByteArray& bytes)
     return QSize();
 }
 
-void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel, bool upright)
+void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel, bool upright, int scale)
 {
     if (file.readError || file.bytes.isEmpty())
         return;
+    file.scale = scale;
     try {
         Bitmap bitmap;
-        decodeBytes(file.bytes, file.path, bitmap, cancel);
+        decodeBytes(file.bytes, file.path, bitmap, cancel, scale);
         const int turn = upright ? exifOrientation(file.bytes) : UnturnedOrientation;
         applyOrientation(bitmap, turn);
         file.turned = turn;
@@ -389,6 +404,7 @@ void JpegImage::load(JpegFile&& file)
     data->decoded = std::move(file.decoded);
     data->decodeError = file.decodeError;
     data->decodedTurn = file.turned;
+    data->decodedScale = file.scale;
     m_data = std::move(data);
     m_bitmap.reset();
     m_progressive = multipleScans;
@@ -450,14 +466,17 @@ const Bitmap& JpegImage::decodedBitmap()
     if (!m_bitmap) {
         auto decoded = std::make_unique<Bitmap>();
         int turned = UnturnedOrientation;
-        if (m_data && m_data->decodeError) {
+        // What was decoded ahead at another scale is of no use: decoding anew keeps the
+        // picture exactly what this image's own decode makes.
+        const bool ahead = m_data && m_data->decodedScale == m_decodeScale;
+        if (ahead && m_data->decodeError) {
             std::rethrow_exception(m_data->decodeError);
-        } else if (m_data && m_data->decoded) {
+        } else if (ahead && m_data->decoded) {
             *decoded = std::move(*m_data->decoded);
             m_data->decoded.reset();
             turned = m_data->decodedTurn;
         } else if (m_data && !m_data->bytes.isEmpty()) {
-            decodeBytes(m_data->bytes, m_data->path, *decoded);
+            decodeBytes(m_data->bytes, m_data->path, *decoded, nullptr, m_decodeScale);
             if (m_decodeCounter)
                 ++*m_decodeCounter;
         }

@@ -19,6 +19,17 @@ inline constexpr qint64 MaxPixels = 300'000'000;
 inline constexpr int MaxScans = 256;
 inline constexpr long MaxCodecMemory = 2'000'000'000;
 
+// Decoding scales, in eighths of the stored size: libjpeg can leave out the finer DCT
+// coefficients and decode straight at 1/8 ... 8/8 of the size, much cheaper than
+// decoding every pixel and throwing most of them away.
+inline constexpr int FullScale = 8;
+
+// The smallest scale whose decode is at least twice the output's width and height, so
+// that a good reduction from it looks like one from the whole picture; FullScale when
+// none is (the output is as large as half the photo or larger). source and output are
+// turned alike.
+int dctScaleFor(QSize source, QSize output);
+
 // A JPEG file read, and perhaps decoded, apart from any JpegImage: plain data that a
 // worker thread may make for the thread that owns the images. An error met on the way
 // is kept and surfaces where reading or decoding would have raised it.
@@ -31,6 +42,8 @@ struct JpegFile {
     std::exception_ptr decodeError;
     // The orientation the decoded picture was already turned upright by; 1 when not turned.
     int turned = 1;
+    // The scale it was decoded at, in eighths of the stored size.
+    int scale = FullScale;
 };
 
 // Never throws: a failure goes to readError, with loadFromFile's text.
@@ -40,10 +53,11 @@ JpegFile readJpegFile(const QString& path);
 // decode (nothing, a bad header, four components, more than MaxPixels). Never throws.
 QSize decodableJpegSize(const QByteArray& bytes);
 
-// Decodes file.bytes as the first decode of an image loaded from it would, turned
-// upright by its Exif orientation when asked. Never throws; when cancel turns true it
-// stops early and leaves the file undecoded.
-void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel = nullptr, bool upright = false);
+// Decodes file.bytes as the first decode of an image loaded from it would, at scale
+// eighths of its size, turned upright by its Exif orientation when asked. Never throws;
+// when cancel turns true it stops early and leaves the file undecoded.
+void decodeJpegFile(JpegFile& file, const std::atomic<bool>* cancel = nullptr, bool upright = false,
+                    int scale = FullScale);
 
 // A JPEG picture: the file's bytes (shared, read-only, between images assigned
 // from one another) and, once needed, the decoded bitmap. An image that was only
@@ -82,6 +96,10 @@ public:
     // upright and the sizes are the upright ones. Off, the pixels stay as stored.
     bool upright() const { return m_upright; }
     void setUpright(bool upright) { m_upright = upright; }
+    // Decode at this many eighths of the stored size (see dctScaleFor); the sizes of an
+    // undecoded image stay the stored ones. FullScale unless set.
+    int decodeScale() const { return m_decodeScale; }
+    void setDecodeScale(int eighths) { m_decodeScale = eighths; }
     // Write the source's ICC colour profile into every encode; the pixels are not converted.
     bool keepsColourProfile() const { return m_keepsColourProfile; }
     void setKeepsColourProfile(bool keep) { m_keepsColourProfile = keep; }
@@ -128,6 +146,7 @@ private:
         mutable std::optional<Bitmap> decoded;
         mutable std::exception_ptr decodeError;
         mutable int decodedTurn = 1; // the orientation decoded was turned by
+        mutable int decodedScale = FullScale; // and the scale it was decoded at
         int orientation = 1;
     };
 
@@ -139,6 +158,7 @@ private:
     bool m_progressive = false;
     bool m_greyscale = false;
     bool m_upright = false;
+    int m_decodeScale = FullScale;
     bool m_keepsColourProfile = false;
     QByteArray m_colourProfile;
     int* m_decodeCounter = nullptr;

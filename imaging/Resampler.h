@@ -15,7 +15,7 @@ void ResampleBitmap(Bitmap& source, Bitmap& destination);
 
 enum class Resampling {
     FourTap, // the bilinear resampler above
-    Smooth,  // an area average: strong reductions keep fine detail as an even blend
+    Smooth,  // a Lanczos filter (SmoothReducer.h): fine detail fades instead of folding into moire
 };
 
 // Replaces the image's content by its picture stretched to width x height; a side

@@ -91,12 +91,14 @@ private:
                                            [&](const OptionChoice& c) { return c.value == number; });
             if (known)
                 return number;
-            const OptionChoice& last = option.choices.back();
+            const int chosen = option.unknownChoice.value_or(option.choices.back().value);
+            const auto used = std::find_if(option.choices.begin(), option.choices.end(),
+                                           [&](const OptionChoice& c) { return c.value == chosen; });
             note(msg::NotAChoice.arg(name, sectionName(option))
                      .arg(number)
-                     .arg(choiceList(option), QString::number(last.value),
-                          QString::fromUtf8(last.caption)));
-            return last.value;
+                     .arg(choiceList(option), QString::number(used->value),
+                          QString::fromUtf8(used->caption)));
+            return used->value;
         }
         if (!option.hasRange() || (number >= option.min && number <= option.max))
             return number;
@@ -142,6 +144,27 @@ GallerySettings storedFirstStart()
     return settings;
 }
 
+namespace {
+
+// Reduction took the place of a flag, bSmoothReduction in "Resize": a file that has only
+// the flag reads its 1 as Smooth. It is read by the flag's rules, notes and all.
+const Option& earlierSmoothReduction()
+{
+    static const Option flag = {
+        .name = "bSmoothReduction",
+        .field = {[](const GallerySettings& s) -> OptionValue { return s.Reduction == ReductionChoice::Smooth; },
+                  [](GallerySettings& s, const OptionValue& value) {
+                      s.Reduction = std::get<bool>(value) ? ReductionChoice::Smooth : ReductionChoice::Classic;
+                  }},
+        .kind = OptionKind::Flag,
+        .moment = ReadMoment::BeforeImage,
+        .stored = {"Resize", "bSmoothReduction"},
+    };
+    return flag;
+}
+
+} // namespace
+
 GallerySettings readStoredOptions(const RegistryTree& tree, QStringList* notes)
 {
     GallerySettings settings = storedFirstStart();
@@ -150,6 +173,10 @@ GallerySettings readStoredOptions(const RegistryTree& tree, QStringList* notes)
         if (option.isStored())
             reader.read(option, settings);
     }
+    const Option& reduction = optionNamed(u"Reduction");
+    const RegistryKey* key = tree.findKey(sectionPath(reduction));
+    if (key && !key->value(QLatin1String(reduction.stored.name)))
+        reader.read(earlierSmoothReduction(), settings);
     return settings;
 }
 

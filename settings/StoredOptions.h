@@ -23,10 +23,12 @@ GallerySettings storedFirstStart();
 // fields keep their first-start values. A missing section or value gives the first-start
 // value. Text: REG_SZ or REG_EXPAND_SZ up to the first NUL. Integer: a DWORD, or a
 // REG_SZ holding a decimal integer. Flag: an integer, anything but 0 true. Choice: an
-// integer; one that is no choice selects the last. Each value that cannot be used as
-// stored appends one line to notes: a wrong kind or a text that is no number (the
-// first-start value is used), a number outside its range (limited to it), a number that
-// is no choice. Folders are taken as stored; their existence is the store's concern.
+// integer; one that is no choice selects the row's unknownChoice, else the last. A file
+// with the earlier bSmoothReduction and no Reduction reads a true flag as Smooth. Each
+// value that cannot be used as stored appends one line to notes: a wrong kind or a text
+// that is no number (the first-start value is used), a number outside its range (limited
+// to it), a number that is no choice. Folders are taken as stored; their existence is
+// the store's concern.
 GallerySettings readStoredOptions(const RegistryTree& tree, QStringList* notes = nullptr);
 
 // Sets the stored options in the tree, each of its table kind, in the order of saving;

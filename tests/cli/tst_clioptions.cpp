@@ -8,6 +8,8 @@
 
 using namespace tovi;
 
+Q_DECLARE_METATYPE(tovi::ReductionChoice)
+
 class TestCliOptions : public QObject {
     Q_OBJECT
 private slots:
@@ -15,6 +17,8 @@ private slots:
     void readsOptions();
     void refusesBadUsage_data();
     void refusesBadUsage();
+    void readsReduction_data();
+    void readsReduction();
     void readsPasswordAndComments();
     void helpComesFromTheTable();
 };
@@ -33,7 +37,7 @@ void TestCliOptions::defaultsAreTheWindowsFirstStart()
     QCOMPARE(s.FullQuality, 80);
     QVERIFY(s.bResize && s.NoThumbEnlarge && s.NoFullEnlarge && s.bImageHTML && s.bMultiPages);
     QVERIFY(s.bImageCountInTitle);
-    QVERIFY(s.bUpright && s.bColourProfiles && !s.bSmoothReduction);
+    QVERIFY(s.bUpright && s.bColourProfiles && s.Reduction == ReductionChoice::Classic);
     QVERIFY(!s.bTextOverlay && !s.bImageOverlay && !s.bPassword && !s.bComments && !s.bLoadIndex);
     QCOMPARE(QSize(s.Columns, s.Rows), QSize(5, 6));
     QCOMPARE(s.IndexPageName, QStringLiteral("index.html"));
@@ -63,7 +67,7 @@ void TestCliOptions::readsOptions()
     QCOMPARE(s.FullQuality, 100);
     QVERIFY(!s.NoThumbEnlarge && !s.NoFullEnlarge && !s.bResize && !s.bImageHTML && !s.bMultiPages);
     QVERIFY(s.bTextOverlay && s.bImageOverlay && s.bLoadIndex && !s.bImageCountInTitle);
-    QVERIFY(!s.bUpright && !s.bColourProfiles && s.bSmoothReduction);
+    QVERIFY(!s.bUpright && !s.bColourProfiles && s.Reduction == ReductionChoice::Smooth);
     QCOMPARE(s.OverlayText, QStringLiteral("© 2026 Ana"));
     QCOMPARE(s.OverlayPicture, QStringLiteral("/logo.gif"));
     OverlayFont font;
@@ -97,6 +101,28 @@ void TestCliOptions::refusesBadUsage_data()
     QTest::newRow("password without default.asp") << QStringList{"--password-file", "/dev/null", "/a", "/b"};
     QTest::newRow("unreadable comments") << QStringList{"--comments", "/nonexistent/c.txt", "/a", "/b"};
     QTest::newRow("option twice") << QStringList{"--title", "a", "--title", "b", "/a", "/b"};
+    QTest::newRow("unknown reduction") << QStringList{"--reduction", "sharp", "/a", "/b"};
+    QTest::newRow("--smooth beside --reduction") << QStringList{"--smooth", "--reduction", "smooth", "/a", "/b"};
+}
+
+void TestCliOptions::readsReduction_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<ReductionChoice>("reduction");
+    QTest::newRow("none") << QStringList() << ReductionChoice::Classic;
+    QTest::newRow("classic") << QStringList{"--reduction", "classic"} << ReductionChoice::Classic;
+    QTest::newRow("smooth") << QStringList{"--reduction", "smooth"} << ReductionChoice::Smooth;
+    QTest::newRow("fast") << QStringList{"--reduction", "fast"} << ReductionChoice::Fast;
+    QTest::newRow("--smooth, the earlier name") << QStringList{"--smooth"} << ReductionChoice::Smooth;
+}
+
+void TestCliOptions::readsReduction()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(ReductionChoice, reduction);
+    const CliOptions o = parseCliOptions(arguments + QStringList{"/a", "/b"});
+    QCOMPARE(o.error, QString());
+    QCOMPARE(o.settings.Reduction, reduction);
 }
 
 void TestCliOptions::refusesBadUsage()
@@ -144,6 +170,8 @@ void TestCliOptions::helpComesFromTheTable()
     }
     QVERIFY(help.contains("thumbnail box (default 200x200, sides 1..1000)"));
     QVERIFY(help.contains("(default Arial,14)"));
+    QVERIFY(help.contains("  --smooth"));
+    QVERIFY(help.contains("the same as --reduction smooth"));
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

@@ -22,6 +22,8 @@
 
 using namespace tovi;
 
+Q_DECLARE_METATYPE(tovi::ReductionChoice)
+
 namespace {
 
 // Lines ending in "*" match any line that starts with the rest.
@@ -93,6 +95,8 @@ private slots:
     void readsEachOptionAtItsMoment_data();
     void readsEachOptionAtItsMoment();
     void decodesEachImageOnce();
+    void decodeScaleServesTheLargestPicture_data();
+    void decodeScaleServesTheLargestPicture();
     void decodingAheadChangesNothing_data();
     void decodingAheadChangesNothing();
     void errorEndsTheRunAfterItsClosingSteps();
@@ -379,27 +383,32 @@ void TestGalleryBuilder::keepSizeCopiesBytes()
 void TestGalleryBuilder::turnsTaggedPhotosUpright_data()
 {
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<ReductionChoice>("reduction");
+    QTest::addColumn<int>("fullBox");
     for (int o = 1; o <= 8; ++o)
-        QTest::addRow("%d", o) << o << false;
-    QTest::newRow("6, smooth reduction") << 6 << true;
+        QTest::addRow("%d", o) << o << ReductionChoice::Classic << 48;
+    QTest::newRow("6, smooth reduction") << 6 << ReductionChoice::Smooth << 48;
+    // Decoded at 6/8, 48 x 24 as stored, before it is turned.
+    QTest::newRow("6, fast reduction") << 6 << ReductionChoice::Fast << 24;
+    QTest::newRow("3, fast reduction") << 3 << ReductionChoice::Fast << 24;
 }
 
 void TestGalleryBuilder::turnsTaggedPhotosUpright()
 {
     QFETCH(int, orientation);
-    QFETCH(bool, smooth);
+    QFETCH(ReductionChoice, reduction);
+    QFETCH(int, fullBox);
     const QByteArray source = storedPhoto(m_dir->filePath("scratch.jpg"), orientation);
     writeFileBytes(m_source + "a.jpg", source);
     GallerySettings& o = m_host.options;
-    o.FullWidth = o.FullHeight = 48;
+    o.FullWidth = o.FullHeight = fullBox;
     o.ThumbWidth = o.ThumbHeight = 16;
-    o.bSmoothReduction = smooth;
+    o.Reduction = reduction;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
 
     const bool standing = orientation >= 5;
     const QSize upright = standing ? QSize(32, 64) : QSize(64, 32);
-    const QSize full = standing ? QSize(24, 48) : QSize(48, 24);
+    const QSize full = standing ? QSize(fullBox / 2, fullBox) : QSize(fullBox, fullBox / 2);
     const QSize thumb = standing ? QSize(8, 16) : QSize(16, 8);
     const QStringList logged = m_host.messagesLogged();
     QVERIFY(logged.contains(QStringLiteral("Processing \"a.jpg\" (%1 x %2)").arg(upright.width()).arg(upright.height())));
@@ -488,7 +497,7 @@ void TestGalleryBuilder::optionsOffGiveTodaysBytes()
         o.bTextOverlay = true;
         o.OverlayText = QStringLiteral("Tovi");
         o.bUpright = o.bColourProfiles = options;
-        o.bSmoothReduction = false;
+        o.Reduction = ReductionChoice::Classic;
         if (GalleryBuilder(host).run() != RunOutcome::Completed)
             return Outputs();
         Outputs outputs;
@@ -519,7 +528,7 @@ void applyChange(Change change, GallerySettings& o)
     case Change::FontSize: o.overlayFont.points = 30; break;
     case Change::Upright: o.bUpright = false; break;
     case Change::ColourProfiles: o.bColourProfiles = false; break;
-    case Change::Smooth: o.bSmoothReduction = true; break;
+    case Change::Smooth: o.Reduction = ReductionChoice::Smooth; break;
     case Change::Columns: o.Columns = 1; break;
     case Change::Title: o.Title = QStringLiteral("Changed"); break;
     case Change::LoadIndex: o.bLoadIndex = false; break;
@@ -639,6 +648,48 @@ void TestGalleryBuilder::decodesEachImageOnce()
     QCOMPARE(builder.decodeCount(), 3);
 }
 
+enum class Pictures { Full, ThumbsOnly, KeepSize, KeepSizeStamped, FullStamped };
+Q_DECLARE_METATYPE(Pictures)
+
+void TestGalleryBuilder::decodeScaleServesTheLargestPicture_data()
+{
+    QTest::addColumn<ReductionChoice>("reduction");
+    QTest::addColumn<QSize>("source"); // upright
+    QTest::addColumn<Pictures>("pictures");
+    QTest::addColumn<int>("eighths");
+    const auto fast = ReductionChoice::Fast;
+    // Boxes 600 x 600 and 200 x 200: 600 x 450 needs 1200 x 900, 1500 x 1125 at 3/8.
+    QTest::newRow("classic") << ReductionChoice::Classic << QSize(4000, 3000) << Pictures::Full << 8;
+    QTest::newRow("smooth") << ReductionChoice::Smooth << QSize(4000, 3000) << Pictures::Full << 8;
+    QTest::newRow("fast, 4000 x 3000") << fast << QSize(4000, 3000) << Pictures::Full << 3;
+    QTest::newRow("fast, standing") << fast << QSize(3000, 4000) << Pictures::Full << 3;
+    QTest::newRow("fast, stamped") << fast << QSize(4000, 3000) << Pictures::FullStamped << 3;
+    QTest::newRow("fast, 1500 x 1100") << fast << QSize(1500, 1100) << Pictures::Full << 7;
+    QTest::newRow("fast, under twice the box") << fast << QSize(1100, 800) << Pictures::Full << 8;
+    // 200 x 150 needs 400 x 300: 500 x 375 at 1/8.
+    QTest::newRow("fast, thumbnails only") << fast << QSize(4000, 3000) << Pictures::ThumbsOnly << 1;
+    QTest::newRow("fast, copied full-size image") << fast << QSize(4000, 3000) << Pictures::KeepSize << 1;
+    QTest::newRow("fast, stamped at its own size") << fast << QSize(4000, 3000) << Pictures::KeepSizeStamped << 8;
+    // Never enlarged, so only the thumbnail, 200 x 160, is made: 438 x 350 at 7/8.
+    QTest::newRow("fast, smaller than the full-size box") << fast << QSize(500, 400) << Pictures::Full << 7;
+    QTest::newRow("fast, smaller than the thumbnail") << fast << QSize(150, 100) << Pictures::ThumbsOnly << 8;
+}
+
+void TestGalleryBuilder::decodeScaleServesTheLargestPicture()
+{
+    QFETCH(ReductionChoice, reduction);
+    QFETCH(QSize, source);
+    QFETCH(Pictures, pictures);
+    QFETCH(int, eighths);
+    GallerySettings o;
+    o.Reduction = reduction;
+    o.bImageHTML = pictures != Pictures::ThumbsOnly;
+    o.bResize = pictures != Pictures::KeepSize && pictures != Pictures::KeepSizeStamped;
+    o.bTextOverlay = pictures == Pictures::KeepSizeStamped || pictures == Pictures::FullStamped;
+    o.OverlayText = QStringLiteral("Tovi");
+    QCOMPARE(ImageSteps::from(o).decodeScale(source.width(), source.height()), eighths);
+}
+
 namespace {
 
 // A progressive JPEG whose header reads well but whose second scan names a component
@@ -697,6 +748,8 @@ void TestGalleryBuilder::decodingAheadChangesNothing_data()
 {
     QTest::addColumn<QString>("ending");
     QTest::newRow("complete") << "complete";
+    // The large photo decoded at 7/8, the grey one at full size for its thumbnail.
+    QTest::newRow("complete, fast reduction") << "complete, fast";
     QTest::newRow("a No answer") << "no";
     QTest::newRow("a photo that cannot be loaded") << "load";
     QTest::newRow("a photo that cannot be decoded for its full-size copy") << "decode";
@@ -707,6 +760,10 @@ void TestGalleryBuilder::decodingAheadChangesNothing_data()
 void TestGalleryBuilder::decodingAheadChangesNothing()
 {
     QFETCH(QString, ending);
+    if (ending == QLatin1String("complete, fast")) {
+        m_host.options.Reduction = ReductionChoice::Fast;
+        ending = QStringLiteral("complete");
+    }
 
     writePhoto(m_source + QStringLiteral("a.jpg"), 640, 480, 1);
     const QByteArray whole = fileBytes(m_source + QStringLiteral("a.jpg"));

@@ -300,6 +300,69 @@ private slots:
         QCOMPARE(bitmap.width(), 35);
     }
 
+    // The smallest eighth whose decode, rounded up as libjpeg rounds it, is at least twice
+    // the output both ways.
+    void dctScaleFor_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("output");
+        QTest::addColumn<int>("eighths");
+        QTest::newRow("600 x 450 of 4000 x 3000: 1500 x 1125") << QSize(4000, 3000) << QSize(600, 450) << 3;
+        QTest::newRow("200 x 150 of 4000 x 3000: 500 x 375") << QSize(4000, 3000) << QSize(200, 150) << 1;
+        QTest::newRow("1000 x 750, exactly half") << QSize(4000, 3000) << QSize(1000, 750) << 4;
+        QTest::newRow("more than half: the whole picture") << QSize(4000, 3000) << QSize(2001, 1500) << 8;
+        QTest::newRow("999 rounds up to 500 at 4/8") << QSize(999, 999) << QSize(250, 250) << 4;
+        QTest::newRow("the height decides") << QSize(4000, 100) << QSize(600, 40) << 7;
+        QTest::newRow("standing") << QSize(3000, 4000) << QSize(450, 600) << 3;
+        QTest::newRow("enlarged") << QSize(35, 39) << QSize(70, 78) << 8;
+    }
+    void dctScaleFor()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, output);
+        QFETCH(int, eighths);
+        QCOMPARE(tovi::dctScaleFor(source, output), eighths);
+    }
+
+    // Decoded at a scale, here or ahead: the sizes of the image stay the stored ones until
+    // it is decoded; a decode ahead at another scale is not used.
+    void decodesAtItsScale_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<int>("aheadAt"); // 0 for no decode ahead
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<int>("decodes");
+        QTest::newRow("4/8 here") << 4 << 0 << QSize(18, 20) << 1;
+        QTest::newRow("1/8 here") << 1 << 0 << QSize(5, 5) << 1;
+        QTest::newRow("3/8 ahead") << 3 << 3 << QSize(14, 15) << 0;
+        QTest::newRow("3/8, ahead at 8/8") << 3 << 8 << QSize(14, 15) << 1;
+        QTest::newRow("8/8, ahead at 3/8") << 8 << 3 << QSize(35, 39) << 1;
+    }
+    void decodesAtItsScale()
+    {
+        QFETCH(int, scale);
+        QFETCH(int, aheadAt);
+        QFETCH(QSize, decoded);
+        QFETCH(int, decodes);
+        const QString path = m_dir.filePath("source.jpg");
+        writeFileBytes(path, encoded(fixtures::flat(35, 39, qRgb(40, 160, 220)), 95));
+        JpegFile file = readJpegFile(path);
+        if (aheadAt > 0)
+            decodeJpegFile(file, nullptr, false, aheadAt);
+        int counted = 0;
+        JpegImage image;
+        image.countDecodesIn(&counted);
+        image.setDecodeScale(scale);
+        image.load(std::move(file));
+        QCOMPARE(QSize(image.width(), image.height()), QSize(35, 39));
+        const Bitmap& picture = image.decodedBitmap();
+        QCOMPARE(counted, decodes);
+        QCOMPARE(QSize(picture.width(), picture.height()), decoded);
+        const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 2);
+        QVERIFY(std::abs(qRed(middle) - 40) <= 2 && std::abs(qGreen(middle) - 160) <= 2
+                && std::abs(qBlue(middle) - 220) <= 2);
+    }
+
     // A photo-sized block freed while kept serves the next decode uncleared; the
     // bytes the decoder leaves alone (row padding) must still come out zero.
     void decodeReusesKeptMemoryAndClearsPadding()

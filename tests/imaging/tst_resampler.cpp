@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "imaging/Resampler.h"
+#include "imaging/SmoothReducer.h"
 #include "support/ImageFixtures.h"
 #include "support/TestFiles.h"
 
@@ -146,23 +147,28 @@ private slots:
         }
     }
 
-    // Lines one pixel wide, reduced 6:1: every destination pixel covers three of each
-    // level, so an area average is one even grey (127.5 rounded up), while four taps
-    // pick lines here and there.
+    // Lines one pixel wide, by rows, columns or both: detail finer than the destination can
+    // hold. The Lanczos filter, widened by the reduction, turns it into an even grey even
+    // where the destination's pixels do not line up with the source's and at the edges,
+    // while four taps pick lines here and there.
     void smoothReductionBlendsFineLines_data()
     {
         QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QSize>("to");
         QTest::addColumn<Resampling>("resampling");
         QTest::addColumn<int>("lowest");
         QTest::addColumn<int>("highest");
         for (const char* pattern : {"columns", "rows", "grid"}) {
-            QTest::addRow("%s, smooth", pattern) << QString::fromLatin1(pattern) << Resampling::Smooth << 128 << 128;
-            QTest::addRow("%s, four taps", pattern) << QString::fromLatin1(pattern) << Resampling::FourTap << 0 << 255;
+            QTest::addRow("%s, smooth 6:1", pattern) << QString::fromLatin1(pattern) << QSize(100, 50) << Resampling::Smooth << 127 << 128;
+            QTest::addRow("%s, smooth 6.67:1", pattern) << QString::fromLatin1(pattern) << QSize(90, 45) << Resampling::Smooth << 127 << 128;
+            QTest::addRow("%s, smooth 2.4:1", pattern) << QString::fromLatin1(pattern) << QSize(250, 125) << Resampling::Smooth << 126 << 129;
+            QTest::addRow("%s, four taps", pattern) << QString::fromLatin1(pattern) << QSize(100, 50) << Resampling::FourTap << 0 << 255;
         }
     }
     void smoothReductionBlendsFineLines()
     {
         QFETCH(QString, pattern);
+        QFETCH(QSize, to);
         QFETCH(Resampling, resampling);
         QFETCH(int, lowest);
         QFETCH(int, highest);
@@ -177,13 +183,13 @@ private slots:
         }
         JpegImage image;
         image.assign(source);
-        ResizeImage(100, 50, image, resampling);
+        ResizeImage(to.width(), to.height(), image, resampling);
         const Rows levels = greyLevels(image.decodedBitmap());
-        QCOMPARE(levels.size(), 50);
+        QCOMPARE(levels.size(), to.height());
         int low = 255;
         int high = 0;
         for (const QList<int>& row : levels) {
-            QCOMPARE(row.size(), 100);
+            QCOMPARE(row.size(), to.width());
             for (int level : row) {
                 QVERIFY(level >= 0);
                 low = std::min(low, level);
@@ -195,16 +201,49 @@ private slots:
             QVERIFY2(low < 64 && high > 192, qPrintable(QStringLiteral("%1..%2").arg(low).arg(high)));
     }
 
-    // 7 source pixels into 3: the middle destination pixel takes a third of the pixels at
-    // its edges, which the outer ones share.
-    void smoothWeighsPartlyCoveredPixels()
+    // The filter's shape: 1 at the centre, 0 at the other whole numbers, a negative lobe
+    // between 1 and 2, nothing from 3 on.
+    void lanczosKernel_data()
     {
-        Bitmap source = greyBitmap({{0, 30, 60, 90, 120, 150, 210}, {0, 30, 60, 90, 120, 150, 210}});
-        JpegImage image;
-        image.assign(source);
-        ResizeImage(3, 1, image, Resampling::Smooth);
-        // (0 + 30 + 60/3) * 3/7, (60*2/3 + 90 + 120*2/3) * 3/7, (120/3 + 150 + 210) * 3/7
-        QCOMPARE(greyLevels(image.decodedBitmap()), (Rows{{21, 90, 171}}));
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("value");
+        QTest::newRow("0") << 0.0 << 1.0;
+        QTest::newRow("1/2") << 0.5 << 0.607927101854027;
+        QTest::newRow("-1/2") << -0.5 << 0.607927101854027;
+        QTest::newRow("1") << 1.0 << 0.0;
+        QTest::newRow("3/2") << 1.5 << -0.135094911523117;
+        QTest::newRow("2") << 2.0 << 0.0;
+        QTest::newRow("5/2") << 2.5 << 0.024317084074161;
+        QTest::newRow("3") << 3.0 << 0.0;
+        QTest::newRow("7") << 7.0 << 0.0;
+    }
+    void lanczosKernel()
+    {
+        QFETCH(double, x);
+        QFETCH(double, value);
+        QVERIFY2(std::abs(lanczos::kernel(x) - value) < 1e-12, qPrintable(QString::number(lanczos::kernel(x), 'g', 17)));
+    }
+
+    // A step reduced 2:1 and enlarged 1:2, as a floating-point model of the filter makes
+    // them: the step spreads over the filter's width and rings a little (clipped at 0 and
+    // 255), and the two sides mirror each other. Beyond the edges the picture is mirrored.
+    void smoothStep_data()
+    {
+        QTest::addColumn<Rows>("source");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Rows>("expected");
+        const QList<int> step{0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255};
+        QTest::newRow("reduced 2:1") << Rows{step} << QSize(6, 1) << Rows{{1, 0, 14, 241, 255, 254}};
+        QTest::newRow("enlarged 1:2") << Rows{{0, 0, 255, 255}} << QSize(8, 1) << Rows{{0, 0, 0, 54, 201, 255, 255, 255}};
+    }
+    void smoothStep()
+    {
+        QFETCH(Rows, source);
+        QFETCH(QSize, size);
+        QFETCH(Rows, expected);
+        Bitmap to(size.width(), size.height());
+        SmoothResampleBitmap(greyBitmap(source), to);
+        QCOMPARE(greyLevels(to), expected);
     }
 
     void smoothKeepsUniformColour_data()
@@ -214,18 +253,51 @@ private slots:
         QTest::newRow("enlarge") << QSize(70, 80);
         QTest::newRow("one side each way") << QSize(100, 3);
         QTest::newRow("to one pixel") << QSize(1, 1);
+        QTest::newRow("to one row") << QSize(35, 1);
     }
     void smoothKeepsUniformColour()
     {
         QFETCH(QSize, to);
-        JpegImage image;
-        image.assign(fixtures::flat(35, 39, qRgb(12, 200, 77)));
-        ResizeImage(to.width(), to.height(), image, Resampling::Smooth);
-        const Bitmap& result = image.decodedBitmap();
-        QCOMPARE(QSize(result.width(), result.height()), to);
-        for (int y = 0; y < result.height(); ++y)
-            for (int x = 0; x < result.width(); ++x)
-                QCOMPARE(result.pixel(x, y), qRgb(12, 200, 77));
+        for (const QRgb colour : {qRgb(12, 200, 77), qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
+            JpegImage image;
+            image.assign(fixtures::flat(35, 39, colour));
+            ResizeImage(to.width(), to.height(), image, Resampling::Smooth);
+            const Bitmap& result = image.decodedBitmap();
+            QCOMPARE(QSize(result.width(), result.height()), to);
+            for (int y = 0; y < result.height(); ++y)
+                for (int x = 0; x < result.width(); ++x)
+                    QCOMPARE(result.pixel(x, y), colour);
+        }
+    }
+
+    // The same pixels on every machine and with every compiler: the weights come from
+    // plain double arithmetic, the filtering is integer, and the loops over 32, 16 and
+    // single values of a row (a 39-pixel row has 117 values: each kind of loop) add the
+    // same products. A checksum of a reduction and an enlargement of a busy picture pins them.
+    void smoothIsTheSameEverywhere_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<quint16>("checksum");
+        QTest::newRow("35 x 39 reduced to 13 x 11") << QSize(35, 39) << QSize(13, 11) << quint16(32010);
+        QTest::newRow("35 x 39 enlarged to 61 x 87") << QSize(35, 39) << QSize(61, 87) << quint16(54922);
+        QTest::newRow("39 x 35 reduced to 11 x 13") << QSize(39, 35) << QSize(11, 13) << quint16(6201);
+    }
+    void smoothIsTheSameEverywhere()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        QFETCH(quint16, checksum);
+        Bitmap source(from.width(), from.height());
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < 3 * source.width(); ++x)
+                source.scanLine(y)[x] = static_cast<uint8_t>((x * x * 7 + y * 13 + x * y) % 256);
+        Bitmap destination(to.width(), to.height());
+        SmoothResampleBitmap(source, destination);
+        QByteArray pixels;
+        for (int y = 0; y < destination.height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(destination.scanLine(y)), 3 * destination.width());
+        QCOMPARE(qChecksum(pixels), checksum);
     }
 
     void paletteSourceIsConverted()

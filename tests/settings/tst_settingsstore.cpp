@@ -81,7 +81,7 @@ GallerySettings changedOptions(const QString& source, const QString& destination
     o.bImageCountInTitle = false;
     o.bUpright = false;
     o.bColourProfiles = false;
-    o.bSmoothReduction = true;
+    o.Reduction = ReductionChoice::Fast;
     return o;
 }
 
@@ -164,7 +164,7 @@ void TestSettingsStore::firstCloseWritesEveryValue()
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
         "\"bUpright\"=dword:00000001",
         "\"bColourProfiles\"=dword:00000001",
-        "\"bSmoothReduction\"=dword:00000000",
+        "\"Reduction\"=dword:00000000",
         "",
     }));
 }

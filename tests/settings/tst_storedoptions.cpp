@@ -11,6 +11,8 @@ class TestStoredOptions : public QObject {
 private slots:
     void readsOneValue_data();
     void readsOneValue();
+    void readsTheEarlierSmoothFlag_data();
+    void readsTheEarlierSmoothFlag();
     void wrongKindDoesNotStopLoading();
     void writesEveryValueOfItsKind();
 };
@@ -89,10 +91,10 @@ void TestStoredOptions::readsOneValue_data()
         << R"(Invalid data type for 'bLoadIndex' in "HTML"; the default 1 is used.)";
     QTest::newRow("upright 0") << "Resize" << dword("bUpright", 0) << true << QVariant(false) << "";
     QTest::newRow("colour profiles absent") << "Resize" << dword("bColourProfiles", 0) << false << QVariant(true) << "";
-    QTest::newRow("smooth reduction 1") << "Resize" << dword("bSmoothReduction", 1) << true << QVariant(true) << "";
-    QTest::newRow("smooth reduction as text")
-        << "Resize" << text("bSmoothReduction", "x") << true << QVariant(false)
-        << R"('bSmoothReduction' in "Resize" is "x", not a number; the default 0 is used.)";
+    QTest::newRow("Reduction 2") << "Resize" << dword("Reduction", 2) << true << QVariant(2) << "";
+    QTest::newRow("Reduction 7 is Classic")
+        << "Resize" << dword("Reduction", 7) << true << QVariant(0)
+        << R"('Reduction' in "Resize" is 7, not 0, 1 or 2; 0 ("Classic") is used.)";
     QTest::newRow("FontSize 0")
         << "TextOverlay" << dword("FontSize", 0) << true << QVariant(1)
         << R"('FontSize' in "TextOverlay" is 0, outside 1..512; 1 is used.)";
@@ -136,6 +138,43 @@ void TestStoredOptions::readsOneValue()
         option.field.set(expected, loaded.toBool());
     else
         option.field.set(expected, loaded.toInt());
+    QVERIFY(options == expected);
+}
+
+// Reduction took the place of the flag bSmoothReduction; the flag counts only without it.
+void TestStoredOptions::readsTheEarlierSmoothFlag_data()
+{
+    QTest::addColumn<QList<RegistryValue>>("stored");
+    QTest::addColumn<int>("reduction");
+    QTest::addColumn<QString>("note");
+    const auto flag = [](int n) { return RegistryValue::dword("bSmoothReduction", n); };
+    const auto reduction = [](int n) { return RegistryValue::dword("Reduction", n); };
+    QTest::newRow("flag 1") << QList{flag(1)} << 1 << "";
+    QTest::newRow("flag 5") << QList{flag(5)} << 1 << "";
+    QTest::newRow("flag 0") << QList{flag(0)} << 0 << "";
+    QTest::newRow("flag as text")
+        << QList{RegistryValue::text("bSmoothReduction", "x")} << 0
+        << R"('bSmoothReduction' in "Resize" is "x", not a number; the default 0 is used.)";
+    QTest::newRow("flag 1 and Reduction 0") << QList{flag(1), reduction(0)} << 0 << "";
+    QTest::newRow("flag 1 and Reduction 2") << QList{flag(1), reduction(2)} << 2 << "";
+    QTest::newRow("flag 0 and Reduction 1") << QList{flag(0), reduction(1)} << 1 << "";
+}
+
+void TestStoredOptions::readsTheEarlierSmoothFlag()
+{
+    QFETCH(QList<RegistryValue>, stored);
+    QFETCH(int, reduction);
+    QFETCH(QString, note);
+    RegistryTree tree;
+    RegistryKey& key = tree.createKey(MainKeyPath + "\\Resize");
+    for (const RegistryValue& value : stored)
+        key.setValue(value);
+    QStringList notes;
+    const GallerySettings options = readStoredOptions(tree, &notes);
+    QCOMPARE(int(options.Reduction), reduction);
+    QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
+    GallerySettings expected = storedFirstStart();
+    expected.Reduction = options.Reduction;
     QVERIFY(options == expected);
 }
 

@@ -181,12 +181,16 @@ void TestMain::controls_data()
         << "Never enlarge image if original is smaller then requested";
     row("tBarQualityFull") << "QSlider" << "" << "100" << "0..100" << true << "";
     row("edQualityFull") << "QLineEdit" << "100" << "" << "" << true << "";
-    row("chkUpright") << "QCheckBox" << "&Turn photos upright" << "checked" << "" << true
+    row("chkUpright") << "QCheckBox" << "Turn photos &upright" << "checked" << "" << true
         << "Turns each photo the way the camera's orientation tag says, so portraits stand upright";
     row("chkColourProfiles") << "QCheckBox" << "Keep c&olour profiles" << "checked" << "" << true
         << "Keeps each photo's colour profile in the images made from it, so browsers show its true colours";
-    row("chkSmoothReduction") << "QCheckBox" << "S&mooth reduction" << "unchecked" << "" << true
-        << "Reduces by averaging every pixel, so fine lines stay whole; slower";
+    row("rbtnReductionClassic") << "QRadioButton" << "Cl&assic" << "checked" << "" << true
+        << "Reduces from four pixels of the whole photo for each pixel made; fine lines may break into dots";
+    row("rbtnReductionSmooth") << "QRadioButton" << "S&mooth" << "unchecked" << "" << true
+        << "Reduces with a filter that turns detail too fine for the image into its average, so no moire shows";
+    row("rbtnReductionFast") << "QRadioButton" << "Fas&t" << "unchecked" << "" << true
+        << "Smooth, from a decode at a fraction of the photo's size: much faster, nearly as sharp";
     row("btnResizeDefaults") << "QPushButton" << "Reset to De&fault" << "" << "" << true << "";
 
     row("grpTextOverlay") << "QGroupBox" << "Textoverlay" << "" << "" << true << "";
@@ -652,11 +656,13 @@ void TestMain::keys_data()
     row("Alt+R resize, Alt+I full-size width", 1, "btnResizeDefaults", "Alt+R, Alt+I", "focus edWidthFull");
     row("Alt+R resize, Alt+E full-size height", 1, "btnResizeDefaults", "Alt+R, Alt+E", "focus edHeightFull");
     row("Alt+K keep size", 1, "edPrefixThumb", "Alt+R, Alt+K", "state edWidthFull:enabled=disabled");
-    row("Alt+U full-size quality", 1, "btnResizeDefaults", "Alt+U", "focus tBarQualityFull");
+    row("Alt+Y full-size quality", 1, "btnResizeDefaults", "Alt+Y", "focus tBarQualityFull");
     row("Alt+L full-size enlarging", 1, "btnResizeDefaults", "Alt+L", "state chkNoFullEnlarge=unchecked");
-    row("Alt+T upright", 1, "btnResizeDefaults", "Alt+T", "state chkUpright=unchecked");
+    row("Alt+U upright", 1, "btnResizeDefaults", "Alt+U", "state chkUpright=unchecked");
     row("Alt+O colour profiles", 1, "btnResizeDefaults", "Alt+O", "state chkColourProfiles=unchecked");
-    row("Alt+M smooth", 1, "btnResizeDefaults", "Alt+M", "state chkSmoothReduction=checked");
+    row("Alt+M smooth", 1, "btnResizeDefaults", "Alt+M", "state rbtnReductionSmooth=checked");
+    row("Alt+T fast", 1, "btnResizeDefaults", "Alt+T", "state rbtnReductionFast=checked");
+    row("Alt+A classic", 1, "btnResizeDefaults", "Alt+T, Alt+A", "state rbtnReductionClassic=checked");
     row("Alt+F reset", 1, "edPrefixThumb", "Alt+W, Up, Alt+F", "state edWidthThumb=120");
 
     row("Alt+T text overlay", 2, "edTextOverlay", "Alt+T", "state chkTextOverlay=checked");

@@ -337,7 +337,7 @@ void TestMainOptions::resetToDefault()
     child<QAbstractButton>("rbtnNoFullsize")->click();
     child<QCheckBox>("chkUpright")->setChecked(false);
     child<QCheckBox>("chkColourProfiles")->setChecked(false);
-    child<QCheckBox>("chkSmoothReduction")->setChecked(true);
+    child<QAbstractButton>("rbtnReductionFast")->setChecked(true);
 
     child<QAbstractButton>("btnResizeDefaults")->click();
 
@@ -377,7 +377,7 @@ void TestMainOptions::resetToDefault()
     QVERIFY(!s.bImageHTML);
     QVERIFY(child("edHTMLRows")->isEnabled());
     QVERIFY(!child("chkImageText")->isEnabled());
-    QVERIFY(!s.bUpright && !s.bColourProfiles && s.bSmoothReduction);
+    QVERIFY(!s.bUpright && !s.bColourProfiles && s.Reduction == tovi::ReductionChoice::Fast);
 }
 
 void TestMainOptions::fontDialog_data()

@@ -173,7 +173,7 @@ void TestMainSettings::firstStart_data()
         {"chkNoFullEnlarge", "checked", "checked"},
         {"chkUpright", "checked", "checked"},
         {"chkColourProfiles", "checked", "checked"},
-        {"chkSmoothReduction", "unchecked", "unchecked"},
+        {"rbtnReductionClassic", "checked", "checked"},
         {"chkTextOverlay", "unchecked", "unchecked"},
         {"edTextOverlay", "", ""},
         {"txtOverlayFontName", "Arial", "Arial"},
@@ -258,7 +258,7 @@ void TestMainSettings::firstCloseWritesEveryValue()
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
         "\"bUpright\"=dword:00000001",
         "\"bColourProfiles\"=dword:00000001",
-        "\"bSmoothReduction\"=dword:00000000",
+        "\"Reduction\"=dword:00000000",
         "",
     })));
     QVERIFY(m_dialogs.boxes.isEmpty());
@@ -288,7 +288,7 @@ void TestMainSettings::changedOptionsSurvive()
     child<QLineEdit>("edQualityFull")->setText("95");
     child<QAbstractButton>("chkUpright")->setChecked(false);
     child<QAbstractButton>("chkColourProfiles")->setChecked(false);
-    child<QAbstractButton>("chkSmoothReduction")->setChecked(true);
+    child<QAbstractButton>("rbtnReductionSmooth")->setChecked(true);
     child<QAbstractButton>("chkTextOverlay")->setChecked(true);
     child<QLineEdit>("edTextOverlay")->setText("© \"Ana\" \\ 2026");
     tovi::OverlayFont font;
@@ -317,7 +317,7 @@ void TestMainSettings::changedOptionsSurvive()
         "chkNoThumbEnlarge=unchecked", "rbtnKeepSize=checked", "edWidthFull:enabled=disabled",
         "edWidthFull=1024", "edHeightFull=768", "chkNoFullEnlarge=unchecked", "tBarQualityFull=95",
         "edQualityFull=95", "chkUpright=unchecked", "chkColourProfiles=unchecked",
-        "chkSmoothReduction=checked", "chkTextOverlay=checked", "edTextOverlay=© \"Ana\" \\ 2026",
+        "rbtnReductionSmooth=checked", "chkTextOverlay=checked", "edTextOverlay=© \"Ana\" \\ 2026",
         "txtOverlayFontName=DejaVu Serif", "txtOverlayFontSize=22", "rbtnNoFullsize=checked",
         "chkImageText:enabled=disabled", "chkImageText=checked", "chkHTMLPages=unchecked",
         "edHTMLRows:enabled=disabled", "chkLoadIndex=unchecked", "edHTMLColumns=3", "edHTMLRows=9",
@@ -392,8 +392,15 @@ void TestMainSettings::storedValues_data()
         << QStringList{"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]", "\"bUpright\"=dword:00000000",
                        "\"bSmoothReduction\"=dword:00000001"}
         << QStringList{}
-        << QStringList{"chkUpright=unchecked", "chkColourProfiles=checked", "chkSmoothReduction=checked"}
-        << QStringList{"Resize|bUpright=0", "Resize|bColourProfiles=1", "Resize|bSmoothReduction=1"};
+        << QStringList{"chkUpright=unchecked", "chkColourProfiles=checked", "rbtnReductionSmooth=checked"}
+        << QStringList{"Resize|bUpright=0", "Resize|bColourProfiles=1", "Resize|Reduction=1",
+                       "Resize|bSmoothReduction=1"};
+    QTest::newRow("Reduction over the earlier flag")
+        << QStringList{"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]", "\"Reduction\"=dword:00000002",
+                       "\"bSmoothReduction\"=dword:00000001"}
+        << QStringList{}
+        << QStringList{"rbtnReductionFast=checked", "rbtnReductionSmooth=unchecked"}
+        << QStringList{"Resize|Reduction=2"};
     QTest::newRow("IndexType 2 is \"default.asp\"")
         << QStringList{htmlKey, "\"IndexType\"=dword:00000002"} << QStringList{}
         << QStringList{"rbtnThumbPageName2=checked", "chkPasswordProtected:enabled=enabled",

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 
 using namespace tovi;
 
@@ -160,7 +161,10 @@ void TestOptionTable::cliRoundTrip()
     if (form == CliForm::Size)
         arguments << QString::number(std::get<int>(value)) + QStringLiteral("x7");
     else if (form == CliForm::Choice)
-        arguments << QString::fromLatin1(row.choices[0].name);
+        arguments << QString::fromLatin1(
+            std::find_if(row.choices.begin(), row.choices.end(),
+                         [&](const OptionChoice& c) { return c.value == std::get<int>(value); })
+                ->name);
     else if (form != CliForm::Flag)
         arguments << (row.kind == OptionKind::Text ? std::get<QString>(value)
                                                     : QString::number(std::get<int>(value)));
@@ -173,10 +177,7 @@ void TestOptionTable::cliRoundTrip()
         return;
     }
     QCOMPARE(shown(row.field.get(without.settings)), shown(row.firstStart()));
-    if (form == CliForm::Choice)
-        QCOMPARE(shown(row.field.get(with.settings)), shown(row.choices[0].value));
-    else
-        QCOMPARE(shown(row.field.get(with.settings)), shown(value));
+    QCOMPARE(shown(row.field.get(with.settings)), shown(value));
     if (form == CliForm::Size)
         QCOMPARE((&row + 1)->field.get(with.settings), OptionValue(7));
 }

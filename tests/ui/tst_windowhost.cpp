@@ -34,6 +34,7 @@ private slots:
     void init();
     void cleanup();
 
+    void sameGalleryAsTheCli_data();
     void sameGalleryAsTheCli();
     void readingMoments_data();
     void readingMoments();
@@ -148,8 +149,21 @@ static QStringList filesUnder(const QString& folder)
     return names;
 }
 
+// Each reduction, its button in the window and its flag in tovi-cli (--smooth the
+// earlier name of --reduction smooth); Fast decodes these photos at 5/8 of their size.
+void TestWindowHost::sameGalleryAsTheCli_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("flag");
+    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList();
+    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"};
+    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"};
+}
+
 void TestWindowHost::sameGalleryAsTheCli()
 {
+    QFETCH(QString, button);
+    QFETCH(QStringList, flag);
     child<QLineEdit>("edHTMLTitle")->setText("Window & CLI <1>");
     child<QLineEdit>("edHTMLSubtitle")->setText("  both ways ");
     child<QSpinBox>("edWidthThumb")->setValue(90);
@@ -170,7 +184,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     child<QAbstractButton>("chkImageCountInTitle")->setChecked(true);
     child<QAbstractButton>("chkUpright")->setChecked(false);
     child<QAbstractButton>("chkColourProfiles")->setChecked(false);
-    child<QAbstractButton>("chkSmoothReduction")->setChecked(true);
+    child<QAbstractButton>(qPrintable(button))->setChecked(true);
     // On its side and with a colour profile, so that each of the three options shows.
     writePhoto(m_source + "/d.jpg", 160, 120, 4);
     writeFileBytes(m_source + "/d.jpg",
@@ -187,11 +201,12 @@ void TestWindowHost::sameGalleryAsTheCli()
 
     QProcess cli;
     cli.start(QStringLiteral(TOVI_CLI_PATH),
-              {"--title", "Window & CLI <1>", "--subtitle", "  both ways ", "--thumb-size", "90x70",
-               "--thumb-prefix", "t_", "--thumb-suffix", "_s", "--thumb-quality", "65",
-               "--full-size", "50x40", "--full-quality", "70", "--full-enlarge", "--text",
-               "\u00a9 Tovi", "--columns", "2", "--rows", "1", "--no-upright", "--no-colour-profile",
-               "--smooth", m_source, m_dest});
+              QStringList{"--title", "Window & CLI <1>", "--subtitle", "  both ways ", "--thumb-size", "90x70",
+                          "--thumb-prefix", "t_", "--thumb-suffix", "_s", "--thumb-quality", "65",
+                          "--full-size", "50x40", "--full-quality", "70", "--full-enlarge", "--text",
+                          "\u00a9 Tovi", "--columns", "2", "--rows", "1", "--no-upright",
+                          "--no-colour-profile"}
+                  + flag + QStringList{m_source, m_dest});
     cli.closeWriteChannel();
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
