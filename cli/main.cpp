@@ -2,6 +2,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/StopSignals.h"
 #include "common/Error.h"
+#include "common/Program.h"
 #include "engine/GalleryBuilder.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tovi"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(tovi::Version));
 
     // On the descriptors, not stdio's streams: every write goes out at once, so a pipe
     // or a file gets each log line as it is made and in order with standard error.
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
         out.write(tovi::cliUsage().toUtf8());
         return 0;
     case tovi::CliOptions::Action::Version:
-        out.write("tovi-cli " TOVI_VERSION "\n");
+        out.write(QByteArray("tovi-cli ") + tovi::Version + '\n');
         return 0;
     case tovi::CliOptions::Action::UsageError:
         err.write(QStringLiteral("tovi-cli: %1\nTry 'tovi-cli --help'.\n").arg(options.error).toUtf8());

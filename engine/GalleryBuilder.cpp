@@ -10,6 +10,7 @@
 #include "imaging/Resampler.h"
 #include "pages/ImagePage.h"
 #include "pages/IndexPage.h"
+#include "pages/ModernPages.h"
 #include "pages/PageFile.h"
 #include "pages/PageNames.h"
 #include "pages/PasswordInclude.h"
@@ -63,6 +64,14 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
     const auto clash = [](const QString& name, const QString& first, const QString& second) {
         return msg::NameClash.arg(name, first, second);
     };
+    if (s.PageStyle == PageStyleChoice::Modern) {
+        for (const char* file : {ModernStyleSheetName, ModernScriptName}) {
+            const QString name = QLatin1String(file);
+            if (pages.contains(name))
+                return clash(name, pages.value(name), msg::PageStyleOwner);
+            pages.insert(name, msg::PageStyleOwner);
+        }
+    }
 
     if (s.bImageHTML) {
         for (const SourceImage& image : images) {
@@ -106,8 +115,9 @@ private:
     void processImage(int i);
     void openPageIfDue();
     void closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
-                         const QString& thumbName);
+                         const QString& thumbName, const ModernThumbnail& modern);
     void finishTable();
+    void writeFoot();
     void closingSteps(bool aborted);
     void stopIfRequested();
     void release();
@@ -128,6 +138,7 @@ private:
     int m_imagesOnPage = 0;
     bool m_pageClosed = false;
     bool m_askComments = true;
+    bool m_modern = false;
     QDateTime m_startTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
     SpareBlocks m_keepDecodeMemory;
@@ -263,6 +274,9 @@ void GalleryRun::writeHeader()
     takeOptionsAt(ReadMoment::AfterHeader, m_host.settings(ReadMoment::AfterHeader), s);
     if (s.bPassword)
         WritePasswordInclude(s.DestinationDir, s.Password);
+    m_modern = s.PageStyle == PageStyleChoice::Modern;
+    if (m_modern)
+        WriteModernPageFiles(s.DestinationDir);
 
     const int count = static_cast<int>(m_images.size());
     m_log.addLogLine(msg::FilesToParse.arg(count));
@@ -287,9 +301,10 @@ void GalleryRun::openPageIfDue()
     if (m_rowsOnPage != 0 || m_cellsInRow != 0)
         return;
     const GallerySettings& s = m_settings;
-    WriteIndexPageHead(*m_pageFile, s.DestinationDir + s.IndexPageName, s.Title, s.Subtitle,
-                       m_pageCount, m_pageNo, s.Columns, s.bPassword,
-                       [this](const QString& message) { m_log.addLogLine(message); });
+    const auto writeHead = m_modern ? WriteModernIndexPageHead : WriteIndexPageHead;
+    writeHead(*m_pageFile, s.DestinationDir + s.IndexPageName, s.Title, s.Subtitle, m_pageCount,
+              m_pageNo, s.Columns, s.bPassword,
+              [this](const QString& message) { m_log.addLogLine(message); });
     m_pageClosed = false;
     m_imagesOnPage = 0;
 }
@@ -324,6 +339,8 @@ void GalleryRun::processImage(int i)
 
     const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
     const QSize fullSize = steps.fullSize(sourceWidth, sourceHeight);
+    // Modern pages give each picture its size as saved.
+    ModernThumbnail modern{imageName, thumbName, {}, fullSize, {}, m_imagesOnPage};
 
     if (s.bImageHTML) {
         if (s.bResize) {
@@ -352,12 +369,19 @@ void GalleryRun::processImage(int i)
                                        : QString();
         const QString nextName =
             i < count - 1 ? NormalizeFileName(m_images[i + 1].listedName).toLower() : QString();
-        WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
-                       fullSize.width(), i + 1, count, s.bComments, s.bPassword,
-                       s.bImageCountInTitle, m_askComments,
-                       [this](const QString& dir, const QString& name, int no, int total) {
-                           return m_host.askImageComment(dir, name, no, total);
-                       });
+        const CommentAsker asker = [this](const QString& dir, const QString& name, int no,
+                                          int total) {
+            return m_host.askImageComment(dir, name, no, total);
+        };
+        if (m_modern)
+            modern.comment = WriteModernImagePage(
+                s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
+                QSize(full.width(), full.height()), i + 1, count, s.bComments, s.bPassword,
+                s.bImageCountInTitle, m_askComments, asker);
+        else
+            WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName,
+                           nextName, fullSize.width(), i + 1, count, s.bComments, s.bPassword,
+                           s.bImageCountInTitle, m_askComments, asker);
     }
 
     {
@@ -374,34 +398,38 @@ void GalleryRun::processImage(int i)
             ResizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
         stopIfRequested();
         thumb.saveToFile(s.DestinationDir + thumbName);
+        modern.thumbSize = QSize(thumb.width(), thumb.height());
     }
     m_log.addLogLine(
         msg::SavedThumb.arg(thumbName, number(thumbSize.width()), number(thumbSize.height())));
     m_host.stepProgress();
     m_host.processPendingMessages();
 
-    closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName);
+    closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName, modern);
     m_host.stepProgress();
     m_host.processPendingMessages();
 }
 
 void GalleryRun::closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
-                                     const QString& thumbName)
+                                     const QString& thumbName, const ModernThumbnail& modern)
 {
     const GallerySettings& s = m_settings;
-    WriteThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.bImageHTML, s.IndexPageName, imageName,
-                       thumbName, fullWidth, fullHeight);
+    if (m_modern)
+        WriteModernThumbnail(*m_pageFile, s.bImageHTML, s.IndexPageName, s.Columns, modern);
+    else
+        WriteThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.bImageHTML, s.IndexPageName,
+                           imageName, thumbName, fullWidth, fullHeight);
     ++m_cellsInRow;
     ++m_imagesOnPage;
     if (m_cellsInRow == s.Columns) {
-        m_pageFile->writeLine(QStringLiteral("</tr>"));
+        if (!m_modern)
+            m_pageFile->writeLine(QStringLiteral("</tr>"));
         ++m_rowsOnPage;
         m_cellsInRow = 0;
     }
     if (s.bMultiPages && m_rowsOnPage == s.Rows) {
         m_rowsOnPage = 0;
-        WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
-                           m_imagesOnPage, static_cast<int>(m_images.size()));
+        writeFoot();
         m_pageClosed = true;
         ++m_pageNo;
     }
@@ -410,11 +438,22 @@ void GalleryRun::closeRowAndPage(int fullWidth, int fullHeight, const QString& i
 void GalleryRun::finishTable()
 {
     const GallerySettings& s = m_settings;
-    if (m_cellsInRow > 0)
+    if (m_cellsInRow > 0 && !m_modern)
         WriteFillerCells(*m_pageFile, s.Columns - m_cellsInRow);
     if (!m_pageClosed)
+        writeFoot();
+}
+
+void GalleryRun::writeFoot()
+{
+    const GallerySettings& s = m_settings;
+    const int count = static_cast<int>(m_images.size());
+    if (m_modern)
+        WriteModernIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo,
+                                 m_imagesOnPage, count);
+    else
         WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
-                           m_imagesOnPage, static_cast<int>(m_images.size()));
+                           m_imagesOnPage, count);
 }
 
 void GalleryRun::stopIfRequested()

@@ -17,6 +17,10 @@ inline const QString IndexHtmlName = QStringLiteral("index.html");
 // The only index page name under which the password include works.
 inline const QString DefaultAspName = QStringLiteral("default.asp");
 
+// How the pages look: the table pages Tovi always wrote, or HTML5 pages that fit phones
+// and desktops alike. Stored as PageStyle 0 and 1.
+enum class PageStyleChoice { Classic = 0, Modern = 1 };
+
 // How photos are reduced, stored as Reduction 0, 1 and 2. Classic is the four-tap
 // resampler from the whole decode; Smooth a Lanczos filter that leaves no moire; Fast
 // the same filter from a decode at a fraction of the size, just large enough for it.
@@ -78,6 +82,7 @@ struct GallerySettings {
     bool bComments = false;
     bool bImageCountInTitle = true;
     bool bLoadIndex = true;
+    PageStyleChoice PageStyle = PageStyleChoice::Classic;
 
     bool operator==(const GallerySettings&) const = default;
 };

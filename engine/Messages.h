@@ -27,6 +27,7 @@ inline const QString NameClash = QStringLiteral(
     "choose another index page name.");
 inline const QString IndexPageOwner = QStringLiteral("index page %1");
 inline const QString IncludeOwner = QStringLiteral("the password include");
+inline const QString PageStyleOwner = QStringLiteral("the modern pages' style");
 inline const QString ImagePageOwner = QStringLiteral("the page of %1");
 inline const QString FullSizeOwner = QStringLiteral("the full-size image %1");
 inline const QString ThumbnailOwner = QStringLiteral("the thumbnail of %1");

@@ -20,6 +20,11 @@ constexpr OptionChoice indexChoices[] = {
     {3, "other", "Other:", "rbtnThumbPageName3"},
 };
 
+constexpr OptionChoice pageStyleChoices[] = {
+    {0, "classic", "Classic", "rbtnPageStyleClassic"},
+    {1, "modern", "Modern", "rbtnPageStyleModern"},
+};
+
 constexpr OptionChoice reductionChoices[] = {
     {0, "classic", "Classic", "rbtnReductionClassic"},
     {1, "smooth", "Smooth", "rbtnReductionSmooth"},
@@ -169,6 +174,12 @@ std::span<const Option> rows()
                  "protect the gallery with the password on FILE's first line (only with "
                  "--index-name default.asp)"},
          .note = "a secret, never stored"},
+        {FIELD(PageStyle), .kind = K::Choice, .moment = M::RunStart, .min = 0, .max = 1,
+         .stored = {"HTML", "PageStyle"},
+         .cli = {F::Choice, "page-style", "classic|modern",
+                 "classic table pages, or modern pages that fit phones and desktops "
+                 "(default {default})"},
+         .choices = pageStyleChoices, .unknownChoice = 0},
 
         // Photos as the camera meant them.
         {FIELD(bUpright), .kind = K::Flag, .moment = M::BeforeImage, .control = "chkUpright",
@@ -212,6 +223,10 @@ QString cliHelpText(const Option& option)
 {
     QString help = QString::fromUtf8(option.cli.help);
     QString shown = shownPlain(option.firstStart());
+    for (const OptionChoice& choice : option.choices) {
+        if (OptionValue(choice.value) == option.firstStart())
+            shown = QLatin1String(choice.name);
+    }
     if (option.cli.form == CliForm::Size)
         shown += u'x' + shownPlain((&option + 1)->firstStart());
     help.replace(QLatin1String("{default}"), shown);

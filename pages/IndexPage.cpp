@@ -9,16 +9,6 @@ namespace tovi {
 
 namespace {
 
-QString folderOf(const QString& path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString fileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 void writeNavigationRow(PageFile& f, int columns, const QString& navigation)
 {
     f.writeLine(QStringLiteral("\t\t\t\t<tr bgcolor=\"#cccccc\" align=center>"));

@@ -1,6 +1,9 @@
 #include "pages/PageFile.h"
 
 #include "common/Error.h"
+#include "pages/PageTexts.h"
+
+#include <QFile>
 
 namespace tovi {
 
@@ -55,6 +58,17 @@ void PageFile::close()
     flush();
     std::unique_ptr<OutputFile> file = std::move(m_file);
     file->commit();
+}
+
+QByteArray templateText(const QString& resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QString::fromLatin1(MissingTemplateFormat).arg(resourcePath, file.errorString()));
+    QByteArray text = file.readAll();
+    text.replace("\r\n", "\n");
+    text.replace("\n", "\r\n");
+    return text;
 }
 
 void PageFile::discard() noexcept

@@ -39,4 +39,8 @@ private:
     QByteArray m_pending;
 };
 
+// A text the program carries inside itself (a Qt resource), with CR LF after every line
+// whatever a checkout did to its line ends. A missing one throws Error.
+QByteArray templateText(const QString& resourcePath);
+
 } // namespace tovi

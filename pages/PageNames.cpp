@@ -2,6 +2,16 @@
 
 namespace tovi {
 
+QString folderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString extensionOf(const QString& name)
 {
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));

@@ -4,6 +4,11 @@
 
 namespace tovi {
 
+// The folder part of a path, up to and including its last "/"; "" without one.
+QString folderOf(const QString& path);
+// The file-name part of a path, after its last "/".
+QString fileNameOf(const QString& path);
+
 // From the last dot of the file-name part to the end, dot included; "" without a dot.
 QString extensionOf(const QString& name);
 

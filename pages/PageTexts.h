@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/Program.h" // HomepageAddress
+
 // The pages layer's fixed wording, spelled once.
 namespace tovi {
-
-inline constexpr char HomepageAddress[] = "https://tovi.example.org";
 
 // Style rules that index pages and image pages share, in the order both write them.
 inline constexpr const char* BodyStyle =
@@ -19,6 +19,6 @@ inline constexpr const char* SelectedHoverStyle =
     "\t\t\ta.nav_selected:hover { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:underline overline}";
 
 inline constexpr char CreatingPageFormat[] = "Creating page %1 of %2 (%3)";
-inline constexpr char MissingTemplateFormat[] = "Cannot read the password page template \"%1\". %2";
+inline constexpr char MissingTemplateFormat[] = "Cannot read the page template \"%1\". %2";
 
 } // namespace tovi

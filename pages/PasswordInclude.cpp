@@ -1,10 +1,6 @@
 #include "pages/PasswordInclude.h"
 
-#include "common/Error.h"
 #include "pages/PageFile.h"
-#include "pages/PageTexts.h"
-
-#include <QFile>
 
 namespace tovi {
 
@@ -12,23 +8,11 @@ namespace {
 
 const QString TemplatePath = QStringLiteral(":/pages/include.asp");
 
-QByteArray readTemplate()
-{
-    QFile file(TemplatePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QString::fromLatin1(MissingTemplateFormat).arg(TemplatePath, file.errorString()));
-    QByteArray text = file.readAll();
-    // CR LF after every line, whatever a checkout did to the template's line ends.
-    text.replace("\r\n", "\n");
-    text.replace("\n", "\r\n");
-    return text;
-}
-
 } // namespace
 
 void WritePasswordInclude(const QString& destinationDir, const QString& password)
 {
-    QByteArray text = readTemplate();
+    QByteArray text = templateText(TemplatePath);
     const QByteArray placeholder = "%PASSWORD%";
     // The password sits in a VBScript string: a double quote in it must be doubled.
     QString quoted = password;

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -eq 0 ]; then
+  scripts/setup.sh --tests
   scripts/build.sh tovi
   set -- "${BUILD_DIR:-build}/ui/tovi"
 fi

@@ -4,7 +4,7 @@
 # of its seeds (build-fuzz/, clang). Finds are saved as build-fuzz/crash-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh clang libclang-rt-14-dev
+scripts/setup.sh --tests clang libclang-rt-14-dev
 jobs=$(nproc)
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON >/dev/null

@@ -11,6 +11,8 @@ Without one you can
 TEXT
   exit 1
 fi
+# The overlay text's default font, Arial, is drawn in its metric twin Liberation Sans.
+scripts/setup.sh fonts-liberation2
 scripts/build.sh tovi
 build=${BUILD_DIR:-build}
 exec "$build/ui/tovi"

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/window.png}
+scripts/setup.sh --tests   # Xvfb and ImageMagick
 scripts/build.sh tovi tovi-samples
 build=${BUILD_DIR:-build}
 mkdir -p "$(dirname "$out")"

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs what building and testing Tovi needs on Debian 12, when it is missing.
+# Installs what building Tovi needs on Debian 12, when it is missing.
+# Usage: scripts/setup.sh [--tests] [PACKAGE]...
+#   --tests    also what the tests need (scripts/test.sh and scripts/check.sh ask for it)
+#   PACKAGE    more Debian packages (scripts/check.sh asks for clang)
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgif-dev fonts-liberation2 fontconfig
-  # The window on a virtual screen: the start check and the screenshot.
-  qt6-qpa-plugins xvfb xauth x11-utils imagemagick
-  # The window as a screen reader sees it.
-  at-spi2-core python3-pyatspi dbus
-  # Extra package names given as arguments (scripts/check.sh asks for clang).
-  "$@")
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libgif-dev)
+if [ "${1:-}" = --tests ]; then
+  shift
+  packages+=(
+    # The overlay text's default font, and the fonts the tests draw with.
+    fonts-liberation2 fontconfig
+    # The window on a virtual screen: the start check and the screenshot.
+    qt6-qpa-plugins xvfb xauth x11-utils imagemagick
+    # The window as a screen reader sees it.
+    at-spi2-core python3-pyatspi dbus
+    # The installed menu entry and metainfo, checked by the desktop's own validators.
+    desktop-file-utils appstream)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "common/Error.h"
+#include "common/Program.h"
 #include "engine/GalleryBuilder.h"
 #include "pages/PageTexts.h"
 #include "ui/Dialogs.h"
@@ -42,6 +43,11 @@ Main::~Main()
     delete m_browser;
 }
 
+bool Main::openSourceFolder(const QString& folder)
+{
+    return m_browser->dirViewGoTo(folder);
+}
+
 void Main::setDesignedLook()
 {
     ui->btnCreate->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -61,6 +67,7 @@ void Main::setDesignedLook()
     borderSample.setColor(QPalette::WindowText, QColor::fromRgb(m_overlayFont.color));
     ui->pnTextOverlayBorderColor->setPalette(borderSample);
 
+    ui->lblAboutVersion->setText(QStringLiteral("Version %1").arg(QLatin1String(Version)));
     ui->lblAboutWebadress->setText(QString::fromLatin1(HomepageAddress));
     QPalette link = ui->lblAboutWebadress->palette();
     link.setColor(QPalette::WindowText, Qt::blue);

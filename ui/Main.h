@@ -50,6 +50,10 @@ public:
     // stops at its next safe point.
     bool stopRequested() const { return m_stopRequested; }
 
+    // Selects folder, an absolute path, in the tree as the source, as a user's click does;
+    // false, and the error box, when the tree cannot show it.
+    bool openSourceFolder(const QString& folder);
+
     // The window's clock, for today's date in the overlay text, the run's time stamps and
     // how often the run's log is shown.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

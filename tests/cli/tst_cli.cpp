@@ -1,3 +1,4 @@
+#include "common/Program.h"
 #include "imaging/JpegImage.h"
 #include "support/FolderSnapshot.h"
 #include "support/ImageFixtures.h"
@@ -146,6 +147,8 @@ void TestCli::exitStatus_data()
         << "/photos/b.jpg\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads\n"
         << "Total time elapsed";
     QTest::newRow("help") << "" << QStringList{"--help"} << 0 << "" << "Usage: tovi-cli";
+    QTest::newRow("version") << "" << QStringList{"--version"} << 0 << ""
+        << QStringLiteral("tovi-cli %1\n").arg(QLatin1String(tovi::Version));
 }
 
 void TestCli::exitStatus()

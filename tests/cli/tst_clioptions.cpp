@@ -54,7 +54,7 @@ void TestCliOptions::readsOptions()
          "--thumbs-only", "--text", "© 2026 Ana", "--font", "Liberation Serif,20,bold,italic,#202020",
          "--picture", "/logo.gif", "--columns", "  7", "--rows", "x", "--single-page",
          "--index-name", "gallery.htm", "--no-count-in-title", "--no-upright", "--no-colour-profile",
-         "--smooth", "--yes", "--open", "-q", "/a", "/b"});
+         "--smooth", "--page-style", "modern", "--yes", "--open", "-q", "/a", "/b"});
     QCOMPARE(o.action, CliOptions::Action::Run);
     const GallerySettings& s = o.settings;
     QCOMPARE(s.Title, QStringLiteral("Holiday"));
@@ -68,6 +68,7 @@ void TestCliOptions::readsOptions()
     QVERIFY(!s.NoThumbEnlarge && !s.NoFullEnlarge && !s.bResize && !s.bImageHTML && !s.bMultiPages);
     QVERIFY(s.bTextOverlay && s.bImageOverlay && s.bLoadIndex && !s.bImageCountInTitle);
     QVERIFY(!s.bUpright && !s.bColourProfiles && s.Reduction == ReductionChoice::Smooth);
+    QCOMPARE(s.PageStyle, PageStyleChoice::Modern);
     QCOMPARE(s.OverlayText, QStringLiteral("© 2026 Ana"));
     QCOMPARE(s.OverlayPicture, QStringLiteral("/logo.gif"));
     OverlayFont font;
@@ -100,6 +101,7 @@ void TestCliOptions::refusesBadUsage_data()
     QTest::newRow("index name with a folder") << QStringList{"--index-name", "../x.html", "/a", "/b"};
     QTest::newRow("password without default.asp") << QStringList{"--password-file", "/dev/null", "/a", "/b"};
     QTest::newRow("unreadable comments") << QStringList{"--comments", "/nonexistent/c.txt", "/a", "/b"};
+    QTest::newRow("unknown page style") << QStringList{"--page-style", "fancy", "/a", "/b"};
     QTest::newRow("option twice") << QStringList{"--title", "a", "--title", "b", "/a", "/b"};
     QTest::newRow("unknown reduction") << QStringList{"--reduction", "sharp", "/a", "/b"};
     QTest::newRow("--smooth beside --reduction") << QStringList{"--smooth", "--reduction", "smooth", "/a", "/b"};

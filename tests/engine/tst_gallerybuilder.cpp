@@ -85,6 +85,7 @@ private slots:
     void listsImagesInNameOrder();
     void findsNameClashes_data();
     void findsNameClashes();
+    void modernPagesNeedTheirFileNames();
     void keepSizeCopiesBytes();
     void turnsTaggedPhotosUpright_data();
     void turnsTaggedPhotosUpright();
@@ -364,6 +365,18 @@ void TestGalleryBuilder::findsNameClashes()
     settings.ThumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
     if (clashingName.isEmpty())
         QCOMPARE(findNameClash(images, settings, pageCount), QString());
+}
+
+void TestGalleryBuilder::modernPagesNeedTheirFileNames()
+{
+    const QList<SourceImage> images = {{"tovi.jpg", "tovi.jpg"}};
+    GallerySettings settings;
+    settings.IndexPageName = QStringLiteral("index.css");
+    QCOMPARE(findNameClash(images, settings, 1), QString());
+    settings.PageStyle = PageStyleChoice::Modern;
+    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.css\": the modern pages' style"));
+    settings.IndexPageName = QStringLiteral("tovi.js");
+    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.js\""));
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()

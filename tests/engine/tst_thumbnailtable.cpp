@@ -1,9 +1,13 @@
 #include "engine/GalleryBuilder.h"
 #include "support/FakeHost.h"
+#include "support/PageLinks.h"
 #include "support/Photos.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +24,8 @@ private slots:
     void thumbsOnlyCellsHaveNoLinks();
     void asksForComments();
     void writesThePasswordIncludeOnlyWhenProtected();
+    void modernPagesGiveTheSavedSizes_data();
+    void modernPagesGiveTheSavedSizes();
 
 private:
     void writePhotos(int count);
@@ -213,3 +219,71 @@ void TestThumbnailTable::writesThePasswordIncludeOnlyWhenProtected()
 
 QTEST_MAIN(TestThumbnailTable)
 #include "tst_thumbnailtable.moc"
+
+void TestThumbnailTable::modernPagesGiveTheSavedSizes_data()
+{
+    QTest::addColumn<bool>("imagePages");
+    QTest::newRow("with image pages") << true;
+    QTest::newRow("thumbnails only") << false;
+}
+
+// The same run in both styles: the same images and log, and pages whose every picture
+// carries the size of the file it shows, also where a photo was too small to enlarge.
+void TestThumbnailTable::modernPagesGiveTheSavedSizes()
+{
+    QFETCH(bool, imagePages);
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39, 1);
+    writePhoto(m_source + QStringLiteral("b.jpg"), 900, 500, 2);
+    writePhoto(m_source + QStringLiteral("c.jpg"), 300, 700, 3);
+    GallerySettings& o = m_host.options;
+    o.bImageHTML = imagePages;
+    o.Columns = 2;
+    o.Rows = 1;
+    o.bComments = true;
+    const auto run = [&](PageStyleChoice style) {
+        QDir(m_dest).removeRecursively();
+        QDir().mkpath(m_dest);
+        m_host.log.clear();
+        m_host.clock = QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30));
+        m_host.comments = {{true, QStringLiteral("A <b>red</b> boat"), false}};
+        o.PageStyle = style;
+        QMap<QString, QByteArray> files;
+        if (GalleryBuilder(m_host).run() != RunOutcome::Completed)
+            return files;
+        for (const QString& name : QDir(m_dest).entryList(QDir::Files))
+            files.insert(name, fileBytes(m_dest + name));
+        files.insert(QStringLiteral("log"), m_host.log.join(QLatin1Char('\n')).toUtf8());
+        return files;
+    };
+    const QMap<QString, QByteArray> classic = run(PageStyleChoice::Classic);
+    const QMap<QString, QByteArray> modern = run(PageStyleChoice::Modern);
+    QVERIFY(!classic.isEmpty());
+    QStringList files = classic.keys() + QStringList{"tovi.css", "tovi.js"};
+    files.sort();
+    QCOMPARE(modern.keys(), files);
+    for (const QString& name : classic.keys()) {
+        if (!name.endsWith(QLatin1String(".html")))
+            QVERIFY2(modern.value(name) == classic.value(name), qPrintable(name));
+    }
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
+
+    static const QRegularExpression picture(
+        QStringLiteral("<img src=\"([^\"]*)\" width=\"(\\d+)\" height=\"(\\d+)\" alt=\"([^\"]*)\""));
+    QStringList shown;
+    for (const QString& page : QDir(m_dest).entryList({QStringLiteral("*.html")})) {
+        for (const QRegularExpressionMatch& m : picture.globalMatch(QString::fromUtf8(modern.value(page)))) {
+            const QSize size(m.captured(2).toInt(), m.captured(3).toInt());
+            QCOMPARE(QImageReader(m_dest + m.captured(1)).size(), size);
+            shown << page + QLatin1Char(' ') + m.captured(1) + QLatin1Char(' ') + m.captured(4);
+        }
+    }
+    QStringList expected = {"index.html a_tn.jpg A red boat", "index.html b_tn.jpg b.jpg",
+                            "page2.html c_tn.jpg c.jpg"};
+    if (imagePages)
+        expected += QStringList{"a.html a.jpg A red boat", "b.html b.jpg b.jpg", "c.html c.jpg c.jpg"};
+    else
+        expected.replace(0, QStringLiteral("index.html a_tn.jpg a.jpg"));
+    shown.sort();
+    expected.sort();
+    QCOMPARE(shown, expected);
+}

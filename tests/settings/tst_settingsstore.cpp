@@ -82,6 +82,7 @@ GallerySettings changedOptions(const QString& source, const QString& destination
     o.bUpright = false;
     o.bColourProfiles = false;
     o.Reduction = ReductionChoice::Fast;
+    o.PageStyle = PageStyleChoice::Modern;
     return o;
 }
 
@@ -123,7 +124,7 @@ void TestSettingsStore::firstCloseWritesEveryValue()
     QVERIFY(saved.saved);
     QCOMPARE(saved.message, QString());
     QCOMPARE(saved.keptAs, QString());
-    // 2, 6, 5, 4, 9 and 3 values by section, in the order of saving; the folder was created.
+    // 2, 6, 5, 4, 10 and 3 values by section, in the order of saving; the folder was created.
     QCOMPARE(fileBytes(m_path), regFile({
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]",
         "\"SourceDir\"=\"/photos/2026\"",
@@ -160,6 +161,7 @@ void TestSettingsStore::firstCloseWritesEveryValue()
         "\"Rows\"=dword:00000006",
         "\"IndexType\"=dword:00000001",
         "\"ThumbIndexName\"=\"\"",
+        "\"PageStyle\"=dword:00000000",
         "",
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
         "\"bUpright\"=dword:00000001",

@@ -1,5 +1,6 @@
 #include "MainDriving.h"
 #include "ScriptedDialogs.h"
+#include "common/Program.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -49,6 +50,7 @@ private slots:
     void fileFilter_data();
     void fileFilter();
     void enterInSourcePathBrowsesThere();
+    void opensOnAFolderGiven();
     void missingSourceFolderChangesNothing();
     void mistypedSourceFolderConfirmed();
     void renamingTheSelectedFolder();
@@ -253,6 +255,8 @@ void TestMain::controls_data()
     row("grpLog") << "QGroupBox" << "&Log" << "" << "" << true << "";
     row("memLog") << "QPlainTextEdit" << "" << "" << "" << true << "";
     row("lblAboutTitle") << "QLabel" << "Tovi - Vandrel" << "" << "" << true << "";
+    row("lblAboutVersion") << "QLabel" << QStringLiteral("Version %1").arg(QLatin1String(tovi::Version)) << ""
+        << "" << true << "";
     row("lblAboutHomepage") << "QLabel" << "&Homepage: " << "" << "" << true << "";
     row("lblAboutWebadress") << "QLabel" << "https://tovi.example.org" << "#0000ff on #000000"
         << "" << true << "";
@@ -363,6 +367,20 @@ void TestMain::fileFilter()
     QFETCH(QString, path);
     QFETCH(bool, listed);
     QCOMPARE(tovi::SourceBrowser::fileViewAddFolder(path), listed);
+}
+
+void TestMain::opensOnAFolderGiven()
+{
+    const QString folder = m_dir->filePath("given");
+    QVERIFY(QDir().mkpath(folder));
+    writeFileBytes(folder + "/a.jpg", "x");
+
+    QVERIFY(m_main->openSourceFolder(folder));
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), folder);
+    QTRY_COMPARE(listedNames(), QStringList({"a.jpg"}));
+    QTRY_COMPARE(child<QPlainTextEdit>("memInfo")->toPlainText().section('\n', 0, 0),
+                 QStringLiteral("Total number of images in source folder: 1"));
+    QVERIFY(m_dialogs.boxes.isEmpty());
 }
 
 void TestMain::enterInSourcePathBrowsesThere()

@@ -151,19 +151,27 @@ static QStringList filesUnder(const QString& folder)
 
 // Each reduction, its button in the window and its flag in tovi-cli (--smooth the
 // earlier name of --reduction smooth); Fast decodes these photos at 5/8 of their size.
+// Each page style the same way.
 void TestWindowHost::sameGalleryAsTheCli_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("flag");
-    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList();
-    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"};
-    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"};
+    QTest::addColumn<QString>("style");
+    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList() << "classic";
+    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"} << "classic";
+    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic";
+    QTest::newRow("modern pages") << "rbtnReductionClassic" << QStringList{"--page-style", "modern"}
+                                  << "modern";
 }
 
 void TestWindowHost::sameGalleryAsTheCli()
 {
     QFETCH(QString, button);
     QFETCH(QStringList, flag);
+    QFETCH(QString, style);
+    // Classic pages are what both start with.
+    if (style == "modern")
+        child<QAbstractButton>("rbtnPageStyleModern")->setChecked(true);
     child<QLineEdit>("edHTMLTitle")->setText("Window & CLI <1>");
     child<QLineEdit>("edHTMLSubtitle")->setText("  both ways ");
     child<QSpinBox>("edWidthThumb")->setValue(90);
@@ -217,6 +225,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     const QStringList files = filesUnder(windowDest);
     QCOMPARE(files, filesUnder(m_dest));
     QVERIFY(files.contains("t_a_s.jpg"));
+    QCOMPARE(files.contains("tovi.css"), style == "modern");
     for (const QString& name : files)
         QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
 }

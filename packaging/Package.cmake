@@ -1,0 +1,75 @@
+# The files of /usr/share/doc/tovi and the Debian package: `cpack -G DEB` in the build
+# folder makes tovi_VERSION_ARCH.deb from what `cmake --install` puts in place.
+
+set(TOVI_MAINTAINER "Tovi developers <dev@tovi.example.org>")
+
+# The release date in the Debian changelog's form, "Tue, 15 Dec 2026 12:00:00 +0000".
+string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" matched "${TOVI_RELEASE_DATE}")
+if(NOT matched)
+  message(FATAL_ERROR "TOVI_RELEASE_DATE must be YYYY-MM-DD, not ${TOVI_RELEASE_DATE}")
+endif()
+set(year ${CMAKE_MATCH_1})
+set(month ${CMAKE_MATCH_2})
+set(day ${CMAKE_MATCH_3})
+set(monthOffsets 0 3 2 5 0 3 5 1 4 6 2 4)
+math(EXPR monthIndex "${month} - 1")
+list(GET monthOffsets ${monthIndex} offset)
+set(y ${year})
+if(month LESS 3)
+  math(EXPR y "${y} - 1")
+endif()
+math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+set(weekdayNames Sun Mon Tue Wed Thu Fri Sat)
+set(monthNames Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET weekdayNames ${weekday} weekdayName)
+list(GET monthNames ${monthIndex} monthName)
+if(day LESS 10)
+  set(day 0${day})
+endif()
+set(TOVI_RELEASE_DATE_RFC "${weekdayName}, ${day} ${monthName} ${year} 12:00:00 +0000")
+
+# The licence in Debian's copyright form: one space before each line, " ." for a blank one.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX REPLACE "^.*\n\n(Permission)" "\\1" license "${license}")
+string(REGEX REPLACE "\n+$" "" license "${license}")
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(TOVI_LICENSE_TEXT " ${license}")
+
+set(docs ${PROJECT_BINARY_DIR}/doc)
+configure_file(packaging/copyright.in ${docs}/copyright @ONLY)
+configure_file(packaging/changelog.Debian.in ${docs}/changelog @ONLY)
+configure_file(CHANGELOG.md ${docs}/CHANGELOG.md COPYONLY)
+# Debian keeps the changelogs compressed; gzip -n leaves out the time, so every build
+# makes the same bytes.
+add_custom_command(OUTPUT ${docs}/changelog.gz ${docs}/CHANGELOG.md.gz
+  COMMAND gzip -9nkf ${docs}/changelog ${docs}/CHANGELOG.md
+  DEPENDS ${docs}/changelog ${docs}/CHANGELOG.md VERBATIM)
+add_custom_target(tovi_docs ALL DEPENDS ${docs}/changelog.gz ${docs}/CHANGELOG.md.gz)
+install(FILES ${docs}/copyright ${docs}/changelog.gz ${docs}/CHANGELOG.md.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tovi)
+
+set(CPACK_PACKAGE_NAME tovi)
+set(CPACK_PACKAGE_VENDOR "The Tovi developers")
+set(CPACK_PACKAGE_CONTACT "${TOVI_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a folder of JPEG photos into a web gallery")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tovi makes a static web gallery of a folder of JPEG photos: a thumbnail and a\n"
+  "full-size image of every photo, index pages that show the thumbnails in a\n"
+  "table with page navigation, and a page for each image with an optional\n"
+  "comment. Full-size images may be stamped with a text and a GIF picture.\n"
+  "\n"
+  "The package holds the window program tovi and the command-line program\n"
+  "tovi-cli, which makes the same galleries from a terminal or a script.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The overlay text's default font, Arial, is drawn in its metric twin Liberation Sans.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

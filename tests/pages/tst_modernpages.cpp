@@ -1,0 +1,387 @@
+#include "common/Error.h"
+#include "pages/ModernPages.h"
+#include "support/TestFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tovi;
+
+Q_DECLARE_METATYPE(tovi::ImageComment)
+
+namespace {
+
+// From the doctype to </head>; the password include line comes first when asked for.
+QStringList head(const QString& title, bool password = false, const QString& prefetch = {})
+{
+    QStringList lines;
+    if (password)
+        lines << "<!--#include file=_include.asp-->";
+    lines << "<!DOCTYPE html>"
+          << "<html lang=\"en\">"
+          << "<head>"
+          << "<meta charset=\"utf-8\">"
+          << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+          << "<meta name=\"generator\" content=\"Tovi - Vandrel\">"
+          << "<title>" + title + "</title>"
+          << "<link rel=\"stylesheet\" href=\"tovi.css\">";
+    if (!prefetch.isEmpty())
+        lines << "<link rel=\"prefetch\" href=\"" + prefetch + "\">";
+    lines << "<script src=\"tovi.js\" defer></script>"
+          << "</head>";
+    return lines;
+}
+
+const QStringList foot = {
+    "<p>This Gallery was created with Tovi</p>",
+    "</footer>",
+    "</body>",
+    "</html>",
+};
+
+QStringList navigation(const QString& label, const QStringList& items)
+{
+    return QStringList{"<nav aria-label=\"" + label + "\">", "<ul>"} + items
+        + QStringList{"</ul>", "</nav>"};
+}
+
+QString pageLink(const QString& target, int k, bool current = false)
+{
+    return "<li><a href=\"" + target + "\"" + (current ? " aria-current=\"page\"" : "")
+        + "><span class=\"unseen\">Page </span>" + QString::number(k) + "</a></li>";
+}
+
+const QString previousWords = "<span aria-hidden=\"true\">&laquo;</span> Previous";
+const QString nextWords = "Next <span aria-hidden=\"true\">&raquo;</span>";
+
+QString previousLink(const QString& target)
+{
+    return "<li><a href=\"" + target + "\" rel=\"prev\" data-key=\"ArrowLeft\">" + previousWords
+        + "</a></li>";
+}
+
+QString nextLink(const QString& target)
+{
+    return "<li><a href=\"" + target + "\" rel=\"next\" data-key=\"ArrowRight\">" + nextWords
+        + "</a></li>";
+}
+
+const CommentAsker noQuestions = [](const QString&, const QString&, int, int) -> ImageComment {
+    QTest::qFail("asked for a comment", __FILE__, __LINE__);
+    return {};
+};
+
+} // namespace
+
+class TestModernPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void indexPage_data();
+    void indexPage();
+    void thumbnail_data();
+    void thumbnail();
+    void imagePage_data();
+    void imagePage();
+    void comments_data();
+    void comments();
+    void pageFiles();
+    void attributeText_data();
+    void attributeText();
+};
+
+void TestModernPages::indexPage_data()
+{
+    QTest::addColumn<QString>("firstPageName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<int>("pageNo");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QStringList list = {"<main>", "<ul class=\"thumbs\" style=\"--columns:4\">"};
+    const QStringList listEnd = {"</ul>", "</main>", "<footer>"};
+
+    QTest::newRow("one page with password and subtitle: no navigation")
+        << "default.asp" << "Holiday" << "Summer 2003" << 1 << 1 << true << "default.asp"
+        << crlf(head("Holiday - page 1 of 1", true) + QStringList{"<body>", "<header>", "<h1>Holiday</h1>",
+                                                                   "<p class=\"subtitle\">Summer 2003</p>", "</header>"}
+                + list + listEnd + QStringList{"<p>7 of 9 images</p>"} + foot);
+
+    const QStringList pages2of3 = {
+        previousLink("index.html"),
+        pageLink("index.html", 1),
+        pageLink("page2.html", 2, true),
+        pageLink("page3.html", 3),
+        nextLink("page3.html"),
+    };
+    QTest::newRow("page 2 of 3: previous, numbers, next, on top and at the bottom")
+        << "index.html" << "Holiday" << "" << 3 << 2 << false << "page2.html"
+        << crlf(head("Holiday - page 2 of 3") + QStringList{"<body>", "<header>", "<h1>Holiday</h1>", "</header>"}
+                + navigation("Pages", pages2of3) + list + listEnd
+                + navigation("Pages, again", pages2of3) + QStringList{"<p>7 of 9 images</p>"} + foot);
+
+    const QStringList first = {pageLink("gallery", 1, true), pageLink("page2", 2), nextLink("page2")};
+    const QStringList last = {previousLink("gallery"), pageLink("gallery", 1), pageLink("page2", 2, true)};
+    QTest::newRow("first page: no previous; no title, no header")
+        << "gallery" << "" << "" << 2 << 1 << false << "gallery"
+        << crlf(head("Tovi Gallery - page 1 of 2") + QStringList{"<body>"} + navigation("Pages", first)
+                + list + listEnd + navigation("Pages, again", first) + QStringList{"<p>7 of 9 images</p>"}
+                + foot);
+    QTest::newRow("last page: no next; names without extension")
+        << "gallery" << "T" << "" << 2 << 2 << false << "page2"
+        << crlf(head("T - page 2 of 2") + QStringList{"<body>", "<header>", "<h1>T</h1>", "</header>"}
+                + navigation("Pages", last) + list + listEnd + navigation("Pages, again", last)
+                + QStringList{"<p>7 of 9 images</p>"} + foot);
+
+    const QStringList escaped = {pageLink("bob's%231.h%25m", 1, true), pageLink("page2.h%25m", 2),
+                                 nextLink("page2.h%25m")};
+    QTest::newRow("markup in texts stays, names encoded in links")
+        << "bob's#1.h%m" << u"<i>Blåbær</i> & 100%"_qs << u"Ærø"_qs << 2 << 1 << false
+        << "bob's#1.h%m"
+        << crlf(head("<i>Bl&#229;b&#230;r</i> & 100% - page 1 of 2")
+                + QStringList{"<body>", "<header>", "<h1><i>Bl&#229;b&#230;r</i> & 100%</h1>",
+                              "<p class=\"subtitle\">&#198;r&#248;</p>", "</header>"}
+                + navigation("Pages", escaped) + list + listEnd + navigation("Pages, again", escaped)
+                + QStringList{"<p>7 of 9 images</p>"} + foot);
+}
+
+void TestModernPages::indexPage()
+{
+    QFETCH(QString, firstPageName);
+    QFETCH(QString, title);
+    QFETCH(QString, subtitle);
+    QFETCH(int, pageCount);
+    QFETCH(int, pageNo);
+    QFETCH(bool, password);
+    QFETCH(QString, pageName);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    const QString pagePath = dir.filePath(pageName);
+    QStringList log;
+    bool existedWhenLogged = true;
+    const LogSink addLogLine = [&](const QString& message) {
+        log << message;
+        existedWhenLogged = QFile::exists(pagePath);
+    };
+    PageFile f;
+    WriteModernIndexPageHead(f, dir.filePath(firstPageName), title, subtitle, pageCount, pageNo, 4,
+                             password, addLogLine);
+    QVERIFY(f.isOpen());
+    WriteModernIndexPageFoot(f, firstPageName, pageCount, pageNo, 7, 9);
+    QVERIFY(!f.isOpen());
+
+    QCOMPARE(log, QStringList{QStringLiteral("Creating page %1 of %2 (%3)").arg(pageNo).arg(pageCount).arg(pagePath)});
+    QVERIFY(!existedWhenLogged);
+    QCOMPARE(fileBytes(pagePath), expected);
+}
+
+void TestModernPages::thumbnail_data()
+{
+    QTest::addColumn<bool>("imagePages");
+    QTest::addColumn<QString>("imageName");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("first rows load at once")
+        << true << "a.jpg" << "" << 5
+        << QStringList{"<li>",
+                       "<a href=\"a.html\"><img src=\"a_tn.jpg\" width=\"35\" height=\"39\" alt=\"a.jpg\"></a>",
+                       "<span class=\"name\">a.jpg</span>", "<span class=\"size\">350x390</span>", "</li>"};
+    QTest::newRow("later rows load when near; the comment as alt text")
+        << true << "a.jpg" << "A <b>red</b> boat &amp; \"us\"<br>at sea" << 6
+        << QStringList{"<li>",
+                       "<a href=\"a.html\"><img src=\"a_tn.jpg\" width=\"35\" height=\"39\" "
+                       "alt=\"A red boat &amp; &quot;us&quot; at sea\" loading=\"lazy\"></a>",
+                       "<span class=\"name\">a.jpg</span>", "<span class=\"size\">350x390</span>", "</li>"};
+    QTest::newRow("thumbnails only: no link")
+        << false << "a.jpg" << "" << 0
+        << QStringList{"<li>", "<img src=\"a_tn.jpg\" width=\"35\" height=\"39\" alt=\"a.jpg\">",
+                       "<span class=\"name\">a.jpg</span>", "<span class=\"size\">350x390</span>", "</li>"};
+    QTest::newRow("names: encoded in links, escaped in text")
+        << true << u"50% #1 & bob's \"é\".jpg"_qs << "" << 0
+        << QStringList{"<li>",
+                       "<a href=\"50%25 %231 %26 bob's %22%C3%A9%22.html\"><img src=\"50%25 %231 %26 bob's "
+                       "%22%C3%A9%22_tn.jpg\" width=\"35\" height=\"39\" alt=\"50% #1 &amp; bob's "
+                       "&quot;&#233;&quot;.jpg\"></a>",
+                       "<span class=\"name\">50% #1 &amp; bob's &quot;&#233;&quot;.jpg</span>",
+                       "<span class=\"size\">350x390</span>", "</li>"};
+}
+
+void TestModernPages::thumbnail()
+{
+    QFETCH(bool, imagePages);
+    QFETCH(QString, imageName);
+    QFETCH(QString, comment);
+    QFETCH(int, position);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("index.html");
+    PageFile f;
+    f.open(path);
+    const QString thumbName = imageName.chopped(4) + "_tn.jpg";
+    WriteModernThumbnail(f, imagePages, "index.html", 3,
+                         {imageName, thumbName, QSize(35, 39), QSize(350, 390), comment, position});
+    f.close();
+    QCOMPARE(fileBytes(path), crlf(expected));
+}
+
+void TestModernPages::imagePage_data()
+{
+    QTest::addColumn<QString>("indexPageName");
+    QTest::addColumn<QString>("prevName");
+    QTest::addColumn<QString>("nextName");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<bool>("countInTitle");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QByteArray>("expected");
+
+    const auto page = [](const QString& pageName, const QString& title, bool password,
+                         const QString& prefetch, const QStringList& links, const QString& pictureLink) {
+        return crlf(head(title, password, prefetch)
+                    + QStringList{"<body class=\"picture\">", "<header>"} + navigation("Pictures", links)
+                    + QStringList{"</header>", "<main>", "<h1>" + pageName + "</h1>", "<figure>",
+                                  "<a href=\"" + pictureLink
+                                      + "\"><img src=\"b.jpg\" width=\"35\" height=\"39\" alt=\"b.jpg\" "
+                                        "style=\"--w:35;--h:39\"></a>",
+                                  "</figure>", "<p class=\"count\">2 of 3</p>", "</main>", "<footer>"}
+                    + foot);
+    };
+    const QString home = "<li><a href=\"default.asp\" data-key=\"Escape\">Home</a></li>";
+    QTest::newRow("between two: previous and next, the next picture fetched ahead")
+        << "default.asp" << "a.jpg" << "c.jpg" << true << true << "b.asp"
+        << page("b.jpg", "Holiday (2/3)", true, "c.jpg", {previousLink("a.asp"), home, nextLink("c.asp")},
+                "c.asp");
+    const QString homeHtml = "<li><a href=\"index.html\" data-key=\"Escape\">Home</a></li>";
+    QTest::newRow("first: the left link goes to the index")
+        << "index.html" << "" << "c.jpg" << false << false << "b.html"
+        << page("b.jpg", "Holiday", false, "c.jpg",
+                {"<li><a href=\"index.html\" data-key=\"ArrowLeft\"><span "
+                 "aria-hidden=\"true\">&laquo;</span> Index</a></li>",
+                 homeHtml, nextLink("c.html")},
+                "c.html");
+    QTest::newRow("last: the right link and the picture go to the index, nothing fetched")
+        << "index.html" << "a.jpg" << "" << false << false << "b.html"
+        << page("b.jpg", "Holiday", false, "",
+                {previousLink("a.html"), homeHtml,
+                 "<li><a href=\"index.html\" data-key=\"ArrowRight\">Index <span "
+                 "aria-hidden=\"true\">&raquo;</span></a></li>"},
+                "index.html");
+}
+
+void TestModernPages::imagePage()
+{
+    QFETCH(QString, indexPageName);
+    QFETCH(QString, prevName);
+    QFETCH(QString, nextName);
+    QFETCH(bool, password);
+    QFETCH(bool, countInTitle);
+    QFETCH(QString, pageName);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    const QString destination = dir.path() + '/';
+    bool askComments = true;
+    const QString comment =
+        WriteModernImagePage("Holiday", destination, indexPageName, prevName, "b.jpg", nextName,
+                             QSize(35, 39), 2, 3, false, password, countInTitle, askComments,
+                             noQuestions);
+    QCOMPARE(comment, QString());
+    QVERIFY(askComments);
+    QCOMPARE(fileBytes(destination + pageName), expected);
+}
+
+void TestModernPages::comments_data()
+{
+    QTest::addColumn<bool>("askBefore");
+    QTest::addColumn<ImageComment>("answer");
+    QTest::addColumn<bool>("askAfter");
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QStringList>("caption");
+
+    QTest::newRow("accepted: the caption keeps markup and line breaks, the alt text is plain")
+        << true << ImageComment{true, u"<i>Nice</i>\r\nday å"_qs, false} << true
+        << "Nice day &#229;" << QStringList{"<figcaption><i>Nice</i>\r\nday &#229;</figcaption>"};
+    QTest::newRow("not accepted: no caption")
+        << true << ImageComment{false, "ignored", false} << true << "b.jpg" << QStringList{};
+    QTest::newRow("cancel all: no caption, no more questions")
+        << true << ImageComment{false, "", true} << false << "b.jpg" << QStringList{};
+    QTest::newRow("questions ended earlier: not asked") << false << ImageComment{true, "x", false}
+                                                        << false << "b.jpg" << QStringList{};
+}
+
+void TestModernPages::comments()
+{
+    QFETCH(bool, askBefore);
+    QFETCH(ImageComment, answer);
+    QFETCH(bool, askAfter);
+    QFETCH(QString, alt);
+    QFETCH(QStringList, caption);
+
+    QTemporaryDir dir;
+    const QString destination = dir.path() + '/';
+    QStringList questions;
+    const CommentAsker asker = [&](const QString& folder, const QString& name, int no, int count) {
+        questions << QStringLiteral("%1|%2|%3|%4").arg(folder, name).arg(no).arg(count);
+        return answer;
+    };
+    bool askComments = askBefore;
+    const QString comment = WriteModernImagePage("T", destination, "index.html", "", "b.jpg", "",
+                                                 QSize(35, 39), 2, 3, true, false, false,
+                                                 askComments, asker);
+    QCOMPARE(questions, askBefore ? QStringList{destination + "|b.jpg|2|3"} : QStringList{});
+    QCOMPARE(askComments, askAfter);
+    QCOMPARE(comment, answer.accepted && askBefore ? answer.comment : QString());
+    const QByteArray page = fileBytes(destination + "b.html");
+    QVERIFY(page.contains(("\"><img src=\"b.jpg\" width=\"35\" height=\"39\" alt=\"" + alt
+                           + "\" style=\"--w:35;--h:39\"></a>\r\n" + crlf(caption) + "</figure>\r\n")
+                              .toUtf8()));
+}
+
+void TestModernPages::pageFiles()
+{
+    QTemporaryDir dir;
+    const QString destination = dir.path() + '/';
+    // An older, longer file is replaced whole.
+    writeFileBytes(destination + "tovi.css", QByteArray(100000, 'x'));
+    WriteModernPageFiles(destination);
+    for (const QString name : {"tovi.css", "tovi.js"}) {
+        QFile source(":/pages/modern/" + name);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray lines = source.readAll().replace("\r\n", "\n");
+        QVERIFY(lines.size() > 100);
+        QCOMPARE(fileBytes(destination + name), lines.replace("\n", "\r\n"));
+    }
+    QVERIFY_THROWS_EXCEPTION(Error, WriteModernPageFiles(dir.filePath("missing/")));
+}
+
+void TestModernPages::attributeText_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blank") << " \r\n " << "";
+    QTest::newRow("tags dropped, a line break is a blank")
+        << "<b>Big</b> boat<br/>at <i>sea</i>" << "Big boat at sea";
+    QTest::newRow("white space run together") << "  two\r\nlines\tand  more " << "two lines and more";
+    QTest::newRow("references kept, a bare ampersand escaped")
+        << "Tom &amp; Jerry &#229; &#xE5; & co &x" << "Tom &amp; Jerry &#229; &#xE5; &amp; co &amp;x";
+    QTest::newRow("quotes and stray brackets escaped") << "\"a\" < b >" << "&quot;a&quot; &lt; b &gt;";
+    QTest::newRow("non-ASCII as references") << u"Ærø 😀"_qs << "&#198;r&#248; &#128512;";
+}
+
+void TestModernPages::attributeText()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, expected);
+    QCOMPARE(tovi::attributeText(markup), expected);
+}
+
+QTEST_GUILESS_MAIN(TestModernPages)
+#include "tst_modernpages.moc"
