@@ -406,9 +406,11 @@ void GalleryRun::planUpdate()
     if (s.bUpdate || s.bClean) {
         m_update = std::make_unique<GalleryUpdate>(s.DestinationDir, s.bUpdate);
         if (s.bImageOverlay) {
-            const InputFile picture = tryReadInputFile(s.OverlayPicture);
-            if (picture.state == InputFile::Read)
-                m_pictureHash = contentHash(picture.bytes);
+            // Read within the same bound as its load; one the load will refuse is not read here.
+            try {
+                m_pictureHash = contentHash(readInputFile(s.OverlayPicture));
+            } catch (const Error&) {
+            }
         }
         // A photo changed within the clock's current tick could change again unseen
         // under the same stamp: it is made again next time too.
