@@ -428,7 +428,7 @@ void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
     writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
     const QStringList leftovers = {".tovi-0123456789abcdef", ".index.html.tovi-fedcba9876543210"};
     const QStringList others = {".tovi-0123456789abcdeg", ".tovi-0123456789abcdef0", "x.tovi-0123456789abcdef",
-                                "..tovi-0123456789abcdef", ".notes.txt"};
+                                "..tovi-0123456789abcdef", ".notes.txt", ".tovi-gallery"};
     for (const QString& name : leftovers + others)
         writeFileBytes(m_dest + name, "bytes");
     QVERIFY(QDir().mkpath(m_dest + ".tovi-1111111111111111"));
@@ -440,7 +440,7 @@ void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
              QStringLiteral("Removed 2 unfinished file(s) that an earlier run left in the destination"));
     QCOMPARE(QDir(m_dest).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              (QStringList{"..tovi-0123456789abcdef", ".notes.txt", ".tovi-0123456789abcdef0", ".tovi-0123456789abcdeg",
-                          ".tovi-1111111111111111", ".tovi-2222222222222222"}));
+                          ".tovi-1111111111111111", ".tovi-2222222222222222", ".tovi-gallery"}));
     QVERIFY(QFile::exists(m_dest + "x.tovi-0123456789abcdef"));
 
     // The lock went with the run: the next one takes it, and finds nothing left to remove.
