@@ -247,26 +247,30 @@ void addFlags(QCommandLineParser& parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(Description);
-    for (const Option& option : optionTable()) {
-        if (option.cli.form == CliForm::None)
-            continue;
-        const QString help = cliHelpText(option);
-        if (option.cli.form == CliForm::Flag)
-            parser.addOption(QCommandLineOption(QLatin1String(option.cli.flag), help));
-        else
-            parser.addOption(QCommandLineOption(QLatin1String(option.cli.flag), help,
-                                                QLatin1String(option.cli.valueName)));
-    }
-    for (const AliasFlag& alias : aliasFlags)
-        parser.addOption(QCommandLineOption(QLatin1String(alias.flag),
-                                            QStringLiteral("the same as ") + aliasMeaning(alias)));
-    for (const OwnFlag& own : ownFlags)
-        parser.addOption(QCommandLineOption(own.names, QLatin1String(own.help)));
+    for (const CliFlagText& flag : cliFlagTexts())
+        parser.addOption(QCommandLineOption(flag.names, flag.help, flag.valueName));
     parser.addPositionalArgument(QStringLiteral("SOURCE"), QStringLiteral("the folder of the photos"));
     parser.addPositionalArgument(QStringLiteral("DEST"), QStringLiteral("the folder the gallery goes into"));
 }
 
 } // namespace
+
+QList<CliFlagText> cliFlagTexts()
+{
+    QList<CliFlagText> flags;
+    for (const Option& option : optionTable()) {
+        if (option.cli.form == CliForm::None)
+            continue;
+        flags.append({{QLatin1String(option.cli.flag)},
+                      option.cli.form == CliForm::Flag ? QString() : QLatin1String(option.cli.valueName),
+                      cliHelpText(option)});
+    }
+    for (const AliasFlag& alias : aliasFlags)
+        flags.append({{QLatin1String(alias.flag)}, QString(), QStringLiteral("the same as ") + aliasMeaning(alias)});
+    for (const OwnFlag& own : ownFlags)
+        flags.append({own.names, QString(), QLatin1String(own.help)});
+    return flags;
+}
 
 QString cliUsage()
 {

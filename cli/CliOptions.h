@@ -24,6 +24,16 @@ struct CliOptions {
 // (password, comments) are read here, so a bad one is a usage error.
 CliOptions parseCliOptions(const QStringList& arguments);
 
+// One flag as --help lists it.
+struct CliFlagText {
+    QStringList names; // without dashes: {"q", "quiet"}
+    QString valueName; // "" for a flag that takes no value
+    QString help;
+};
+// Every flag tovi-cli takes, in --help's order: the options' flags, other names of
+// their values, then tovi-cli's own.
+QList<CliFlagText> cliFlagTexts();
+
 QString cliUsage();
 
 } // namespace tovi
