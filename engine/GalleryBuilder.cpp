@@ -246,7 +246,10 @@ bool GalleryRun::checksPass()
             return false;
         }
     }
-    m_images = listSourceImages(s.SourceDir);
+    const SourceListing listing = listSourceImages(s.SourceDir, s.bJpegFiles, s.DestinationDir);
+    for (const QString& line : leftOutLines(listing))
+        m_log.addLogLine(line);
+    m_images = listing.images;
     if (m_images.isEmpty()) {
         m_host.showMessage(msg::NoImages);
         return false;

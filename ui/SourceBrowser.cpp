@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "engine/GallerySettings.h"
+#include "engine/SourceImages.h"
 #include "ui/Dialogs.h"
 #include "ui/GalleryInfo.h"
 #include "ui_Main.h"
@@ -91,7 +92,10 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     m_fileModel = new RenamingFileSystemModel(this);
     m_fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     m_fileModel->setReadOnly(false);
-    m_fileList = new FileListFilter(m_fileModel, &SourceBrowser::fileViewAddFolder, this);
+    m_fileList = new FileListFilter(
+        m_fileModel,
+        [this](const QString& path) { return fileViewAddFolder(path, ui.chkJpegFiles->isChecked()); },
+        this);
     m_fileList->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_fileList->sort(0, Qt::AscendingOrder);
     ui.fileView->setModel(m_fileList);
@@ -136,6 +140,10 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     for (PictureView* view : {ui.Image1, ui.Image2})
         connect(view, &PictureView::progress, ui.pbarImage, &QProgressBar::setValue);
 
+    connect(ui.chkJpegFiles, &QCheckBox::toggled, this, [this] {
+        m_fileList->refilter();
+        UpdateGalleryInfo();
+    });
     for (QCheckBox* box : {ui.chkTextOverlay, ui.chkImageOverlay})
         connect(box, &QCheckBox::toggled, this, &SourceBrowser::UpdateGalleryInfo);
     for (QLineEdit* edit : {ui.edHTMLColumns, ui.edHTMLRows})
@@ -194,11 +202,9 @@ void SourceBrowser::stopSwallowing()
     qApp->removeEventFilter(this);
 }
 
-bool SourceBrowser::fileViewAddFolder(const QString& path)
+bool SourceBrowser::fileViewAddFolder(const QString& path, bool jpegFiles)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && name.mid(dot).compare(QLatin1String(".jpg"), Qt::CaseInsensitive) == 0;
+    return isPhotoName(QFileInfo(path).fileName(), jpegFiles);
 }
 
 QString SourceBrowser::selectedFolder() const
