@@ -1,7 +1,10 @@
 #include "cli/ConsoleHost.h"
 
 #include "cli/StopSignals.h"
+#include "engine/Messages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 
@@ -127,7 +130,14 @@ bool ConsoleHost::askYesNo(const QString& text, const QString& caption)
 void ConsoleHost::showMessage(const QString& text)
 {
     clearProgress();
-    writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(text)));
+    // A box in the window stands beside the folder it is about; here the message names it.
+    QString folder;
+    if (text == msg::DestinationMissing || text == msg::DestinationIsSource)
+        folder = m_options.settings.DestinationDir;
+    else if (text == msg::NoImages)
+        folder = m_options.settings.SourceDir;
+    const QString named = folder.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, folder);
+    writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(named)));
 }
 
 ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageName, int, int)
@@ -144,6 +154,15 @@ ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageNa
 bool ConsoleHost::stopRequested()
 {
     return StopSignals::received() != 0;
+}
+
+void offerMissingFolder(Host& host, const QString& folder)
+{
+    if (QFileInfo::exists(folder))
+        return;
+    if (host.askYesNo(msg::NoSuchFolderQuestion.arg(folder), msg::NoSuchFolderCaption)
+        && !QDir().mkpath(folder))
+        host.showMessage(msg::FolderNotMade.arg(folder));
 }
 
 void ConsoleHost::beep()

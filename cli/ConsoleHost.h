@@ -58,4 +58,9 @@ private:
     bool m_progressShown = false;
 };
 
+// Before a run: a folder that is not there is offered to be made, as the window offers
+// when its destination edit is left. Yes makes it with its parents; a folder that cannot
+// be made is told. Whatever the answer, the run's own check follows.
+void offerMissingFolder(Host& host, const QString& folder);
+
 } // namespace tovi

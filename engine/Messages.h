@@ -56,6 +56,13 @@ inline const QString MacFileSkipped =
 inline const QString PhotoFoldersLeftOut = QStringLiteral(
     "%1 sub-folder(s) with photos left out: a gallery takes only the photos of the source folder itself");
 
+// Offered when a destination folder is not there; %1 the folder as typed.
+inline const QString NoSuchFolderQuestion =
+    QStringLiteral("Error! No such directory!\r\n%1\r\nDo you wish to create it?");
+inline const QString NoSuchFolderCaption = QStringLiteral("Error!");
+inline const QString FolderNotMade = QStringLiteral("Could not create directory:\r\n%1");
+inline const QString FolderNotMadeCaption = QStringLiteral("Error creating directory");
+
 inline const QString Rule = QString(46, QLatin1Char('='));
 inline const QString Started = QStringLiteral("Creation of Gallery started @ %1");
 inline const QString SourcePath = QStringLiteral("Sourcepath: %1");

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "engine/GallerySettings.h"
+#include "engine/Messages.h"
 #include "engine/SourceImages.h"
 #include "ui/Dialogs.h"
 #include "ui/GalleryInfo.h"
@@ -321,14 +322,12 @@ bool SourceBrowser::txtPathExit()
     const QString folder = trimmedText(ui.edDestPath->text());
     if (folder.isEmpty() || QFileInfo(userPath(folder)).isDir())
         return false;
-    if (m_dialogs.askYesNo(m_window,
-                           QStringLiteral("Error! No such directory!\r\n") + folder
-                               + QStringLiteral("\r\nDo you wish to create it?"),
-                           QStringLiteral("Error!"), QMessageBox::Critical)) {
+    if (m_dialogs.askYesNo(m_window, msg::NoSuchFolderQuestion.arg(folder), msg::NoSuchFolderCaption,
+                           QMessageBox::Critical)) {
         if (QDir().mkpath(userPath(folder)))
             return true;
-        m_dialogs.showMessage(m_window, QStringLiteral("Could not create directory:\r\n") + folder,
-                              QStringLiteral("Error creating directory"), QMessageBox::Critical);
+        m_dialogs.showMessage(m_window, msg::FolderNotMade.arg(folder), msg::FolderNotMadeCaption,
+                              QMessageBox::Critical);
     }
     ui.edDestPath->setFocus();
     return true;

@@ -137,8 +137,23 @@ void TestCli::exitStatus_data()
         << " ; User aborted on blank Gallery Title\n\n";
     QTest::newRow("--yes answers the blank-title question")
         << "" << QStringList{"--yes", "SRC", "DST"} << 0 << "yes (--yes)" << "1 files to parse.";
-    QTest::newRow("missing destination") << "" << QStringList{"--title", "T", "SRC", "DST/none"} << 1
-        << "Tovi: Destination directory does not exist" << "";
+    QTest::newRow("missing destination answered No without a terminal")
+        << "" << QStringList{"--title", "T", "SRC", "DST/none"} << 1
+        << "Error!: Error! No such directory!\nDST/none/\nDo you wish to create it? [y/N] no (standard "
+           "input is not a terminal)\nTovi: Destination directory does not exist (DST/none/)\n"
+        << "";
+    QTest::newRow("--yes makes a missing destination with its parents")
+        << "" << QStringList{"--yes", "--title", "T", "SRC", "DST/new/web"} << 0
+        << "DST/new/web/\nDo you wish to create it? [y/N] yes (--yes)\n"
+        << "1 files to parse.";
+    QTest::newRow("a destination that cannot be made")
+        << "file" << QStringList{"--yes", "--title", "T", "SRC", "DST/file.txt/web"} << 1
+        << "[y/N] yes (--yes)\nTovi: Could not create directory:\nDST/file.txt/web/\n"
+           "Tovi: Destination directory does not exist (DST/file.txt/web/)\n"
+        << "";
+    QTest::newRow("no images names the source folder")
+        << "" << QStringList{"--title", "T", "SRC/none", "DST"} << 1
+        << "Tovi: No images found in Sourcepath! (SRC/none/)\n" << "";
     QTest::newRow("bad usage") << "" << QStringList{"--thumb-size", "big", "SRC", "DST"} << 2
         << "tovi-cli: --thumb-size takes WxH" << "";
     QTest::newRow("a broken photo ends the run") << "broken" << QStringList{"--title", "T", "SRC", "DST"} << 3
@@ -170,9 +185,12 @@ void TestCli::exitStatus()
         const qsizetype frame = bytes.indexOf("\xFF\xC0");
         bytes.replace(frame + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));
         writeFileBytes(m_source + "/b.jpg", bytes);
+    } else if (setup == QLatin1String("file")) {
+        writeFileBytes(m_dest + "/file.txt", "text");
     }
     arguments.replaceInStrings(QRegularExpression("^SRC"), m_source);
     arguments.replaceInStrings(QRegularExpression("^DST"), m_dest);
+    stderrHolds.replace("SRC", m_source).replace("DST", m_dest);
     const Result r = run(arguments);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(stderrHolds.toUtf8()), r.err.constData());
