@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 #include <algorithm>
 
 namespace tovi {
@@ -80,6 +81,8 @@ void ConsoleHost::setProgressMaximum(int maximum)
 void ConsoleHost::setProgressPosition(int position)
 {
     m_progressPosition = position;
+    if (position == 0)
+        m_progressClock.start();
     drawProgress();
 }
 
@@ -93,11 +96,10 @@ void ConsoleHost::drawProgress()
 {
     if (!showsProgress() || m_progressMaximum <= 0)
         return;
-    const int filled = m_progressPosition * BarWidth / m_progressMaximum;
-    const int percent = m_progressPosition * 100 / m_progressMaximum;
-    writeErr(QStringLiteral("\r[%1%2] %3%")
-                 .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char('.')),
-                      QString::number(percent)));
+    // The line may come out shorter than the one it replaces: clear what is left of that.
+    writeErr(QStringLiteral("\r") + progressText(m_progressPosition, m_progressMaximum,
+                                                 m_progressClock.elapsed())
+             + QStringLiteral("\x1b[K"));
     m_progressShown = true;
 }
 
@@ -156,6 +158,12 @@ bool ConsoleHost::stopRequested()
     return StopSignals::received() != 0;
 }
 
+void ConsoleHost::runCompleted(const RunSummary& summary)
+{
+    if (!m_options.quiet)
+        writeErr(summaryText(summary) + QLatin1Char('\n'));
+}
+
 void offerMissingFolder(Host& host, const QString& folder)
 {
     if (QFileInfo::exists(folder))
@@ -163,6 +171,47 @@ void offerMissingFolder(Host& host, const QString& folder)
     if (host.askYesNo(msg::NoSuchFolderQuestion.arg(folder), msg::NoSuchFolderCaption)
         && !QDir().mkpath(folder))
         host.showMessage(msg::FolderNotMade.arg(folder));
+}
+
+QString durationText(qint64 seconds)
+{
+    const auto twoDigits = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (seconds < 3600)
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
+    return QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(twoDigits(seconds / 60 % 60),
+                                                             twoDigits(seconds % 60));
+}
+
+QString progressText(int position, int maximum, qint64 elapsedMs)
+{
+    if (maximum <= 0)
+        return QString();
+    position = std::clamp(position, 0, maximum);
+    const int filled = static_cast<int>(qint64(position) * BarWidth / maximum);
+    const int percent = static_cast<int>(qint64(position) * 100 / maximum);
+    QString text = QStringLiteral("[%1%2] %3%  %4/%5 photos")
+                       .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char('.')))
+                       .arg(percent)
+                       .arg(position / ProgressStepsPerPhoto)
+                       .arg(maximum / ProgressStepsPerPhoto);
+    if (position > 0 && position < maximum) {
+        // Rounded up: a run never says "0:00 left" while it still works.
+        const qint64 leftMs = elapsedMs * (maximum - position) / position;
+        text += QStringLiteral("  %1 left").arg(durationText((leftMs + 999) / 1000));
+    }
+    return text;
+}
+
+QString summaryText(const RunSummary& summary)
+{
+    const auto counted = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    return QStringLiteral("Gallery made: %1 on %2 in %3. Open %4")
+        .arg(counted(summary.photos, "photo", "photos"),
+             counted(summary.indexPages, "index page", "index pages"),
+             durationText((summary.elapsedMs + 500) / 1000),
+             QString::fromLatin1(QUrl::fromLocalFile(summary.indexPage).toEncoded()));
 }
 
 void ConsoleHost::beep()

@@ -140,6 +140,7 @@ private:
     bool m_askComments = true;
     bool m_modern = false;
     QDateTime m_startTime;
+    QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
     SpareBlocks m_keepDecodeMemory;
     std::unique_ptr<PageFile> m_pageFile;
@@ -200,6 +201,10 @@ RunOutcome GalleryRun::run()
     }
     release();
     closingSteps(!completed);
+    if (completed)
+        m_host.runCompleted({static_cast<int>(m_images.size()), m_pageCount,
+                             m_startTime.msecsTo(m_finishTime),
+                             m_settings.DestinationDir + m_settings.IndexPageName});
 
     takeOptionsAt(ReadMoment::RunEnd, m_host.settings(ReadMoment::RunEnd), m_settings);
     if (completed && m_settings.bLoadIndex)
@@ -295,7 +300,7 @@ void GalleryRun::writeHeader()
         m_fullImage->setQuality(s.FullQuality);
 
     m_pageFile = std::make_unique<PageFile>();
-    m_host.setProgressMaximum(2 * count);
+    m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
 
@@ -468,10 +473,10 @@ void GalleryRun::stopIfRequested()
 void GalleryRun::closingSteps(bool aborted)
 {
     if (!aborted) {
-        const QDateTime finishTime = m_host.now();
-        const QDateTime startTime = m_startTime.isValid() ? m_startTime : finishTime;
-        m_log.addLogLine(msg::Finished.arg(dateTimeText(finishTime)));
-        m_log.addLogLine(msg::Elapsed.arg(elapsedText(startTime.msecsTo(finishTime))));
+        m_finishTime = m_host.now();
+        const QDateTime startTime = m_startTime.isValid() ? m_startTime : m_finishTime;
+        m_log.addLogLine(msg::Finished.arg(dateTimeText(m_finishTime)));
+        m_log.addLogLine(msg::Elapsed.arg(elapsedText(startTime.msecsTo(m_finishTime))));
         m_log.addLogLine(msg::Rule);
     }
     m_log.addLogLine(QString());

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,9 +100,14 @@ void TestCli::makesACompleteGallery()
     writePhoto(m_source + "/Båt.JPG", 480, 640, 2);
     writePhoto(m_source + "/small.jpg", 100, 80, 3);
 
-    const Result r = run({"--title", "Holiday", "--keep-size", m_source, m_dest});
+    const QStringList arguments = {"--title", "Holiday", "--keep-size", m_source, m_dest};
+    const Result r = run(arguments);
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    // Standard error holds one line that sums the run up and says what to open.
+    static const QRegularExpression summary(QStringLiteral("^Gallery made: 3 photos on 1 index page in \\d+:\\d\\d\\. Open (\\S+)\n$"));
+    const QRegularExpressionMatch summed = summary.match(QString::fromUtf8(r.err));
+    QVERIFY2(summed.hasMatch(), r.err.constData());
+    QCOMPARE(QUrl(summed.captured(1)).toLocalFile(), m_dest + "/index.html");
 
     // Standard output holds the log alone: stamped lines and empty lines.
     const QStringList lines = QString::fromUtf8(r.out).split('\n');
@@ -122,6 +128,12 @@ void TestCli::makesACompleteGallery()
     QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(150, 200));
     QCOMPARE(brokenPageLinks(m_dest), QStringList());
     QVERIFY(QFile::exists(m_dest + "/index.html"));
+
+    // Quiet: nothing on either stream.
+    const Result quiet = run(QStringList{"--quiet"} + arguments);
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.out, QByteArray());
+    QCOMPARE(quiet.err, QByteArray());
 }
 
 void TestCli::exitStatus_data()
@@ -144,7 +156,7 @@ void TestCli::exitStatus_data()
         << "";
     QTest::newRow("--yes makes a missing destination with its parents")
         << "" << QStringList{"--yes", "--title", "T", "SRC", "DST/new/web"} << 0
-        << "DST/new/web/\nDo you wish to create it? [y/N] yes (--yes)\n"
+        << "DST/new/web/\nDo you wish to create it? [y/N] yes (--yes)\nGallery made: 1 photo on 1 index page in "
         << "1 files to parse.";
     QTest::newRow("a destination that cannot be made")
         << "file" << QStringList{"--yes", "--title", "T", "SRC", "DST/file.txt/web"} << 1

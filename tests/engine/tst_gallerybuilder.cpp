@@ -233,6 +233,7 @@ void TestGalleryBuilder::checksEndTheRun()
     QCOMPARE(m_host.events, (QStringList{"disabled", "showLog", "enabled", "beep"}));
     QVERIFY(!m_host.used || check == QLatin1String("used"));
     QVERIFY(m_host.opened.isEmpty());
+    QVERIFY(m_host.summaries.isEmpty());
     QVERIFY(QDir(m_dest).isEmpty());
 }
 
@@ -281,6 +282,12 @@ void TestGalleryBuilder::completeRunLogsEveryStep()
     QCOMPARE(m_host.progressPosition, 4);
     QVERIFY(m_host.used);
     QCOMPARE(m_host.opened, QStringList{m_dest + "index.html"});
+    QCOMPARE(m_host.summaries.size(), 1);
+    const RunSummary summary = m_host.summaries.first();
+    QCOMPARE(summary.photos, 2);
+    QCOMPARE(summary.indexPages, 1);
+    QCOMPARE(summary.indexPage, m_dest + "index.html");
+    QCOMPARE("Total time elapsed: " + elapsedText(summary.elapsedMs), m_host.messagesLogged()[17]);
 
     // Too small to resize: both copies are the source's bytes.
     QCOMPARE(fileBytes(m_dest + "b.jpg"), fileBytes(m_source + "b.jpg"));
