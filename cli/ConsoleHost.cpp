@@ -145,12 +145,19 @@ void ConsoleHost::showMessage(const QString& text)
 ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageName, int, int)
 {
     ImageComment answer;
-    const auto found = m_options.comments.constFind(imageName);
-    if (found != m_options.comments.constEnd() && !isBlankText(*found)) {
+    if (const std::optional<QString> comment = commentGiven(imageName)) {
         answer.accepted = true;
-        answer.comment = *found;
+        answer.comment = *comment;
     }
     return answer;
+}
+
+std::optional<QString> ConsoleHost::commentGiven(const QString& imageName)
+{
+    const auto found = m_options.comments.constFind(imageName);
+    if (found == m_options.comments.constEnd() || isBlankText(*found))
+        return std::nullopt;
+    return *found;
 }
 
 bool ConsoleHost::stopRequested()

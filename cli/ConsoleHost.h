@@ -38,6 +38,7 @@ public:
     void showMessage(const QString& text) override;
     ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
                                  int imageNo, int imageCount) override;
+    std::optional<QString> commentGiven(const QString& imageName) override;
 
     void processPendingMessages() override {}
     void beep() override;

@@ -1,6 +1,9 @@
 #include "engine/GalleryBuilder.h"
 
 #include "common/Error.h"
+#include "common/FileState.h"
+#include "common/OutputFile.h"
+#include "engine/GalleryUpdate.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
 #include "engine/RunLog.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace tovi {
 
@@ -64,6 +68,11 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
     const auto clash = [](const QString& name, const QString& first, const QString& second) {
         return msg::NameClash.arg(name, first, second);
     };
+    if (s.bUpdate || s.bClean) {
+        if (const auto found = pages.constFind(RecordName); found != pages.constEnd())
+            return clash(RecordName, *found, msg::RecordOwner);
+        pages.insert(RecordName, msg::RecordOwner);
+    }
     if (s.PageStyle == PageStyleChoice::Modern) {
         for (const char* file : {ModernStyleSheetName, ModernScriptName}) {
             const QString name = QLatin1String(file);
@@ -110,7 +119,24 @@ public:
     RunOutcome run();
 
 private:
+    // What stands of one photo's images, as the record and the files say.
+    struct Standing {
+        bool fullSize = false;
+        bool thumbnail = false;
+        std::optional<QSize> size; // of the photo, as last read
+        QByteArray fullOptions;    // the fingerprints the images would be made under
+        QByteArray thumbOptions;
+
+        bool all() const { return fullSize && thumbnail && size; }
+    };
+
     bool checksPass();
+    void planUpdate();
+    Standing standing(int i, const GallerySettings& s);
+    PageWriting pageWriting(bool logWritten, bool logKept);
+    void saveRecord() noexcept;
+    JpegFile takePhoto(int i);
+    QString writeImagePage(int i, int fullWidth, QSize savedSize);
     void writeHeader();
     void processImage(int i);
     void openPageIfDue();
@@ -143,6 +169,12 @@ private:
     QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
     SpareBlocks m_keepDecodeMemory;
+    // Kept only with "Only redo what changed" or "Remove files of photos no longer in
+    // the folder" on; without it the run is as it always was. Pages closing tell it.
+    std::unique_ptr<GalleryUpdate> m_update;
+    QList<SourceIdentity> m_sources; // each photo before anything read it
+    QList<int> m_queued;             // each photo's place in m_photos; -1 when not there
+    QByteArray m_pictureHash;        // of the overlay picture, when one is stamped
     std::unique_ptr<PageFile> m_pageFile;
     std::unique_ptr<JpegImage> m_fullImage;
     std::unique_ptr<PhotoQueue> m_photos;
@@ -173,9 +205,12 @@ RunOutcome GalleryRun::run()
     bool completed = false;
     try {
         if (checksPass()) {
+            planUpdate();
             QStringList paths;
-            for (const SourceImage& image : m_images)
-                paths << m_settings.SourceDir + image.foundName;
+            for (int i = 0; i < m_images.size(); ++i) {
+                if (m_queued[i] >= 0)
+                    paths << m_settings.SourceDir + m_images[i].foundName;
+            }
             m_photos = std::make_unique<PhotoQueue>(paths, m_decodeAhead, ImageSteps::from(m_settings));
             writeHeader();
             for (int i = 0; i < m_images.size(); ++i) {
@@ -184,6 +219,14 @@ RunOutcome GalleryRun::run()
             }
             stopIfRequested();
             finishTable();
+            if (m_update && m_settings.bClean) {
+                QStringList listed;
+                for (const SourceImage& image : m_images)
+                    listed << image.listedName;
+                m_update->clean(listed, [this](const QString& line) { m_log.addLogLine(line); });
+            }
+            if (m_update)
+                m_update->save();
             completed = true;
         }
     } catch (const StopRequest&) {
@@ -191,11 +234,13 @@ RunOutcome GalleryRun::run()
         if (m_pageFile)
             m_pageFile->discard();
         release();
+        saveRecord();
         m_log.addLogLine(msg::Stopped);
         closingSteps(false);
         return RunOutcome::Stopped;
     } catch (...) {
         release();
+        saveRecord();
         closingSteps(false);
         throw;
     }
@@ -245,7 +290,7 @@ bool GalleryRun::checksPass()
             m_log.addLogLine(msg::TitleBlankAborted);
             return false;
         }
-    } else if (m_host.titleUsed()) {
+    } else if (m_host.titleUsed() && !s.bUpdate) { // running again is what updating is for
         if (!m_host.askYesNo(msg::TitleUsedQuestion.arg(s.Title), msg::TitleUsedCaption)) {
             m_log.addLogLine(msg::TitleUsedAborted);
             return false;
@@ -281,10 +326,12 @@ void GalleryRun::writeHeader()
 
     takeOptionsAt(ReadMoment::AfterHeader, m_host.settings(ReadMoment::AfterHeader), s);
     if (s.bPassword)
-        WritePasswordInclude(s.DestinationDir, s.Password);
+        WritePasswordInclude(s.DestinationDir, s.Password,
+                             m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
     m_modern = s.PageStyle == PageStyleChoice::Modern;
     if (m_modern)
-        WriteModernPageFiles(s.DestinationDir);
+        WriteModernPageFiles(s.DestinationDir,
+                             m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
 
     const int count = static_cast<int>(m_images.size());
     m_log.addLogLine(msg::FilesToParse.arg(count));
@@ -293,13 +340,16 @@ void GalleryRun::writeHeader()
     s.bMultiPages = m_pageCount > 1;
     m_log.addLogLine(msg::PagesToCreate.arg(m_pageCount));
     m_log.addLogLine(msg::Separator);
+    if (m_update)
+        if (const QString state = m_update->recordState(); !state.isEmpty())
+            m_log.addLogLine(state);
 
     m_fullImage = std::make_unique<JpegImage>();
     m_fullImage->countDecodesIn(&m_decodes);
     if (s.FullQuality < QualityKeepsEncoderDefault)
         m_fullImage->setQuality(s.FullQuality);
 
-    m_pageFile = std::make_unique<PageFile>();
+    m_pageFile = std::make_unique<PageFile>(m_update ? pageWriting(false, s.bUpdate) : PageWriting{});
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
@@ -317,26 +367,180 @@ void GalleryRun::openPageIfDue()
     m_imagesOnPage = 0;
 }
 
+// With the record kept: reads it, takes each photo's identity before anything reads the
+// photo, and leaves out of the photo queue the photos whose images all stand.
+void GalleryRun::planUpdate()
+{
+    const GallerySettings& s = m_settings;
+    if (s.bUpdate || s.bClean) {
+        m_update = std::make_unique<GalleryUpdate>(s.DestinationDir, s.bUpdate);
+        if (s.bImageOverlay) {
+            const InputFile picture = tryReadInputFile(s.OverlayPicture);
+            if (picture.state == InputFile::Read)
+                m_pictureHash = contentHash(picture.bytes);
+        }
+        // A photo changed within the clock's current tick could change again unseen
+        // under the same stamp: it is made again next time too.
+        const qint64 now = fileClockNow();
+        for (const SourceImage& image : m_images) {
+            const SourceIdentity source = SourceIdentity::of(s.SourceDir + image.foundName);
+            m_sources << (source.changed < now ? source : SourceIdentity{});
+        }
+    }
+    int next = 0;
+    for (int i = 0; i < m_images.size(); ++i)
+        m_queued << (standing(i, s).all() ? -1 : next++);
+}
+
+GalleryRun::Standing GalleryRun::standing(int i, const GallerySettings& s)
+{
+    Standing result;
+    if (!m_update)
+        return result;
+    const QString& listedName = m_images[i].listedName;
+    const QString imageName = NormalizeFileName(listedName);
+    const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
+    const SourceIdentity& source = m_sources[i];
+    result.fullOptions = optionsFingerprint(s, OutputKind::FullSize, m_pictureHash);
+    result.thumbOptions = optionsFingerprint(s, OutputKind::Thumbnail, m_pictureHash);
+    if (!s.bUpdate)
+        return result;
+    // A thumbnail named as its full-size image replaces it: only the thumbnail stays.
+    result.fullSize = !s.bImageHTML || imageName == thumbName
+        || m_update->stands(imageName, OutputKind::FullSize, listedName, source, result.fullOptions);
+    result.thumbnail = m_update->stands(thumbName, OutputKind::Thumbnail, listedName, source, result.thumbOptions);
+    result.size = m_update->recordedSize(listedName, source, s.bUpright);
+    return result;
+}
+
+PageWriting GalleryRun::pageWriting(bool logWritten, bool logKept)
+{
+    PageWriting writing = m_update->pageWriting();
+    writing.closed = [this, told = writing.closed, logWritten, logKept](
+                         const QString& path, const QByteArray& hash, qint64 size, bool written) {
+        told(path, hash, size, written);
+        if (written ? logWritten : logKept)
+            m_log.addLogLine((written ? msg::Wrote : msg::LeftInPlace).arg(QFileInfo(path).fileName()));
+    };
+    return writing;
+}
+
+// After a stop or an error: the record names what this run wrote so far. When it cannot
+// be written the old one stays, which is safe: files it no longer matches are made again.
+void GalleryRun::saveRecord() noexcept
+{
+    if (!m_update)
+        return;
+    try {
+        m_update->save();
+    } catch (...) {
+    }
+}
+
+JpegFile GalleryRun::takePhoto(int i)
+{
+    if (m_queued[i] >= 0)
+        return m_photos->take(m_queued[i]);
+    return readJpegFile(m_settings.SourceDir + m_images[i].foundName);
+}
+
+// savedSize is the full-size image's as saved, which modern pages state. Returns the
+// comment a modern page shows, "" for none.
+QString GalleryRun::writeImagePage(int i, int fullWidth, QSize savedSize)
+{
+    const GallerySettings& s = m_settings;
+    const int count = static_cast<int>(m_images.size());
+    const QString& listedName = m_images[i].listedName;
+    const QString imageName = NormalizeFileName(listedName);
+    const QString prevName = i > 0 ? NormalizeFileName(m_images[i - 1].listedName).toLower() : QString();
+    const QString nextName =
+        i < count - 1 ? NormalizeFileName(m_images[i + 1].listedName).toLower() : QString();
+    // A comment given before is not asked for again, not even after Cancel All.
+    std::optional<QString> known;
+    if (m_update && s.bUpdate && s.bComments) {
+        known = m_host.commentGiven(imageName);
+        if (known)
+            m_update->setComment(listedName, *known);
+        else
+            known = m_update->comment(listedName);
+    }
+    bool ask = known ? true : m_askComments;
+    const CommentAsker asker = [&](const QString& dir, const QString& name, int no, int total) {
+        ImageComment answer;
+        if (known) {
+            answer.accepted = true;
+            answer.comment = *known;
+            return answer;
+        }
+        answer = m_host.askImageComment(dir, name, no, total);
+        if (m_update && answer.accepted)
+            m_update->setComment(listedName, answer.comment);
+        return answer;
+    };
+    const PageWriting writing = m_update ? pageWriting(s.bUpdate, false) : PageWriting{};
+    QString comment;
+    if (m_modern)
+        comment = WriteModernImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName,
+                                       imageName, nextName, savedSize, i + 1, count, s.bComments,
+                                       s.bPassword, s.bImageCountInTitle, ask, asker, writing);
+    else
+        WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
+                       fullWidth, i + 1, count, s.bComments, s.bPassword, s.bImageCountInTitle,
+                       ask, asker, writing);
+    if (!known)
+        m_askComments = ask;
+    return comment;
+}
+
 void GalleryRun::processImage(int i)
 {
     openPageIfDue();
 
     GallerySettings& s = m_settings;
     takeOptionsAt(ReadMoment::BeforeImage, m_host.settings(ReadMoment::BeforeImage), s);
-    const int count = static_cast<int>(m_images.size());
     const QString& listedName = m_images[i].listedName;
     const QString sourcePath = s.SourceDir + m_images[i].foundName;
     const ImageSteps steps = ImageSteps::from(s);
     const QString imageName = NormalizeFileName(listedName);
     const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
+    const Standing stands = standing(i, s);
+    m_photos->setSteps(steps);
+
+    if (stands.all()) {
+        // Nothing to make: the photo is not even read.
+        if (m_queued[i] >= 0)
+            m_photos->take(m_queued[i]);
+        const QSize size = *stands.size;
+        const QSize fullSize = steps.fullSize(size.width(), size.height());
+        // The sizes the images were saved at, as the steps below make them.
+        const QSize savedFull =
+            s.bImageHTML && s.bResize && steps.resizesFull(size.width(), size.height()) ? fullSize
+                                                                                        : size;
+        ModernThumbnail modern{imageName, thumbName,
+                               steps.resizesThumb(size.width(), size.height())
+                                   ? steps.thumbSize(size.width(), size.height())
+                                   : savedFull,
+                               fullSize, {}, m_imagesOnPage};
+        m_log.addLogLine(msg::UpToDate.arg(listedName, number(size.width()), number(size.height())));
+        if (s.bImageHTML && imageName != thumbName)
+            m_update->keep(imageName);
+        m_update->keep(thumbName);
+        if (s.bImageHTML)
+            modern.comment = writeImagePage(i, fullSize.width(), savedFull);
+        m_host.stepProgress();
+        m_host.processPendingMessages();
+        closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName, modern);
+        m_host.stepProgress();
+        m_host.processPendingMessages();
+        return;
+    }
 
     JpegImage& full = *m_fullImage;
     full.setUpright(s.bUpright);
     full.setKeepsColourProfile(s.bColourProfiles);
     const Resampling resampling =
         s.Reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
-    m_photos->setSteps(steps);
-    full.load(m_photos->take(i));
+    full.load(takePhoto(i));
     const int sourceWidth = full.width();
     const int sourceHeight = full.height();
     if (sourceWidth <= 0 || sourceHeight <= 0)
@@ -344,6 +548,8 @@ void GalleryRun::processImage(int i)
     const int decodeScale = steps.decodeScale(sourceWidth, sourceHeight);
     full.setDecodeScale(decodeScale);
     m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
+    if (m_update)
+        m_update->measured(listedName, m_sources[i], QSize(sourceWidth, sourceHeight), s.bUpright);
 
     const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
     const QSize fullSize = steps.fullSize(sourceWidth, sourceHeight);
@@ -370,46 +576,57 @@ void GalleryRun::processImage(int i)
             AddTextOverlay(s.OverlayText, s.overlayFont, full);
             m_log.addLogLine(msg::AddedOverlayText);
         }
-        full.saveToFile(s.DestinationDir + imageName);
+        const QString fullPath = s.DestinationDir + imageName;
+        if (!m_update) {
+            full.saveToFile(fullPath);
+        } else if (!stands.fullSize) {
+            if (!m_update->put(imageName, OutputKind::FullSize, listedName, m_sources[i], stands.fullOptions,
+                               full.encoded(fullPath)))
+                m_log.addLogLine(msg::LeftInPlace.arg(imageName));
+        } else if (imageName != thumbName) {
+            // Made again for its thumbnail alone, which may be a copy of its bytes.
+            if (!steps.resizesThumb(sourceWidth, sourceHeight))
+                full.encoded(fullPath);
+            m_update->keep(imageName);
+            m_log.addLogLine(msg::LeftInPlace.arg(imageName));
+        }
         stopIfRequested();
-
-        const QString prevName = i > 0 ? NormalizeFileName(m_images[i - 1].listedName).toLower()
-                                       : QString();
-        const QString nextName =
-            i < count - 1 ? NormalizeFileName(m_images[i + 1].listedName).toLower() : QString();
-        const CommentAsker asker = [this](const QString& dir, const QString& name, int no,
-                                          int total) {
-            return m_host.askImageComment(dir, name, no, total);
-        };
-        if (m_modern)
-            modern.comment = WriteModernImagePage(
-                s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
-                QSize(full.width(), full.height()), i + 1, count, s.bComments, s.bPassword,
-                s.bImageCountInTitle, m_askComments, asker);
-        else
-            WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName,
-                           nextName, fullSize.width(), i + 1, count, s.bComments, s.bPassword,
-                           s.bImageCountInTitle, m_askComments, asker);
+        modern.comment = writeImagePage(i, fullSize.width(), QSize(full.width(), full.height()));
     }
 
-    {
-        JpegImage thumb;
-        thumb.countDecodesIn(&m_decodes);
-        thumb.setQuality(s.ThumbQuality);
-        thumb.setUpright(s.bUpright);
-        thumb.setKeepsColourProfile(s.bColourProfiles);
-        thumb.setDecodeScale(decodeScale);
-        thumb.assign(full);
-        if (!steps.resizesThumb(sourceWidth, sourceHeight))
-            m_log.addLogLine(msg::NoThumbResize);
-        else
-            ResizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
-        stopIfRequested();
-        thumb.saveToFile(s.DestinationDir + thumbName);
-        modern.thumbSize = QSize(thumb.width(), thumb.height());
+    if (stands.thumbnail) {
+        modern.thumbSize = steps.resizesThumb(sourceWidth, sourceHeight)
+            ? thumbSize
+            : QSize(full.width(), full.height());
+        m_update->keep(thumbName);
+        m_log.addLogLine(msg::LeftInPlace.arg(thumbName));
+    } else {
+        bool written = true;
+        {
+            JpegImage thumb;
+            thumb.countDecodesIn(&m_decodes);
+            thumb.setQuality(s.ThumbQuality);
+            thumb.setUpright(s.bUpright);
+            thumb.setKeepsColourProfile(s.bColourProfiles);
+            thumb.setDecodeScale(decodeScale);
+            thumb.assign(full);
+            if (!steps.resizesThumb(sourceWidth, sourceHeight))
+                m_log.addLogLine(msg::NoThumbResize);
+            else
+                ResizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
+            stopIfRequested();
+            const QString thumbPath = s.DestinationDir + thumbName;
+            if (!m_update)
+                thumb.saveToFile(thumbPath);
+            else
+                written = m_update->put(thumbName, OutputKind::Thumbnail, listedName, m_sources[i],
+                                        stands.thumbOptions, thumb.encoded(thumbPath));
+            modern.thumbSize = QSize(thumb.width(), thumb.height());
+        }
+        m_log.addLogLine(written ? msg::SavedThumb.arg(thumbName, number(thumbSize.width()),
+                                                       number(thumbSize.height()))
+                                 : msg::LeftInPlace.arg(thumbName));
     }
-    m_log.addLogLine(
-        msg::SavedThumb.arg(thumbName, number(thumbSize.width()), number(thumbSize.height())));
     m_host.stepProgress();
     m_host.processPendingMessages();
 
@@ -475,6 +692,9 @@ void GalleryRun::closingSteps(bool aborted)
     if (!aborted) {
         m_finishTime = m_host.now();
         const QDateTime startTime = m_startTime.isValid() ? m_startTime : m_finishTime;
+        if (m_update)
+            m_log.addLogLine(msg::UpdateSummary.arg(m_update->made()).arg(m_update->kept()).arg(m_update->removed())
+                                 .arg(QString::number(startTime.msecsTo(m_finishTime) / 1000.0, 'f', 2)));
         m_log.addLogLine(msg::Finished.arg(dateTimeText(m_finishTime)));
         m_log.addLogLine(msg::Elapsed.arg(elapsedText(startTime.msecsTo(m_finishTime))));
         m_log.addLogLine(msg::Rule);

@@ -86,6 +86,11 @@ struct GallerySettings {
     bool bLoadIndex = true;
     PageStyleChoice PageStyle = PageStyleChoice::Classic;
 
+    // Keeping a gallery up to date: both off at first, so that every run makes every
+    // file as it always did.
+    bool bUpdate = false; // only redo what changed, judged by the record in the destination
+    bool bClean = false;  // remove the files the record lists that the run no longer makes
+
     bool operator==(const GallerySettings&) const = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace tovi {
 
@@ -46,6 +47,9 @@ struct Host {
     virtual void showMessage(const QString& text) = 0;
     virtual ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
                                           int imageNo, int imageCount) = 0;
+    // A comment given for the image before the run (tovi-cli's --comments), which takes
+    // the place of one an earlier run remembered; asks nobody.
+    virtual std::optional<QString> commentGiven(const QString& /*imageName*/) { return std::nullopt; }
 
     virtual void processPendingMessages() = 0;
     virtual void beep() = 0;

@@ -85,6 +85,23 @@ inline const QString AddedOverlayImage = QStringLiteral("Added overlayimage to i
 inline const QString AddedOverlayText = QStringLiteral("Added overlaytext to image");
 inline const QString NoThumbResize = QStringLiteral("No thumbresize, Original image too small");
 inline const QString SavedThumb = QStringLiteral("Saved thumb: \"%1\" (%2 x %3)");
+// Keeping a gallery up to date. RecordUnusable's %1 says why; the last argument of
+// both says what follows from it.
+inline const QString RecordMissing = QStringLiteral("No record of an earlier run in the destination: %1");
+inline const QString RecordUnusable =
+    QStringLiteral("The record of an earlier run in the destination cannot be used (%1): %2");
+inline const QString EveryPhotoMade = QStringLiteral("every photo is made again");
+inline const QString NothingRemoved = QStringLiteral("no file is removed");
+inline const QString RecordOwner = QStringLiteral("the record of what Tovi wrote");
+inline const QString UpToDate = QStringLiteral("Up to date: \"%1\" (%2 x %3)");
+inline const QString LeftInPlace = QStringLiteral("Left in place, unchanged: %1");
+inline const QString Wrote = QStringLiteral("Wrote %1");
+inline const QString Removed = QStringLiteral("Removed %1: no longer part of the gallery");
+inline const QString KeptChanged = QStringLiteral("Left %1 in place: changed since Tovi wrote it");
+// Files made, left in place, removed, and the seconds the run took.
+inline const QString UpdateSummary =
+    QStringLiteral("%1 files made, %2 left as they were, %3 removed, in %4 s");
+
 inline const QString EmptySource = QStringLiteral("\"%1\" holds no picture: the file is empty");
 
 } // namespace tovi::msg

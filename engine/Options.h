@@ -88,6 +88,17 @@ struct CliFlag {
     bool flagSets = true;
 };
 
+// What an option's value shapes in a gallery. An update run makes an image again when
+// an option that shapes its kind changed (pages are compared whole, so for them it only
+// tells); tst_galleryupdate checks that no option shapes more than its row says.
+struct Shapes {
+    bool fullSize = false;   // the full-size images' bytes
+    bool thumbnails = false; // the thumbnails' bytes
+    bool pages = false;      // index and image pages, the password include
+
+    bool any() const { return fullSize || thumbnails || pages; }
+};
+
 // One option: everything about it but the code that uses it. Its first-start value is
 // the field's initial value in GallerySettings.
 struct Option {
@@ -95,6 +106,7 @@ struct Option {
     OptionField field;
     OptionKind kind;
     ReadMoment moment;
+    Shapes shapes = {};
     // The window's control by object name; a binder of its kind moves the value. With
     // explicitWindow the window moves it with code of its own (the note says which).
     const char* control = "";

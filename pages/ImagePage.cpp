@@ -39,7 +39,8 @@ void WriteImagePage(const QString& title, const QString& destinationDir,
                     const QString& indexPageName, const QString& prevName,
                     const QString& imageName, const QString& nextName, int imageWidth, int imageNo,
                     int imageCount, bool bComments, bool bPassword, bool countInTitle,
-                    bool& askComments, const CommentAsker& askImageComment)
+                    bool& askComments, const CommentAsker& askImageComment,
+                    const PageWriting& writing)
 {
     const QString indexTarget = linkTarget(indexPageName);
     const auto pageTarget = [&](const QString& name) {
@@ -64,7 +65,7 @@ void WriteImagePage(const QString& title, const QString& destinationDir,
                              QStringLiteral("\">Next &raquo;</a></td>")},
     };
 
-    PageFile f;
+    PageFile f(writing);
     f.open(destinationDir + pageNameOf(imageName, indexPageName));
     if (bPassword)
         f.writeLine(QStringLiteral("<!--#include file=_include.asp-->"));

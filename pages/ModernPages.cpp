@@ -119,11 +119,11 @@ constexpr int EagerRows = 2;
 
 } // namespace
 
-void WriteModernPageFiles(const QString& destinationDir)
+void WriteModernPageFiles(const QString& destinationDir, const PageWriting& writing)
 {
     for (const char* name : {ModernStyleSheetName, ModernScriptName}) {
         const QByteArray text = templateText(QStringLiteral(":/pages/modern/") + QLatin1String(name));
-        PageFile f;
+        PageFile f(writing);
         f.open(destinationDir + QLatin1String(name));
         f.write(text);
         f.close();
@@ -201,7 +201,7 @@ QString WriteModernImagePage(const QString& title, const QString& destinationDir
                              const QString& imageName, const QString& nextName, QSize imageSize,
                              int imageNo, int imageCount, bool bComments, bool bPassword,
                              bool countInTitle, bool& askComments,
-                             const CommentAsker& askImageComment)
+                             const CommentAsker& askImageComment, const PageWriting& writing)
 {
     const QString indexTarget = linkTarget(indexPageName);
     const auto pageTarget = [&](const QString& name) {
@@ -209,7 +209,7 @@ QString WriteModernImagePage(const QString& title, const QString& destinationDir
     };
     const QString nextTarget = nextName.isEmpty() ? indexTarget : pageTarget(nextName);
 
-    PageFile f;
+    PageFile f(writing);
     f.open(destinationDir + pageNameOf(imageName, indexPageName));
     QString pageTitle = htmlText(title);
     if (countInTitle)

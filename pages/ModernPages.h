@@ -16,8 +16,8 @@ namespace tovi {
 inline constexpr char ModernStyleSheetName[] = "tovi.css";
 inline constexpr char ModernScriptName[] = "tovi.js";
 
-// Writes the style sheet and the script into destinationDir. Errors throw.
-void WriteModernPageFiles(const QString& destinationDir);
+// Writes the style sheet and the script into destinationDir as writing says. Errors throw.
+void WriteModernPageFiles(const QString& destinationDir, const PageWriting& writing = {});
 
 // As WriteIndexPageHead: logs, opens page pageNo into f and writes it down to the
 // start of the thumbnail list. columns is the count a wide screen shows in a row.
@@ -51,7 +51,8 @@ QString WriteModernImagePage(const QString& title, const QString& destinationDir
                              const QString& imageName, const QString& nextName, QSize imageSize,
                              int imageNo, int imageCount, bool bComments, bool bPassword,
                              bool countInTitle, bool& askComments,
-                             const CommentAsker& askImageComment);
+                             const CommentAsker& askImageComment,
+                             const PageWriting& writing = {});
 
 // A comment as an attribute's plain text: tags dropped, white space run together,
 // character references kept, & < > " escaped elsewhere, non-ASCII as references.

@@ -1,6 +1,7 @@
 #include "pages/PageFile.h"
 
 #include "common/Error.h"
+#include "common/FileState.h"
 #include "pages/PageTexts.h"
 
 #include <QFile>
@@ -12,6 +13,10 @@ namespace {
 constexpr qsizetype FlushAt = 64 * 1024;
 
 } // namespace
+
+PageFile::PageFile(PageWriting writing) : m_writing(std::move(writing))
+{
+}
 
 PageFile::~PageFile()
 {
@@ -25,7 +30,12 @@ PageFile::~PageFile()
 void PageFile::open(const QString& path)
 {
     close();
-    m_file = std::make_unique<OutputFile>(path);
+    if (!m_writing.onlyWhenChanged)
+        m_file = std::make_unique<OutputFile>(path);
+    m_path = path;
+    m_size = 0;
+    if (m_writing.closed && !m_writing.onlyWhenChanged)
+        m_hash.emplace(QCryptographicHash::Sha256);
 }
 
 void PageFile::writeLine(const QString& line)
@@ -36,7 +46,8 @@ void PageFile::writeLine(const QString& line)
 void PageFile::write(const QByteArray& bytes)
 {
     m_pending += bytes;
-    if (m_pending.size() >= FlushAt)
+    // A page compared with what stands is held whole until it is closed.
+    if (m_file && m_pending.size() >= FlushAt)
         flush();
 }
 
@@ -44,6 +55,9 @@ void PageFile::flush()
 {
     try {
         m_file->write(m_pending);
+        if (m_hash)
+            m_hash->addData(m_pending);
+        m_size += m_pending.size();
         m_pending.clear();
     } catch (const Error&) {
         discard();
@@ -53,11 +67,33 @@ void PageFile::flush()
 
 void PageFile::close()
 {
-    if (!m_file)
+    if (m_path.isEmpty())
         return;
-    flush();
-    std::unique_ptr<OutputFile> file = std::move(m_file);
-    file->commit();
+    const QString path = m_path;
+    bool written = true;
+    QByteArray hash;
+    if (m_writing.onlyWhenChanged) {
+        QByteArray bytes = std::move(m_pending);
+        m_pending.clear();
+        m_path.clear();
+        written = !holdsExactly(path, bytes);
+        if (written)
+            writeOutputFile(path, bytes);
+        m_size = bytes.size();
+        if (m_writing.closed)
+            hash = contentHash(bytes);
+    } else {
+        flush();
+        m_path.clear();
+        std::unique_ptr<OutputFile> file = std::move(m_file);
+        file->commit();
+        if (m_hash) {
+            hash = m_hash->result().toHex();
+            m_hash.reset();
+        }
+    }
+    if (m_writing.closed)
+        m_writing.closed(path, hash, m_size, written);
 }
 
 QByteArray templateText(const QString& resourcePath)
@@ -75,6 +111,8 @@ void PageFile::discard() noexcept
 {
     m_file.reset();
     m_pending.clear();
+    m_path.clear();
+    m_hash.reset();
 }
 
 } // namespace tovi

@@ -3,10 +3,23 @@
 #include "common/OutputFile.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tovi {
+
+// How the pages of a run are put in place, and who hears of each.
+struct PageWriting {
+    // Make the page in memory and leave the file standing at its name untouched, its
+    // times included, when it holds the same bytes.
+    bool onlyWhenChanged = false;
+    // Told of every page put in place (written) or left as it stood, with the content
+    // hash of its bytes (see contentHash) and their size.
+    std::function<void(const QString& path, const QByteArray& hash, qint64 size, bool written)> closed;
+};
 
 // A generated text file, every line ended by CR LF. It is written beside its target
 // and put in place by close() (or by the next open()), replacing whatever stood there
@@ -16,14 +29,14 @@ namespace tovi {
 // discard() instead leaves the old version.
 class PageFile {
 public:
-    PageFile() = default;
+    explicit PageFile(PageWriting writing = {});
     ~PageFile();
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
 
     // Puts a file still open here in place first.
     void open(const QString& path);
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return !m_path.isEmpty(); }
     // The line must already be in its final form (pure ASCII for pages); written as UTF-8.
     void writeLine(const QString& line);
     // Bytes as they are, no line end added.
@@ -35,8 +48,12 @@ public:
 private:
     void flush();
 
-    std::unique_ptr<OutputFile> m_file;
+    PageWriting m_writing;
+    QString m_path; // of the page being written; empty when none is
+    std::unique_ptr<OutputFile> m_file; // made at open, or at close when the page differs
     QByteArray m_pending;
+    std::optional<QCryptographicHash> m_hash; // of what was flushed, when someone is told
+    qint64 m_size = 0;
 };
 
 // A text the program carries inside itself (a Qt resource), with CR LF after every line

@@ -10,7 +10,8 @@ const QString TemplatePath = QStringLiteral(":/pages/include.asp");
 
 } // namespace
 
-void WritePasswordInclude(const QString& destinationDir, const QString& password)
+void WritePasswordInclude(const QString& destinationDir, const QString& password,
+                          const PageWriting& writing)
 {
     QByteArray text = templateText(TemplatePath);
     const QByteArray placeholder = "%PASSWORD%";
@@ -21,7 +22,7 @@ void WritePasswordInclude(const QString& destinationDir, const QString& password
     if (at >= 0)
         text.replace(at, placeholder.size(), quoted.toUtf8());
 
-    PageFile f;
+    PageFile f(writing);
     f.open(destinationDir + QStringLiteral("_include.asp"));
     f.write(text);
     f.close();

@@ -111,9 +111,9 @@ ImageComment QtDialogs::askImageComment(ImageText& dialog, const QString& destin
     return dialog.AskImageComment(destinationDir, imageName, imageNo, imageCount);
 }
 
-void QtDialogs::openUrl(const QUrl& url)
+bool QtDialogs::openUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void QtDialogs::beep()

@@ -41,8 +41,9 @@ public:
     virtual ImageComment askImageComment(ImageText& dialog, const QString& destinationDir,
                                          const QString& imageName, int imageNo, int imageCount) = 0;
 
-    // Opens a file or address with the desktop's default program; the result is not examined.
-    virtual void openUrl(const QUrl& url) = 0;
+    // Opens a file or address with the desktop's default program; false when no program
+    // could be started for it.
+    virtual bool openUrl(const QUrl& url) = 0;
     virtual void beep() = 0;
 
     // The error box of every handler that can fail: caption "Tovi", error icon.
@@ -66,7 +67,7 @@ public:
     QString chooseOverlayPicture(QWidget* parent, const QString& lastFile) override;
     ImageComment askImageComment(ImageText& dialog, const QString& destinationDir,
                                  const QString& imageName, int imageNo, int imageCount) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
     void beep() override;
 };
 

@@ -14,12 +14,12 @@ ImageText::ImageText(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
 
-    // Two whole lines of the desktop's font, never less than the designed 38 pixels; the
+    // At least four whole lines of the desktop's font, and more as the dialog grows; the
     // editor scrolls when the last line lacks even one pixel.
     const int frame = 2 * ui->memText->frameWidth();
     const int margins = qCeil(2 * ui->memText->document()->documentMargin());
-    ui->memText->setFixedHeight(
-        qMax(38, 2 * ui->memText->fontMetrics().lineSpacing() + frame + margins + 2));
+    ui->memText->setMinimumHeight(
+        qMax(38, 4 * ui->memText->fontMetrics().lineSpacing() + frame + margins + 2));
 
     QIcon abort = style()->standardIcon(QStyle::SP_DialogAbortButton);
     if (abort.isNull())

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 
 namespace tovi {
@@ -30,6 +32,7 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     m_browser = new SourceBrowser(*ui, dialogs, this);
     setDesignedLook();
     connectHandlers();
+    connectKeys();
     watchForQuit();
     FormCreate();
 }
@@ -69,6 +72,9 @@ void Main::setDesignedLook()
     QPalette link = ui->lblAboutWebadress->palette();
     link.setColor(QPalette::WindowText, Qt::blue);
     ui->lblAboutWebadress->setPalette(link);
+    // A label draws no focus of its own; the link shows it when reached by keyboard.
+    ui->lblAboutWebadress->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid transparent; } QLabel:focus { border: 1px dotted; }"));
 
     ui->udHTMLColumns->setBuddy(ui->edHTMLColumns);
     ui->udHTMLColumns->setStepperName(QStringLiteral("Columns stepper"));
@@ -88,6 +94,7 @@ void Main::connectHandlers()
 {
     connect(ui->edHTMLTitle, &QLineEdit::textChanged, this, &Main::edHTMLTitleChange);
     connect(ui->btnCreate, &QPushButton::clicked, this, &Main::btnCreateClick);
+    connect(ui->btnStop, &QPushButton::clicked, this, &Main::btnStopClick);
 
     // A radio button's handler acts only when it becomes checked.
     const auto whenChecked = [this](QRadioButton* button, void (Main::*handler)()) {
@@ -121,18 +128,63 @@ void Main::connectHandlers()
     ui->lblAboutWebadress->installEventFilter(this);
 }
 
+// Keys that work on every tab. Shortcuts of the window, not of a control: a control's
+// own mnemonic only works while its tab is shown.
+void Main::connectKeys()
+{
+    // "&Create Gallery" keeps its underlined C, but Alt+C is the window's, so it also
+    // works from the other tabs.
+    ui->btnCreate->setShortcut(QKeySequence());
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this), &QShortcut::activated, this, [this] {
+        if (ui->btnCreate->isEnabled())
+            ui->btnCreate->click();
+    });
+
+    // Esc stops a run; between runs it is left to the controls (an in-place rename).
+    m_stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopKey->setEnabled(false);
+    connect(m_stopKey, &QShortcut::activated, this, &Main::btnStopClick);
+
+    // Qt's tab control switches on Ctrl+Tab only while it has the focus, and the lists and
+    // the text boxes take Ctrl+PgUp and Ctrl+PgDn for themselves.
+    const auto tabKeys = [this](std::initializer_list<QKeySequence> keys, int step) {
+        for (const QKeySequence& key : keys)
+            connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step] { switchTab(step); });
+    };
+    tabKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    tabKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+             QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+            -1);
+}
+
+void Main::switchTab(int step)
+{
+    QTabWidget* tabs = ui->pgctrlMain;
+    tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+}
+
 void Main::closeEvent(QCloseEvent* event)
 {
-    // A close asked for during a run saves at once; the close that ends the run does not
-    // save again. The windows that the session's end closes save nothing.
-    if (!m_formClosed && !m_quitting)
-        FormClose();
     if (m_running) {
-        // The run goes on to its end; btnCreateClick closes the window when it returns.
-        m_closeRequested = true;
+        // A run is stopped, never cut off: the window closes once it has stopped, from
+        // btnCreateClick. The session's end asks nothing and does not wait for the rest.
         event->ignore();
+        if (m_closeRequested)
+            return;
+        if (!m_quitting) {
+            if (!m_dialogs.askYesNo(this, QStringLiteral("A gallery is being created. Stop it and close?"),
+                                    QStringLiteral("Tovi"), QMessageBox::Question))
+                return;
+            // Saved when the close is agreed to; the close after the stop saves nothing more.
+            FormClose();
+        }
+        m_closeRequested = true;
+        requestStop();
         return;
     }
+    // The windows that the session's end closes save nothing.
+    if (!m_formClosed && !m_quitting)
+        FormClose();
     m_formClosed = false;
     event->accept();
 }
@@ -144,6 +196,15 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
         if (release->button() == Qt::LeftButton
             && ui->lblAboutWebadress->rect().contains(release->position().toPoint()))
             lblAboutWebadressClick();
+        return false;
+    }
+    // The link is reached with Tab or Alt+H and followed with Enter or Space.
+    if (watched == ui->lblAboutWebadress && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            lblAboutWebadressClick();
+            return true;
+        }
         return false;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -159,6 +220,10 @@ void Main::btnCreateClick()
     if (m_running)
         return;
     m_running = true;
+    m_stopRequested = false;
+    ui->btnStop->setEnabled(true);
+    m_stopKey->setEnabled(true);
+    m_runViewShown = QDateTime();
     QString failure;
     try {
         WindowHost host(*this);
@@ -169,11 +234,27 @@ void Main::btnCreateClick()
         failure = QString::fromLocal8Bit(error.what());
     }
     m_running = false;
+    showRunView(true);
+    ui->btnStop->setEnabled(false);
+    m_stopKey->setEnabled(false);
     // The run has taken its closing steps and enabled Create again before this box.
     if (!failure.isEmpty())
         m_dialogs.showError(this, failure);
     if (m_closeRequested)
         close();
+}
+
+void Main::btnStopClick()
+{
+    if (m_running)
+        requestStop();
+}
+
+void Main::requestStop()
+{
+    m_stopRequested = true;
+    // Asked once; the run answers at its next safe point with its stop line.
+    ui->btnStop->setEnabled(false);
 }
 
 // Every call reads the controls as they are now; the run takes from each record only
@@ -203,24 +284,47 @@ void Main::showLog()
 
 void Main::appendLogLine(const QString& line)
 {
-    QPlainTextEdit* log = ui->memLog;
-    log->appendPlainText(line);
-    log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+    m_pendingLog << line;
+    if (!m_running)
+        showRunView(true);
 }
 
+void Main::showRunView(bool now)
+{
+    const QDateTime time = this->now();
+    if (!now && m_runViewShown.isValid() && m_runViewShown.msecsTo(time) >= 0
+        && m_runViewShown.msecsTo(time) < RunViewInterval)
+        return;
+    m_runViewShown = time;
+    if (!m_pendingLog.isEmpty()) {
+        // One edit of the memo for all the lines since the last time.
+        QPlainTextEdit* log = ui->memLog;
+        log->appendPlainText(m_pendingLog.join(QLatin1Char('\n')));
+        m_pendingLog.clear();
+        log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+    }
+    // Painted with the log when the run next lets the window work.
+    ui->pBarResize->setUpdatesEnabled(true);
+}
+
+// During a run the bar takes every step at once but would also repaint itself at
+// once; it is painted when the log is shown instead.
 void Main::setProgressMaximum(int maximum)
 {
+    ui->pBarResize->setUpdatesEnabled(!m_running);
     ui->pBarResize->setMaximum(maximum);
 }
 
 void Main::setProgressPosition(int position)
 {
+    ui->pBarResize->setUpdatesEnabled(!m_running);
     ui->pBarResize->setValue(position);
 }
 
 void Main::stepProgress()
 {
     QProgressBar* bar = ui->pBarResize;
+    bar->setUpdatesEnabled(!m_running);
     bar->setValue(std::min(bar->value() + 1, bar->maximum()));
 }
 

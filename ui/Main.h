@@ -8,10 +8,12 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class QLineEdit;
+class QShortcut;
 class QSlider;
 
 namespace Ui {
@@ -44,12 +46,16 @@ public:
     ImageText* imageText() const { return m_imageText; }
 
     bool isRunning() const { return m_running; }
+    // The user asked the run under way to stop (Stop, Esc, or Yes to closing); the run
+    // stops at its next safe point.
+    bool stopRequested() const { return m_stopRequested; }
 
     // Selects folder, an absolute path, in the tree as the source, as a user's click does;
     // false, and the error box, when the tree cannot show it.
     bool openSourceFolder(const QString& folder);
 
-    // The window's clock, for today's date in the overlay text and the run's time stamps.
+    // The window's clock, for today's date in the overlay text, the run's time stamps and
+    // how often the run's log is shown.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
 
@@ -58,6 +64,10 @@ public:
     void setCreateEnabled(bool enabled);
     void showLog();
     void appendLogLine(const QString& line);
+    // During a run its log lines and progress reach the screen at most every
+    // RunViewInterval ms, when the run lets the window work, and at once when now is set
+    // (before a box or dialog, and at its end).
+    void showRunView(bool now);
     void setProgressMaximum(int maximum);
     void setProgressPosition(int position);
     void stepProgress();
@@ -74,6 +84,7 @@ protected:
 
 private:
     void connectHandlers();
+    void connectKeys();
     void setDesignedLook();
     void FormCreate();
     void FormClose();
@@ -83,6 +94,9 @@ private:
 
     // The run.
     void btnCreateClick();
+    void btnStopClick();
+    void requestStop();
+    void switchTab(int step);
     void edHTMLTitleChange();
 
     // The option controls.
@@ -125,8 +139,16 @@ private:
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 
     bool m_running = false;
+    bool m_stopRequested = false;
+    QShortcut* m_stopKey = nullptr;
+    // Closing was agreed to during a run: the window closes once the run has stopped.
     bool m_closeRequested = false;
     bool m_formClosed = false;
+    // Appending and painting every log line and every step of the bar made a run through
+    // the window a sixth slower than tovi-cli's.
+    static constexpr int RunViewInterval = 100;
+    QStringList m_pendingLog;
+    QDateTime m_runViewShown;
 
     // The options file; "" keeps nothing.
     QString m_settingsPath;

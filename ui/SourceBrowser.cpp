@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 
 namespace tovi {
 
@@ -77,6 +78,14 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     QPalette infoPalette = ui.memInfo->palette();
     infoPalette.setColor(QPalette::Base, infoPalette.color(QPalette::Button));
     ui.memInfo->setPalette(infoPalette);
+    // Lines break between words only, and the panel is never narrower than its longest
+    // word, so no word is cut in two however small the window.
+    ui.memInfo->setWordWrapMode(QTextOption::WordWrap);
+    const QFontMetrics infoFont = ui.memInfo->fontMetrics();
+    ui.memInfo->setMinimumWidth(infoFont.horizontalAdvance(QStringLiteral("approximately: 99999"))
+                                + 2 * ui.memInfo->frameWidth()
+                                + qCeil(2 * ui.memInfo->document()->documentMargin())
+                                + ui.memInfo->verticalScrollBar()->sizeHint().width());
 
     // The folder tree: folders only, from the root down, renamed in place.
     m_dirModel = new RenamingFileSystemModel(this);
@@ -114,6 +123,7 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
 
     ui.txtPath->installEventFilter(this);
     ui.edDestPath->installEventFilter(this);
+    ui.fileView->installEventFilter(this);
     ui.fileView->viewport()->installEventFilter(this);
     ui.dirView->viewport()->installEventFilter(this);
 
@@ -183,6 +193,16 @@ bool SourceBrowser::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui.fileView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         fileViewDblClick();
         return true;
+    }
+    // From the keyboard, Enter or Space previews the file as a double click does.
+    if (watched == ui.fileView && event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            && (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            fileViewDblClick();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -293,9 +313,24 @@ bool SourceBrowser::txtPathKeyPress(int key)
 void SourceBrowser::sbtnBrowseSourceClick()
 {
     ui.pgctrlMain->setCurrentWidget(ui.tabBrowseSource);
+    // As typed, else without the blanks at its ends, as leaving the edit takes it.
     const QString typed = ui.txtPath->text();
-    if (!typed.isEmpty() && QFileInfo(userPath(typed)).isDir())
+    const QString trimmed = trimmedText(typed);
+    if (!typed.isEmpty() && QFileInfo(userPath(typed)).isDir()) {
         dirViewGoTo(userPath(typed));
+    } else if (!trimmed.isEmpty() && QFileInfo(userPath(trimmed)).isDir()) {
+        dirViewGoTo(userPath(trimmed));
+    } else if (!trimmed.isEmpty()) {
+        // The edit must not show one folder while the tree, and so the run, holds another.
+        m_dialogs.showMessage(m_window, QStringLiteral("The folder \"%1\" does not exist.").arg(trimmed),
+                              QStringLiteral("Tovi"), QMessageBox::Warning);
+        ui.txtPath->setText(selectedFolder());
+        ui.txtPath->selectAll();
+        ui.txtPath->setFocus();
+        return;
+    } else {
+        ui.txtPath->setText(selectedFolder());
+    }
     ui.dirView->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/WindowHost.h"
 
+#include "engine/RunLog.h"
 #include "ui/Dialogs.h"
 #include "ui/Main.h"
 
@@ -14,6 +15,9 @@ GallerySettings WindowHost::settings(ReadMoment)
 
 void WindowHost::setCreateEnabled(bool enabled)
 {
+    // The run's end shows its last lines at once.
+    if (enabled)
+        m_main.showRunView(true);
     m_main.setCreateEnabled(enabled);
 }
 
@@ -52,13 +56,16 @@ void WindowHost::setTitleUsed(bool used)
     m_main.setTitleUsed(used);
 }
 
+// What the run has logged so far is on screen before any box or dialog asks the user.
 bool WindowHost::askYesNo(const QString& text, const QString& caption)
 {
+    m_main.showRunView(true);
     return m_main.dialogs().askYesNo(&m_main, text, caption, QMessageBox::Warning);
 }
 
 void WindowHost::showMessage(const QString& text)
 {
+    m_main.showRunView(true);
     // No parent: the box is centred on the screen.
     m_main.dialogs().showMessage(nullptr, text, QStringLiteral("Tovi"), QMessageBox::NoIcon);
 }
@@ -66,11 +73,13 @@ void WindowHost::showMessage(const QString& text)
 ImageComment WindowHost::askImageComment(const QString& destinationDir, const QString& imageName,
                                          int imageNo, int imageCount)
 {
+    m_main.showRunView(true);
     return m_main.askImageComment(destinationDir, imageName, imageNo, imageCount);
 }
 
 void WindowHost::processPendingMessages()
 {
+    m_main.showRunView(false);
     QCoreApplication::processEvents();
 }
 
@@ -81,12 +90,23 @@ void WindowHost::beep()
 
 void WindowHost::openFile(const QString& path)
 {
-    m_main.dialogs().openUrl(QUrl::fromLocalFile(path));
+    // The run does not look at the result; the user learns from the log why no browser
+    // came up. An opener that starts and then fails is not seen here.
+    if (m_main.dialogs().openUrl(QUrl::fromLocalFile(path)))
+        return;
+    RunLog log(*this);
+    log.addLogLine(QStringLiteral("Could not start a program to open %1").arg(path));
+    log.addLogLine(QString());
 }
 
 QDateTime WindowHost::now()
 {
     return m_main.now();
+}
+
+bool WindowHost::stopRequested()
+{
+    return m_main.stopRequested();
 }
 
 } // namespace tovi

@@ -34,6 +34,7 @@ public:
     void beep() override;
     void openFile(const QString& path) override;
     QDateTime now() override;
+    bool stopRequested() override;
 
 private:
     Main& m_main;

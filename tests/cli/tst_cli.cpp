@@ -1,6 +1,7 @@
 #include "common/Program.h"
 #include "imaging/JpegImage.h"
 #include "support/FolderSnapshot.h"
+#include "support/GalleryEdits.h"
 #include "support/ImageFixtures.h"
 #include "support/PageLinks.h"
 #include "support/Photos.h"
@@ -36,6 +37,9 @@ private slots:
     void neverWritesThroughWhatStandsThere();
     void stopsOnASignal_data();
     void stopsOnASignal();
+    void updateRedoesOnlyWhatChanged_data();
+    void updateRedoesOnlyWhatChanged();
+    void cleanRemovesLeftoverIndexPages();
 
 private:
     struct Result {
@@ -391,6 +395,137 @@ void TestCli::stopsOnASignal()
     QCOMPARE(second.value("index.html"), first.value("index.html"));
     QCOMPARE(second.value("p11.html"), first.value("p11.html"));
     QVERIFY(second.value("p00.jpg") != first.value("p00.jpg"));
+}
+
+Q_DECLARE_METATYPE(edits::Edit)
+
+void TestCli::updateRedoesOnlyWhatChanged_data()
+{
+    using edits::Edit;
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("written");  // by the second run, besides the record
+    QTest::addColumn<QStringList>("upToDate"); // photos the second run does not even read
+
+    const QStringList all = {"a.jpg", "b.jpg", "c.jpg"};
+    const QStringList notB = {"a.jpg", "c.jpg"};
+    QTest::newRow("nothing") << Edit::Nothing << QStringList{} << all;
+    // Every image page says how many photos there are.
+    QTest::newRow("a photo added")
+        << Edit::AddPhoto << QStringList{"a.html", "b.html", "c.html", "d.html", "d.jpg", "d_tn.jpg", "index.html"} << all;
+    QTest::newRow("a photo removed") << Edit::RemovePhoto << QStringList{"a.html", "c.html", "index.html"} << notB;
+    QTest::newRow("a photo renamed")
+        << Edit::RenamePhoto << QStringList{"a.html", "bb.html", "bb.jpg", "bb_tn.jpg", "c.html", "index.html"}
+        << notB;
+    QTest::newRow("a photo replaced, new time") << Edit::ReplacePhoto << QStringList{"b.jpg", "b_tn.jpg"} << notB;
+    QTest::newRow("a photo replaced, same size and old time put back")
+        << Edit::ReplaceKeepingTime << QStringList{"b.jpg", "b_tn.jpg"} << notB;
+    QTest::newRow("a photo touched, unchanged") << Edit::TouchPhoto << QStringList{} << notB;
+    QTest::newRow("an option of thumbnails only")
+        << Edit::ThumbnailOption << QStringList{"a_tn.jpg", "b_tn.jpg"} << QStringList{};
+    // Thumbnails are made again too, from the same pixels: they come out the same.
+    QTest::newRow("an option of full-size images only")
+        << Edit::FullSizeOption << QStringList{"a.jpg", "b.jpg"} << QStringList{};
+    QTest::newRow("an option of pages only")
+        << Edit::PageOption << QStringList{"a.html", "b.html", "c.html", "index.html"} << all;
+    QTest::newRow("the overlay picture repainted")
+        << Edit::RepaintPicture << QStringList{"a.jpg", "a_tn.jpg", "b.jpg", "b_tn.jpg", "c.jpg", "c_tn.jpg"}
+        << QStringList{};
+    QTest::newRow("an output deleted by hand") << Edit::DeleteOutput << QStringList{"b_tn.jpg"} << notB;
+    QTest::newRow("an output edited by hand, size and time kept") << Edit::EditOutput << QStringList{"b.jpg"} << notB;
+    QTest::newRow("a file of the user's own in the destination") << Edit::UserFile << QStringList{} << all;
+    // Every photo is made again, and every file comes out as it stands.
+    QTest::newRow("a damaged record") << Edit::DamageRecord << QStringList{} << QStringList{};
+}
+
+// Two runs with --update --clean and an edit between them: the destination then holds what
+// a fresh run of the same photos and options makes, and only the files that had to change
+// were written.
+void TestCli::updateRedoesOnlyWhatChanged()
+{
+    using edits::Edit;
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, upToDate);
+
+    edits::writePhotos(m_source);
+    edits::prepare(edit, m_source);
+    const QString picture = m_dir->filePath("logo.gif");
+    edits::writePicture(picture, qRgb(255, 0, 0));
+    QStringList options = {"--title", "T", "--full-size", "60x60", "--thumb-size", "40x40"};
+    if (edit == Edit::RepaintPicture)
+        options << "--picture" << picture;
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    const Result first = run(QStringList{"--update", "--clean"} + options + QStringList{m_source, m_dest});
+    QCOMPARE(first.exitCode, 0);
+    QVERIFY(QFileInfo(m_dest + "/.tovi-gallery").isFile());
+
+    edits::apply(edit, m_source, m_dest, picture);
+    if (edit == Edit::ThumbnailOption)
+        options << "--thumb-quality" << "50";
+    else if (edit == Edit::FullSizeOption)
+        options << "--full-quality" << "50";
+    else if (edit == Edit::PageOption)
+        options.replace(1, "U");
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    const QMap<QString, tovi::FileStamp> edited = edits::stampsOf(m_dest);
+    const Result second = run(QStringList{"--update", "--clean"} + options + QStringList{m_source, m_dest});
+    QCOMPARE(second.exitCode, 0);
+
+    QStringList writtenNow = edits::rewritten(edited, edits::stampsOf(m_dest));
+    writtenNow.removeOne(".tovi-gallery");
+    QCOMPARE(writtenNow, written);
+
+    // As a fresh run makes it, the record and the user's file aside.
+    const QString updatedDest = m_dest;
+    m_dest = m_dir->filePath("fresh");
+    QVERIFY(QDir().mkpath(m_dest));
+    QCOMPARE(run(options + QStringList{m_source, m_dest}).exitCode, 0);
+    QMap<QString, QByteArray> updated = folderSnapshot(updatedDest);
+    QVERIFY(updated.remove(".tovi-gallery"));
+    if (edit == Edit::UserFile)
+        QCOMPARE(updated.take("notes.txt"), QByteArray("mine\n"));
+    const QMap<QString, QByteArray> expected = folderSnapshot(m_dest);
+    QCOMPARE(updated.keys(), expected.keys());
+    for (const QString& name : expected.keys())
+        QVERIFY2(updated.value(name) == expected.value(name), qPrintable(name));
+
+    // Each photo's lines say what became of it.
+    QStringList upToDateLogged;
+    static const QRegularExpression line(QStringLiteral(" ; Up to date: \"([^\"]+)\" \\(\\d+ x \\d+\\)$"));
+    for (const QString& text : QString::fromUtf8(second.out).split('\n'))
+        if (const QRegularExpressionMatch match = line.match(text); match.hasMatch())
+            upToDateLogged << match.captured(1);
+    QCOMPARE(upToDateLogged, upToDate);
+    QVERIFY(second.out.contains(" files made, "));
+    QCOMPARE(second.out.contains("The record of an earlier run in the destination cannot be used (it is "
+                                 "damaged): every photo is made again\n"),
+             edit == Edit::DamageRecord);
+}
+
+// Going from 7 photos on 3 index pages to 3 on one removes the pages no longer made,
+// but not a page the user edited since.
+void TestCli::cleanRemovesLeftoverIndexPages()
+{
+    for (int i = 0; i < 7; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i), 23, 17, i);
+    const QStringList options = {"--title", "T", "--columns", "1", "--rows", "3", "--update", "--clean"};
+    QCOMPARE(run(options + QStringList{m_source, m_dest}).exitCode, 0);
+    QVERIFY(QFile::exists(m_dest + "/page3.html"));
+    writeFileBytes(m_dest + "/page2.html", "edited by hand\n");
+    for (int i = 3; i < 7; ++i)
+        QVERIFY(QFile::remove(m_source + QStringLiteral("/p%1.jpg").arg(i)));
+
+    const Result r = run(options + QStringList{m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(!QFile::exists(m_dest + "/page3.html"));
+    QCOMPARE(fileBytes(m_dest + "/page2.html"), QByteArray("edited by hand\n"));
+    QVERIFY2(r.out.contains(" ; Removed page3.html: no longer part of the gallery\n"), r.out.constData());
+    QVERIFY(r.out.contains(" ; Removed p6_tn.jpg: no longer part of the gallery\n"));
+    QVERIFY(r.out.contains(" ; Left page2.html in place: changed since Tovi wrote it\n"));
+    QVERIFY(r.out.contains(" ; 4 files made, 6 left as they were, 13 removed, in "));
+    QCOMPARE(QDir(m_dest).entryList({"p*"}, QDir::Files),
+             (QStringList{"p0.html", "p0.jpg", "p0_tn.jpg", "p1.html", "p1.jpg", "p1_tn.jpg", "p2.html",
+                          "p2.jpg", "p2_tn.jpg", "page2.html"}));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

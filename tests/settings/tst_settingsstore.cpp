@@ -158,6 +158,8 @@ void TestSettingsStore::firstCloseWritesEveryValue()
         "\"bImageCountInTitle\"=dword:00000001",
         "\"bMultiPages\"=dword:00000001",
         "\"bLoadIndex\"=dword:00000001",
+        "\"bUpdate\"=dword:00000000",
+        "\"bClean\"=dword:00000000",
         "\"Columns\"=dword:00000005",
         "\"Rows\"=dword:00000006",
         "\"IndexType\"=dword:00000001",

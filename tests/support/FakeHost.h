@@ -21,6 +21,7 @@ struct FakeHost : tovi::Host {
     QStringList messages;
     QList<bool> answers;    // popped per question; Yes when empty
     QList<tovi::ImageComment> comments; // popped per comment question
+    QMap<QString, QString> given;       // comments given before the run, by image name
     QStringList commentQuestions;       // "name no/count"
     QStringList opened;
     QStringList events;     // create-enabled changes, beeps, progress
@@ -75,6 +76,11 @@ struct FakeHost : tovi::Host {
     {
         commentQuestions << QStringLiteral("%1 %2/%3").arg(imageName).arg(imageNo).arg(imageCount);
         return comments.isEmpty() ? tovi::ImageComment() : comments.takeFirst();
+    }
+    std::optional<QString> commentGiven(const QString& imageName) override
+    {
+        const auto found = given.constFind(imageName);
+        return found == given.constEnd() ? std::nullopt : std::optional<QString>(*found);
     }
     void processPendingMessages() override {}
     void beep() override { events << QStringLiteral("beep"); }

@@ -22,6 +22,7 @@ struct ScriptedDialogs : tovi::Dialogs {
     QStringList folderRequests;   // "caption|start folder"
     QStringList folderAnswers;    // popped per folder dialog; cancel when empty
     QList<QUrl> opened;
+    bool openerStarts = true;     // what openUrl answers
     int beeps = 0;
     QList<tovi::OverlayFont> fontRequests;   // the font each font dialog opened on
     QList<tovi::OverlayFont> fontAnswers;    // popped per font dialog; cancel when empty
@@ -74,7 +75,11 @@ struct ScriptedDialogs : tovi::Dialogs {
         commentRequests << QStringLiteral("%1|%2|%3").arg(imageName).arg(imageNo).arg(imageCount);
         return commentAnswers.isEmpty() ? tovi::ImageComment() : commentAnswers.takeFirst();
     }
-    void openUrl(const QUrl& url) override { opened << url; }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return openerStarts;
+    }
     void beep() override { ++beeps; }
 
     QStringList captions() const

@@ -148,8 +148,13 @@ void TestImageText::design()
         QVERIFY(child<QWidget>("txtTitle")->height() >= 17);
         auto* memText = child<QPlainTextEdit>("memText");
         QVERIFY(memText->height() >= 38);
-        memText->setPlainText("two lines\nshow whole");
+        memText->setPlainText("four lines\nshow\nwhole\nat once");
         QTRY_COMPARE(memText->verticalScrollBar()->maximum(), 0);
+        // A taller dialog gives the comment more room too.
+        const int designedHeight = memText->height();
+        m_dialog->resize(m_dialog->width(), m_dialog->height() + 200);
+        QTRY_VERIFY(memText->height() >= designedHeight + 40);
+        m_dialog->resize(350, 264);
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
     QCOMPARE(child<QWidget>("Image1")->parentWidget(), child<QWidget>("Panel1"));

@@ -10,6 +10,7 @@
 #include "ui/UpDown.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 using tovi::Main;
 
@@ -43,12 +45,15 @@ private slots:
     void controls_data();
     void controls();
     void hintFollowsTheMouse();
+    void readAs_data();
+    void readAs();
 
     void fileFilter_data();
     void fileFilter();
     void enterInSourcePathBrowsesThere();
     void opensOnAFolderGiven();
     void missingSourceFolderChangesNothing();
+    void mistypedSourceFolderConfirmed();
     void renamingTheSelectedFolder();
     void destinationQuestion_data();
     void destinationQuestion();
@@ -56,6 +61,9 @@ private slots:
     void pressLeavingDestinationDoesNotAct();
     void destinationDialog();
     void preview();
+    void clickOnSelectedFileRenamesNothing();
+    void keys_data();
+    void keys();
 
 private:
     template <typename T = QWidget>
@@ -141,13 +149,15 @@ void TestMain::controls_data()
     const QString home = QDir::homePath();
     const QString blanks(20, QLatin1Char(' '));
     auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
-    row("lblSourceFolder") << "QLabel" << "      Source Folder:" << "" << "" << true << "";
+    row("lblSourceFolder") << "QLabel" << "      &Source Folder:" << "" << "" << true << "";
     row("txtPath") << "QLineEdit" << home << "" << "" << true << "";
     row("sbtnBrowseSource") << "QToolButton" << "..." << "" << "" << true << "";
-    row("lblDestinationFolder") << "QLabel" << " Destination Folder:" << "" << "" << true << "";
+    row("lblDestinationFolder") << "QLabel" << " &Destination Folder:" << "" << "" << true << "";
     row("edDestPath") << "QLineEdit" << home << "" << "" << true << "";
     row("sbtnBrowseDestination") << "QToolButton" << "..." << "" << "" << true << "";
     row("pBarResize") << "QProgressBar" << "" << "0" << "0..100" << true << "";
+    row("btnStop") << "QPushButton" << "Stop" << "" << "" << false
+        << "Stops the gallery being created after the current step (Esc)";
     row("StatusBar1") << "QStatusBar" << "" << "" << "" << true << "";
     row("dirView") << "QTreeView" << "" << "" << "" << true << "";
     row("fileView") << "QTreeView" << "" << "" << "" << true << "";
@@ -163,33 +173,33 @@ void TestMain::controls_data()
     row("edSuffixThumb") << "QLineEdit" << "_tn" << "" << "" << true << "";
     row("edWidthThumb") << "QSpinBox" << "120" << "120" << "1..1000" << true << "";
     row("edHeightThumb") << "QSpinBox" << "120" << "120" << "1..1000" << true << "";
-    row("chkNoThumbEnlarge") << "QCheckBox" << "Never enlarge if smaller" << "checked" << "" << true
+    row("chkNoThumbEnlarge") << "QCheckBox" << "&Never enlarge if smaller" << "checked" << "" << true
         << "If Original is smaller then preffered thumb, don't enlarge it";
     row("tBarQualityThumb") << "QSlider" << "" << "80" << "0..100" << true << "";
     row("edQualityThumb") << "QLineEdit" << "80" << "" << "" << true << "";
     row("grpFull") << "QGroupBox" << "Fullsize Images" << "" << "" << true << "";
-    row("rbtnKeepSize") << "QRadioButton" << "Keep original size" << "checked" << "" << true << "";
-    row("rbtnResizeFull") << "QRadioButton" << "Resize to:" << "unchecked" << "" << true << "";
+    row("rbtnKeepSize") << "QRadioButton" << "&Keep original size" << "checked" << "" << true << "";
+    row("rbtnResizeFull") << "QRadioButton" << "&Resize to:" << "unchecked" << "" << true << "";
     row("edWidthFull") << "QSpinBox" << "500" << "500" << "1..10000" << true << "";
     row("edHeightFull") << "QSpinBox" << "500" << "500" << "1..10000" << true << "";
-    row("chkNoFullEnlarge") << "QCheckBox" << "Never enlarge if smaller" << "checked" << "" << true
+    row("chkNoFullEnlarge") << "QCheckBox" << "Never en&large if smaller" << "checked" << "" << true
         << "Never enlarge image if original is smaller then requested";
     row("tBarQualityFull") << "QSlider" << "" << "100" << "0..100" << true << "";
     row("edQualityFull") << "QLineEdit" << "100" << "" << "" << true << "";
-    row("chkUpright") << "QCheckBox" << "Turn photos upright" << "checked" << "" << true
+    row("chkUpright") << "QCheckBox" << "Turn photos &upright" << "checked" << "" << true
         << "Turns each photo the way the camera's orientation tag says, so portraits stand upright";
-    row("chkColourProfiles") << "QCheckBox" << "Keep colour profiles" << "checked" << "" << true
+    row("chkColourProfiles") << "QCheckBox" << "Keep c&olour profiles" << "checked" << "" << true
         << "Keeps each photo's colour profile in the images made from it, so browsers show its true colours";
-    row("rbtnReductionClassic") << "QRadioButton" << "Classic" << "checked" << "" << true
+    row("rbtnReductionClassic") << "QRadioButton" << "Cl&assic" << "checked" << "" << true
         << "Reduces from four pixels of the whole photo for each pixel made; fine lines may break into dots";
-    row("rbtnReductionSmooth") << "QRadioButton" << "Smooth" << "unchecked" << "" << true
+    row("rbtnReductionSmooth") << "QRadioButton" << "S&mooth" << "unchecked" << "" << true
         << "Reduces with a filter that turns detail too fine for the image into its average, so no moire shows";
-    row("rbtnReductionFast") << "QRadioButton" << "Fast" << "unchecked" << "" << true
+    row("rbtnReductionFast") << "QRadioButton" << "Fas&t" << "unchecked" << "" << true
         << "Smooth, from a decode at a fraction of the photo's size: much faster, nearly as sharp";
-    row("btnResizeDefaults") << "QPushButton" << "Reset to Default" << "" << "" << true << "";
+    row("btnResizeDefaults") << "QPushButton" << "Reset to De&fault" << "" << "" << true << "";
 
     row("grpTextOverlay") << "QGroupBox" << "Textoverlay" << "" << "" << true << "";
-    row("chkTextOverlay") << "QCheckBox" << "Enable textoverlay" << "unchecked" << "" << true << "";
+    row("chkTextOverlay") << "QCheckBox" << "Enable &textoverlay" << "unchecked" << "" << true << "";
     row("sbtnOverlayInsertCopy") << "QToolButton" << "\u00a9" << "" << "" << true
         << "Insert \u00a9 in TextOverlay";
     row("sbtnOverlayInsertDate") << "QToolButton" << "Date" << "" << "" << true
@@ -199,15 +209,15 @@ void TestMain::controls_data()
     row("txtOverlayFontName") << "QLabel" << "Arial" << "" << "" << true << "";
     row("txtOverlayFontSize") << "QLabel" << "14" << "" << "" << true << "";
     row("txtOverlayFontStyle") << "QLabel" << "Normal" << "" << "" << true << "";
-    row("btnOverlayFont") << "QPushButton" << "Font settings.." << "" << "" << true << "";
+    row("btnOverlayFont") << "QPushButton" << "&Font settings.." << "" << "" << true << "";
     row("pnTextOverlayFontColor") << "QLabel" << "Font" << "#ffffff on #000000" << "" << true << "";
-    row("btnTextOverlayFontColor") << "QPushButton" << "Font Color..   " << "" << "" << true << "";
+    row("btnTextOverlayFontColor") << "QPushButton" << "Font Co&lor..   " << "" << "" << true << "";
     row("pnTextOverlayBorderColor") << "QLabel" << "Border" << "#000000 on #ffffff" << "" << true << "";
-    row("btnTextOverlayBorderColor") << "QPushButton" << "Border Color.." << "" << "" << true << "";
+    row("btnTextOverlayBorderColor") << "QPushButton" << "&Border Color.." << "" << "" << true << "";
     row("grpImageOverlay") << "QGroupBox" << "Imageoverlay" << "" << "" << true << "";
-    row("chkImageOverlay") << "QCheckBox" << "Enable imageoverlay (*.gif)" << "unchecked" << "" << true << "";
+    row("chkImageOverlay") << "QCheckBox" << "Enable &imageoverlay (*.gif)" << "unchecked" << "" << true << "";
     row("edOverlayPicture") << "QLineEdit" << "" << "" << "" << true << "";
-    row("BitBtn1") << "QPushButton" << "Select Image.." << "" << "" << true << "";
+    row("BitBtn1") << "QPushButton" << "Select I&mage.." << "" << "" << true << "";
     row("grpOverlayPreview") << "QGroupBox" << "Preview of overlayimage" << "" << "" << true << "";
     row("Image2") << "tovi::PictureView" << "" << "" << "" << true << "";
 
@@ -219,38 +229,38 @@ void TestMain::controls_data()
     row("grpTableLayout") << "QGroupBox" << "Thumbnail Table Layout" << "" << "" << true << "";
     row("edHTMLColumns") << "QLineEdit" << "5" << "" << "" << true << "";
     row("udHTMLColumns") << "tovi::UpDown" << "" << "5" << "1..100" << true << "";
-    row("chkHTMLPages") << "QCheckBox" << "Use multiple pages" << "unchecked" << "" << true << "";
+    row("chkHTMLPages") << "QCheckBox" << "Use m&ultiple pages" << "unchecked" << "" << true << "";
     row("edHTMLRows") << "QLineEdit" << "6" << "" << "" << false << "";
     row("udHTMLRows") << "tovi::UpDown" << "" << "6" << "1..100" << false << "";
     row("grpIndexName") << "QGroupBox" << "Name on indexpage" << "" << "" << true << "";
-    row("rbtnThumbPageName1") << "QRadioButton" << "index.html" << "checked" << "" << true << "";
-    row("rbtnThumbPageName2") << "QRadioButton" << "default.asp" << "unchecked" << "" << true << "";
-    row("chkPasswordProtected") << "QCheckBox" << "Passwordprotection" << "unchecked" << "" << false
+    row("rbtnThumbPageName1") << "QRadioButton" << "&index.html" << "checked" << "" << true << "";
+    row("rbtnThumbPageName2") << "QRadioButton" << "def&ault.asp" << "unchecked" << "" << true << "";
+    row("chkPasswordProtected") << "QCheckBox" << "&Passwordprotection" << "unchecked" << "" << false
         << "Adds an includefile for passwordcheck";
     row("edPassword") << "QLineEdit" << "" << "" << "" << false << "The password that should be used";
-    row("rbtnThumbPageName3") << "QRadioButton" << "Other:" << "unchecked" << "" << true << "";
+    row("rbtnThumbPageName3") << "QRadioButton" << "&Other:" << "unchecked" << "" << true << "";
     row("edThumbpageName") << "QLineEdit" << "" << "" << "" << false << "";
     row("grpFullPages") << "QGroupBox" << "Fullsize images" << "" << "" << true << "";
-    row("rbtnHTMLForFullImages") << "QRadioButton" << "Create HTML page for each image" << "checked"
+    row("rbtnHTMLForFullImages") << "QRadioButton" << "Create &HTML page for each image" << "checked"
         << "" << true << "Creates a HTML page for each fullsize image, used for browsing";
-    row("chkImageCountInTitle") << "QCheckBox" << "Show imagecount in title" << "unchecked" << ""
+    row("chkImageCountInTitle") << "QCheckBox" << "Show imagecou&nt in title" << "unchecked" << ""
         << true << "Shows imagecount in title";
-    row("chkImageText") << "QCheckBox" << "Enable comments on each image" << "unchecked" << "" << true
+    row("chkImageText") << "QCheckBox" << "&Enable comments on each image" << "unchecked" << "" << true
         << "Enables you to comment each fullsize image, can be aborted";
-    row("rbtnNoFullsize") << "QRadioButton" << "Only create thumbnailpage(s)" << "unchecked" << ""
+    row("rbtnNoFullsize") << "QRadioButton" << "Only create thumbnailpa&ge(s)" << "unchecked" << ""
         << true << "Only thumbanil pages(s) are created, skips fullsize image";
-    row("chkLoadIndex") << "QCheckBox" << "Load indexpage after creation" << "checked" << "" << true
+    row("chkLoadIndex") << "QCheckBox" << "Load inde&xpage after creation" << "checked" << "" << true
         << "Loads the created gallery after creation is finished";
     row("btnCreate") << "QPushButton" << "&Create Gallery" << "" << "" << true
         << "Create the Gallery with current settings";
     row("memInfo") << "QPlainTextEdit" << "" << "read-only" << "" << true << "";
 
-    row("grpLog") << "QGroupBox" << "Log" << "" << "" << true << "";
+    row("grpLog") << "QGroupBox" << "&Log" << "" << "" << true << "";
     row("memLog") << "QPlainTextEdit" << "" << "" << "" << true << "";
     row("lblAboutTitle") << "QLabel" << "Tovi - Vandrel" << "" << "" << true << "";
     row("lblAboutVersion") << "QLabel" << QStringLiteral("Version %1").arg(QLatin1String(tovi::Version)) << ""
         << "" << true << "";
-    row("lblAboutHomepage") << "QLabel" << "Homepage: " << "" << "" << true << "";
+    row("lblAboutHomepage") << "QLabel" << "&Homepage: " << "" << "" << true << "";
     row("lblAboutWebadress") << "QLabel" << "https://tovi.example.org" << "#0000ff on #000000"
         << "" << true << "";
 }
@@ -321,6 +331,26 @@ void TestMain::hintFollowsTheMouse()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(create, &leave);
     QCOMPARE(bar->currentMessage(), QString());
+}
+
+void TestMain::readAs_data()
+{
+    QTest::addColumn<QString>("name"); // what a screen reader says the control is
+    QTest::newRow("grpOverlayFont") << "Font";
+    QTest::newRow("grpOverlayPreview") << "Preview of overlayimage";
+    QTest::newRow("grpTextOverlay") << "Textoverlay";
+    QTest::newRow("lblPrefixThumb") << "Prefix";
+    QTest::newRow("btnCreate") << "Create Gallery";
+    QTest::newRow("btnStop") << "Stop";
+    QTest::newRow("sbtnBrowseSource") << "Browse source folder";
+}
+
+void TestMain::readAs()
+{
+    QFETCH(QString, name);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(child(QTest::currentDataTag()));
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Name), name);
 }
 
 void TestMain::fileFilter_data()
@@ -573,6 +603,199 @@ void TestMain::preview()
     QCOMPARE(name->text(), QStringLiteral("big.jpg"));
     QCOMPARE(size->text(), QStringLiteral("3000 x 2000 pixels"));
     QCOMPARE(image->picture().size(), shown);
+}
+
+void TestMain::mistypedSourceFolderConfirmed()
+{
+    QVERIFY(browseTo(*m_main, m_dir->path()));
+    child<QTabWidget>("pgctrlMain")->setCurrentIndex(3);
+    auto* path = child<QLineEdit>("txtPath");
+    const QString missing = m_dir->filePath("misspelt");
+    path->setFocus();
+    path->setText(missing + " ");
+    QTest::keyClick(path, Qt::Key_Return);
+
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    QCOMPARE(m_dialogs.boxes.at(0).text, "The folder \"" + missing + "\" does not exist.");
+    QCOMPARE(m_dialogs.boxes.at(0).icon, QMessageBox::Warning);
+    QVERIFY(!m_dialogs.boxes.at(0).question);
+    // The edit shows the tree's folder again, the one a run would take, ready to retype.
+    QCOMPARE(path->text(), m_dir->path());
+    QCOMPARE(child<QTreeView>("dirView")->currentIndex().data(QFileSystemModel::FilePathRole).toString(),
+             m_dir->path());
+    QCOMPARE(m_main->settingsForRun().SourceDir, m_dir->path() + "/");
+    QCOMPARE(QApplication::focusWidget(), path);
+    QCOMPARE(path->selectedText(), m_dir->path());
+
+    // Blanks around a folder that is there are no mistake.
+    QVERIFY(QDir().mkpath(m_dir->filePath("there")));
+    path->setText("  " + m_dir->filePath("there") + " ");
+    QTest::keyClick(path, Qt::Key_Return);
+    QCOMPARE(m_dialogs.boxes.size(), 1);
+    QCOMPARE(path->text(), m_dir->filePath("there"));
+}
+
+// The in-place editor is open on the list's current item.
+static bool renaming(const QTreeView* view)
+{
+    return view->indexWidget(view->currentIndex()) != nullptr;
+}
+
+void TestMain::clickOnSelectedFileRenamesNothing()
+{
+    const QString folder = m_dir->filePath("photos");
+    QVERIFY(QDir().mkpath(folder));
+    writePhoto(folder + "/a.jpg", 35, 39);
+    QVERIFY(browseTo(*m_main, folder));
+    QTRY_COMPARE(listedNames(), QStringList({"a.jpg"}));
+    auto* view = child<QTreeView>("fileView");
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+    const QPoint at = view->visualRect(view->currentIndex()).center();
+    // A second click on the selected file, slower than a double click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at, QApplication::doubleClickInterval() + 100);
+    QVERIFY(!QTest::qWaitFor([view] { return renaming(view); }, 3 * QApplication::doubleClickInterval()));
+    QTest::keyClick(view, Qt::Key_F2);
+    QVERIFY(renaming(view));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!renaming(view));
+    QCOMPARE(listedNames(), QStringList({"a.jpg"}));
+}
+
+void TestMain::keys_data()
+{
+    QTest::addColumn<int>("tab");          // the tab shown first
+    QTest::addColumn<QString>("from");     // the control with the focus
+    QTest::addColumn<QString>("keys");     // pressed in turn, each where the focus then is
+    // "focus NAME"; "tab N"; "state NAME=VALUE" (controlState); "preview NAME"; "editing";
+    // "run" (a gallery made); "opened URL"
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char* name, int tab, const char* from, const char* keys, const char* expected) {
+        QTest::newRow(name) << tab << QString::fromLatin1(from) << QString::fromLatin1(keys)
+                            << QString::fromUtf8(expected);
+    };
+    row("Tab from the source path to its folder button", 0, "txtPath", "Tab", "focus sbtnBrowseSource");
+    row("Tab from the destination to its folder button", 1, "edDestPath", "Tab", "focus sbtnBrowseDestination");
+    row("Tab from the overlay check box to the sign", 2, "chkTextOverlay", "Tab", "focus sbtnOverlayInsertCopy");
+    row("Tab from the sign to the date", 2, "sbtnOverlayInsertCopy", "Tab", "focus sbtnOverlayInsertDate");
+    row("Tab from the date to the overlay text", 2, "sbtnOverlayInsertDate", "Tab", "focus edTextOverlay");
+    row("Space on the sign inserts it", 2, "sbtnOverlayInsertCopy", "Space", "state edTextOverlay=\u00a9");
+    row("Alt+S to the source path", 3, "edHTMLTitle", "Alt+S", "focus txtPath");
+    row("Alt+D to the destination", 1, "edWidthThumb", "Alt+D", "focus edDestPath");
+
+    row("Alt+P prefix", 1, "btnResizeDefaults", "Alt+P", "focus edPrefixThumb");
+    row("Alt+X suffix", 1, "btnResizeDefaults", "Alt+X", "focus edSuffixThumb");
+    row("Alt+W thumbnail width", 1, "btnResizeDefaults", "Alt+W", "focus edWidthThumb");
+    row("Alt+H thumbnail height", 1, "btnResizeDefaults", "Alt+H", "focus edHeightThumb");
+    row("Alt+Q thumbnail quality", 1, "btnResizeDefaults", "Alt+Q", "focus tBarQualityThumb");
+    row("Alt+N thumbnail enlarging", 1, "btnResizeDefaults", "Alt+N", "state chkNoThumbEnlarge=unchecked");
+    row("Alt+R resize, Alt+I full-size width", 1, "btnResizeDefaults", "Alt+R, Alt+I", "focus edWidthFull");
+    row("Alt+R resize, Alt+E full-size height", 1, "btnResizeDefaults", "Alt+R, Alt+E", "focus edHeightFull");
+    row("Alt+K keep size", 1, "edPrefixThumb", "Alt+R, Alt+K", "state edWidthFull:enabled=disabled");
+    row("Alt+Y full-size quality", 1, "btnResizeDefaults", "Alt+Y", "focus tBarQualityFull");
+    row("Alt+L full-size enlarging", 1, "btnResizeDefaults", "Alt+L", "state chkNoFullEnlarge=unchecked");
+    row("Alt+U upright", 1, "btnResizeDefaults", "Alt+U", "state chkUpright=unchecked");
+    row("Alt+O colour profiles", 1, "btnResizeDefaults", "Alt+O", "state chkColourProfiles=unchecked");
+    row("Alt+M smooth", 1, "btnResizeDefaults", "Alt+M", "state rbtnReductionSmooth=checked");
+    row("Alt+T fast", 1, "btnResizeDefaults", "Alt+T", "state rbtnReductionFast=checked");
+    row("Alt+A classic", 1, "btnResizeDefaults", "Alt+T, Alt+A", "state rbtnReductionClassic=checked");
+    row("Alt+F reset", 1, "edPrefixThumb", "Alt+W, Up, Alt+F", "state edWidthThumb=120");
+
+    row("Alt+T text overlay", 2, "edTextOverlay", "Alt+T", "state chkTextOverlay=checked");
+    row("Alt+I picture overlay", 2, "edTextOverlay", "Alt+I", "state chkImageOverlay=checked");
+
+    row("Alt+T title", 3, "edHTMLSubtitle", "Alt+T", "focus edHTMLTitle");
+    row("Alt+B subtitle", 3, "edHTMLTitle", "Alt+B", "focus edHTMLSubtitle");
+    row("Alt+M columns", 3, "edHTMLTitle", "Alt+M", "focus edHTMLColumns");
+    row("Alt+U pages, Alt+R rows", 3, "edHTMLTitle", "Alt+U, Alt+R", "focus edHTMLRows");
+    row("Alt+A default.asp, Alt+P protection", 3, "edHTMLTitle", "Alt+A, Alt+P", "state chkPasswordProtected=checked");
+    row("Alt+O other name", 3, "edHTMLTitle", "Alt+O", "state edThumbpageName:enabled=enabled");
+    row("Alt+I index.html", 3, "edHTMLTitle", "Alt+O, Alt+I", "state rbtnThumbPageName1=checked");
+    row("Alt+G thumbnail pages only", 3, "edHTMLTitle", "Alt+G", "state chkImageText:enabled=disabled");
+    row("Alt+H page per image", 3, "edHTMLTitle", "Alt+G, Alt+H", "state chkImageText:enabled=enabled");
+    row("Alt+N image count", 3, "edHTMLTitle", "Alt+N", "state chkImageCountInTitle=checked");
+    row("Alt+E comments", 3, "edHTMLTitle", "Alt+E", "state chkImageText=checked");
+    row("Alt+X load index", 3, "edHTMLTitle", "Alt+X", "state chkLoadIndex=checked");
+    row("Alt+L log", 4, "txtPath", "Alt+L", "focus memLog");
+    row("Alt+H homepage, Enter", 5, "txtPath", "Alt+H, Return", "opened https://tovi.example.org");
+
+    row("Alt+C on the Html tab", 3, "edHTMLTitle", "Alt+C", "run");
+    row("Alt+C on the Browse Source tab", 0, "dirView", "Alt+C", "run");
+    row("Alt+C on the Resize tab", 1, "edPrefixThumb", "Alt+C", "run");
+    row("Alt+C on the About tab", 5, "txtPath", "Alt+C", "run");
+
+    row("Ctrl+Tab from the tree", 0, "dirView", "Ctrl+Tab", "tab 1");
+    row("Ctrl+Tab from the source path", 0, "txtPath", "Ctrl+Tab", "tab 1");
+    row("Ctrl+Tab from the log", 4, "memLog", "Ctrl+Tab", "tab 5");
+    row("Ctrl+Shift+Tab", 2, "edTextOverlay", "Ctrl+Shift+Backtab", "tab 1");
+    row("Ctrl+PgDown from the file list", 0, "fileView", "Ctrl+PgDown", "tab 1");
+    row("Ctrl+PgDown on the last tab", 5, "edDestPath", "Ctrl+PgDown", "tab 0");
+    row("Ctrl+PgUp on the first tab", 0, "dirView", "Ctrl+PgUp", "tab 5");
+    row("Ctrl+PgUp from the information panel", 3, "memInfo", "Ctrl+PgUp", "tab 2");
+
+    row("Enter on a file previews it", 0, "fileView", "Down, Return", "preview b.jpg");
+    row("Space on a file previews it", 0, "fileView", "Space", "preview a.jpg");
+    row("F2 on a file renames it", 0, "fileView", "F2", "editing");
+}
+
+void TestMain::keys()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, from);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+
+    const QString photos = m_dir->filePath("photos");
+    QVERIFY(QDir().mkpath(photos) && QDir().mkpath(m_dir->filePath("web")));
+    writePhoto(photos + "/a.jpg", 35, 39, 1);
+    writePhoto(photos + "/b.jpg", 39, 35, 2);
+    QVERIFY(browseTo(*m_main, photos));
+    QTRY_COMPARE(listedNames(), QStringList({"a.jpg", "b.jpg"}));
+    child<QLineEdit>("edDestPath")->setText(m_dir->filePath("web"));
+    child<QLineEdit>("edHTMLTitle")->setText("Keys");
+    child<QAbstractButton>("chkLoadIndex")->setChecked(false);
+    auto* view = child<QTreeView>("fileView");
+    view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+
+    child<QTabWidget>("pgctrlMain")->setCurrentIndex(tab);
+    child(from.toLatin1().constData())->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), child(from.toLatin1().constData()));
+    const QKeySequence sequence = QKeySequence::fromString(keys);
+    QVERIFY(!sequence.isEmpty());
+    // A button's Alt key clicks it a moment later, as a pressed and released button.
+    const auto buttonsUp = [this] {
+        const QList<QAbstractButton*> buttons = m_main->findChildren<QAbstractButton*>();
+        return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+    };
+    for (int i = 0; i < sequence.count(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), sequence[i].key(), sequence[i].keyboardModifiers());
+        QTRY_VERIFY(buttonsUp());
+    }
+
+    const QString what = expected.section(' ', 0, 0);
+    const QString detail = expected.section(' ', 1);
+    if (what == "focus") {
+        QCOMPARE(QApplication::focusWidget(), child(detail.toLatin1().constData()));
+    } else if (what == "tab") {
+        QCOMPARE(child<QTabWidget>("pgctrlMain")->currentIndex(), detail.toInt());
+    } else if (what == "state") {
+        QCOMPARE(controlState(*m_main, detail.section('=', 0, 0)), detail.section('=', 1));
+    } else if (what == "preview") {
+        QCOMPARE(child<QLabel>("txtImageName")->text(), detail);
+        QCOMPARE(child<QLabel>("txtImageSize")->text(), detail == "a.jpg" ? "35 x 39 pixels" : "39 x 35 pixels");
+    } else if (what == "editing") {
+        QVERIFY(renaming(view));
+    } else if (what == "run") {
+        QVERIFY(child<QPlainTextEdit>("memLog")->toPlainText().contains("Creation of gallery finished @ "));
+        QVERIFY(QFileInfo::exists(m_dir->filePath("web/index.html")));
+    } else if (what == "opened") {
+        QCOMPARE(m_dialogs.opened, QList<QUrl>({QUrl(detail)}));
+    } else {
+        QFAIL("unknown expectation");
+    }
+    QVERIFY(m_dialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestMain)

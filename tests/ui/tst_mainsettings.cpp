@@ -55,6 +55,7 @@ private slots:
     void missingFolders_data();
     void missingFolders();
     void foldersTypedFromTheHomeFolder();
+    void closeDuringARunSavesAtOnce_data();
     void closeDuringARunSavesAtOnce();
     void failedSaveStillCloses();
     // Last: the application's quit leaves it unable to run event loops.
@@ -251,6 +252,8 @@ void TestMainSettings::firstCloseWritesEveryValue()
         "\"bImageCountInTitle\"=dword:00000001",
         "\"bMultiPages\"=dword:00000001",
         "\"bLoadIndex\"=dword:00000001",
+        "\"bUpdate\"=dword:00000000",
+        "\"bClean\"=dword:00000000",
         "\"Columns\"=dword:00000005",
         "\"Rows\"=dword:00000006",
         "\"IndexType\"=dword:00000001",
@@ -630,8 +633,16 @@ void TestMainSettings::foldersTypedFromTheHomeFolder()
     QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(), "Stored folder not found: only");
 }
 
+void TestMainSettings::closeDuringARunSavesAtOnce_data()
+{
+    QTest::addColumn<bool>("yes"); // the answer to stopping the run and closing
+    QTest::newRow("Yes saves at once") << true;
+    QTest::newRow("No saves nothing") << false;
+}
+
 void TestMainSettings::closeDuringARunSavesAtOnce()
 {
+    QFETCH(bool, yes);
     const QString photos = m_dir->filePath("photos");
     const QString web = m_dir->filePath("web");
     QVERIFY(QDir().mkpath(photos));
@@ -645,6 +656,7 @@ void TestMainSettings::closeDuringARunSavesAtOnce()
     child<QAbstractButton>("chkLoadIndex")->setChecked(false);
     child<QSpinBox>("edWidthThumb")->setValue(77);
 
+    m_dialogs.answers = {yes};
     QString savedThen;
     bool closedThen = true;
     bool once = false;
@@ -654,7 +666,7 @@ void TestMainSettings::closeDuringARunSavesAtOnce()
         once = true;
         closedThen = m_main->close();
         savedThen = written("Resize\\Thumb|Width");
-        // Saved when the close was asked for, not when the run ends.
+        // Saved when the close was agreed to, not when the run has stopped.
         child<QSpinBox>("edWidthThumb")->setValue(88);
     });
     const QMap<QString, QByteArray> photosBefore = folderSnapshot(photos);
@@ -662,12 +674,19 @@ void TestMainSettings::closeDuringARunSavesAtOnce()
     QCOMPARE(folderSnapshot(photos), photosBefore);
     QVERIFY(once);
     QVERIFY(!closedThen);
-    QCOMPARE(savedThen, "77");
-    QVERIFY(QFileInfo::exists(web + "/p2_tn.jpg"));
-    QVERIFY(!m_main->isVisible());
-    QCOMPARE(written("Resize\\Thumb|Width"), "77");
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    QVERIFY(m_dialogs.boxes[0].question);
+    QCOMPARE(savedThen, yes ? "77" : "<none>");
+    // Yes stops the run after its first image; No lets it finish.
+    QCOMPARE(QFileInfo::exists(web + "/p2_tn.jpg"), !yes);
+    QCOMPARE(m_main->isVisible(), !yes);
+    if (!yes) {
+        QCOMPARE(written("Resize\\Thumb|Width"), "<none>");
+        QVERIFY(m_main->close());
+    }
+    QCOMPARE(written("Resize\\Thumb|Width"), yes ? "77" : "88");
     QCOMPARE(written("|SourceDir"), photos);
-    QVERIFY(m_dialogs.boxes.isEmpty());
+    QCOMPARE(m_dialogs.boxes.size(), 1);
 }
 
 void TestMainSettings::failedSaveStillCloses()

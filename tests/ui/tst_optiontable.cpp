@@ -102,7 +102,8 @@ void TestOptionTable::formHasTheDesignedValueAndRange()
         for (const OptionChoice& choice : row.choices) {
             auto* button = m_main->findChild<QAbstractButton*>(QLatin1String(choice.control));
             QVERIFY2(button, choice.control);
-            QCOMPARE(button->text(), QString::fromUtf8(choice.caption));
+            // The caption may carry its Alt key's "&".
+            QCOMPARE(QString(button->text()).remove(QLatin1Char('&')), QString::fromUtf8(choice.caption));
         }
         return;
     }

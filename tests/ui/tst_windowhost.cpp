@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "support/ExifFixtures.h"
 #include "support/FolderSnapshot.h"
+#include "support/GalleryEdits.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -40,8 +41,15 @@ private slots:
     void readingMoments();
     void titleQuestionOnASecondRun();
     void errorShownAfterTheClosingSteps();
+    void stopDuringARun_data();
+    void stopDuringARun();
+    void closeDuringARun_data();
     void closeDuringARun();
+    void noProgramToOpenTheIndex();
+    void logShownWhileRunning();
     void commentsTypedInTheDialog();
+    void updateRunsRedoOnlyWhatChanged_data();
+    void updateRunsRedoOnlyWhatChanged();
 
 private:
     template <typename T = QWidget>
@@ -327,8 +335,68 @@ void TestWindowHost::errorShownAfterTheClosingSteps()
     QVERIFY(m_dialogs.opened.isEmpty());
 }
 
+void TestWindowHost::stopDuringARun_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Stop") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestWindowHost::stopDuringARun()
+{
+    QFETCH(bool, byKey);
+    auto* stop = child<QAbstractButton>("btnStop");
+    QVERIFY(!stop->isEnabled());
+    create();
+    const QByteArray oldIndex = fileBytes(m_dest + "/index.html");
+    QVERIFY(oldIndex.contains("a_tn.jpg"));
+
+    // A second run, with other thumbnails, stopped after its first image.
+    child<QLineEdit>("edHTMLTitle")->setText("Trip again");
+    child<QLineEdit>("edSuffixThumb")->setText("_small");
+    bool enabledThen = false;
+    afterFirstImage([&] {
+        enabledThen = stop->isEnabled();
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(stop, Qt::LeftButton);
+        QVERIFY(!stop->isEnabled());
+    });
+    create();
+    QVERIFY(enabledThen);
+    QVERIFY(!m_main->isRunning());
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(child<QAbstractButton>("btnCreate")->isEnabled());
+    QCOMPARE(fileBytes(m_dest + "/index.html"), oldIndex);
+    QVERIFY(QFileInfo::exists(m_dest + "/a_small.jpg"));
+    QVERIFY(!QFileInfo::exists(m_dest + "/c_small.jpg"));
+    const QStringList log = logMessages();
+    QCOMPARE(log.mid(log.size() - 5),
+             QStringList({"Creation of gallery stopped by the user; unfinished pages keep their old version",
+                          "Creation of gallery finished @ <time>", "Total time elapsed: <time>",
+                          QString(46, '='), ""}));
+    QCOMPARE(m_dialogs.beeps, 2);
+    QVERIFY(m_dialogs.boxes.isEmpty());
+
+    // The next run is not stopped by the last one's request.
+    child<QLineEdit>("edHTMLTitle")->setText("Trip once more");
+    create();
+    QVERIFY(QFileInfo::exists(m_dest + "/c_small.jpg"));
+    QVERIFY(fileBytes(m_dest + "/index.html").contains("c_small.jpg"));
+}
+
+void TestWindowHost::closeDuringARun_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes stops and closes") << true;
+    QTest::newRow("No lets the run finish") << false;
+}
+
 void TestWindowHost::closeDuringARun()
 {
+    QFETCH(bool, yes);
+    m_dialogs.answers = {yes};
     bool closedThen = true;
     bool visibleThen = false;
     afterFirstImage([&] {
@@ -338,9 +406,64 @@ void TestWindowHost::closeDuringARun()
     create();
     QVERIFY(!closedThen);
     QVERIFY(visibleThen);
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    const ScriptedDialogs::Box question = m_dialogs.boxes.at(0);
+    QCOMPARE(question.text, QStringLiteral("A gallery is being created. Stop it and close?"));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QVERIFY(question.question && question.parented);
+    QCOMPARE(logMessages().contains(
+                 "Creation of gallery stopped by the user; unfinished pages keep their old version"),
+             yes);
     QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
-    QVERIFY(QFileInfo::exists(m_dest + "/c_tn.jpg"));
-    QVERIFY(!m_main->isVisible());
+    QCOMPARE(QFileInfo::exists(m_dest + "/c_tn.jpg"), !yes);
+    QCOMPARE(QFileInfo::exists(m_dest + "/index.html"), !yes);
+    QCOMPARE(m_main->isVisible(), !yes);
+    if (!yes) {
+        // A close between runs asks nothing.
+        QVERIFY(m_main->close());
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+    }
+}
+
+void TestWindowHost::noProgramToOpenTheIndex()
+{
+    child<QAbstractButton>("chkLoadIndex")->setChecked(true);
+    m_dialogs.openerStarts = false;
+    create();
+    QCOMPARE(m_dialogs.opened, QList<QUrl>({QUrl::fromLocalFile(m_dest + "/index.html")}));
+    const QStringList log = logMessages();
+    QCOMPARE(log.mid(log.size() - 4),
+             QStringList({QString(46, '='), "", "Could not start a program to open " + m_dest + "/index.html", ""}));
+    QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+void TestWindowHost::logShownWhileRunning()
+{
+    for (int i = 0; i < 5; ++i)
+        writePhoto(m_source + QStringLiteral("/d%1.jpg").arg(i), 35, 39, i);
+    // A clock that moves 60 ms at every reading, so the log is due to be shown again at
+    // every step that lets the window work.
+    const QDateTime start(QDate(2026, 3, 4), QTime(10, 0));
+    qint64 elapsed = 0;
+    m_main->setClock([&] { return start.addMSecs(elapsed += 60); });
+    auto* log = child<QPlainTextEdit>("memLog");
+    auto* bar = child<QProgressBar>("pBarResize");
+    QList<int> shownWhileRunning; // the memo's line count at each change during the run
+    connect(log, &QPlainTextEdit::textChanged, this, [&] {
+        if (m_main->isRunning() && (shownWhileRunning.isEmpty() || shownWhileRunning.last() != log->blockCount()))
+            shownWhileRunning << log->blockCount();
+    });
+    create();
+
+    const qsizetype lines = log->toPlainText().split('\n').size();
+    // Live: shown before the run ended, the last image not yet begun...
+    QVERIFY(!shownWhileRunning.isEmpty());
+    QVERIFY(shownWhileRunning.first() < lines - 10);
+    // ...and not line by line.
+    QVERIFY(shownWhileRunning.size() < lines / 2);
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(bar->updatesEnabled());
 }
 
 void TestWindowHost::commentsTypedInTheDialog()
@@ -360,6 +483,61 @@ void TestWindowHost::commentsTypedInTheDialog()
     QVERIFY(!fileBytes(m_dest + "/b.html").contains("First line"));
     QVERIFY(!fileBytes(m_dest + "/c.html").contains("First line"));
     QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+}
+
+Q_DECLARE_METATYPE(edits::Edit)
+
+void TestWindowHost::updateRunsRedoOnlyWhatChanged_data()
+{
+    using edits::Edit;
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("written"); // by the second run, besides the record
+
+    QTest::newRow("nothing") << Edit::Nothing << QStringList{};
+    // Every image page says how many photos there are.
+    QTest::newRow("a photo added")
+        << Edit::AddPhoto << QStringList{"a.html", "b.html", "c.html", "d.html", "d.jpg", "d_tn.jpg", "index.html"};
+    QTest::newRow("an option of pages only") << Edit::PageOption << QStringList{"a.html", "b.html", "c.html", "index.html"};
+    QTest::newRow("an output deleted by hand") << Edit::DeleteOutput << QStringList{"b_tn.jpg"};
+}
+
+// The two check boxes on the Html tab: a second run after an edit writes only what had to
+// change and leaves what a fresh run makes.
+void TestWindowHost::updateRunsRedoOnlyWhatChanged()
+{
+    using edits::Edit;
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, written);
+
+    child<QAbstractButton>("chkUpdate")->setChecked(true);
+    child<QAbstractButton>("chkClean")->setChecked(true);
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    create();
+    QVERIFY(QFileInfo(m_dest + "/.tovi-gallery").isFile());
+
+    edits::apply(edit, m_source, m_dest, QString());
+    if (edit == Edit::PageOption)
+        child<QLineEdit>("edHTMLTitle")->setText("Trip 2");
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    const QMap<QString, tovi::FileStamp> edited = edits::stampsOf(m_dest);
+    create();
+    // Running again with the same title is what updating is for: no question.
+    QCOMPARE(m_dialogs.boxes.size(), 0);
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+    QStringList writtenNow = edits::rewritten(edited, edits::stampsOf(m_dest));
+    writtenNow.removeOne(".tovi-gallery");
+    QCOMPARE(writtenNow, written);
+
+    QMap<QString, QByteArray> updated = folderSnapshot(m_dest);
+    QVERIFY(updated.remove(".tovi-gallery"));
+    m_dest = m_dir->filePath("fresh");
+    QVERIFY(QDir().mkpath(m_dest));
+    child<QAbstractButton>("chkUpdate")->setChecked(false);
+    child<QAbstractButton>("chkClean")->setChecked(false);
+    child<QLineEdit>("edDestPath")->setText(m_dest);
+    create();
+    QVERIFY(!QFileInfo::exists(m_dest + "/.tovi-gallery"));
+    QCOMPARE(updated, folderSnapshot(m_dest));
 }
 
 QTEST_MAIN(TestWindowHost)

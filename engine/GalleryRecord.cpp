@@ -1,0 +1,249 @@
+#include "engine/GalleryRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+
+namespace tovi {
+
+namespace {
+
+const QString Program = QStringLiteral("Tovi");
+// Raised when the record's form changes; a record of another form is made anew.
+constexpr int RecordForm = 1;
+// Far above the record of any real gallery.
+constexpr qint64 MaxRecordBytes = qint64(64) * 1024 * 1024;
+
+const QString NotTovis = QStringLiteral("it is not a record that Tovi wrote");
+const QString OtherForm = QStringLiteral("it was written by another version of Tovi");
+const QString Damaged = QStringLiteral("it is damaged");
+
+QString kindName(OutputKind kind)
+{
+    switch (kind) {
+    case OutputKind::FullSize:
+        return QStringLiteral("full-size");
+    case OutputKind::Thumbnail:
+        return QStringLiteral("thumbnail");
+    case OutputKind::Page:
+        break;
+    }
+    return QStringLiteral("page");
+}
+
+std::optional<OutputKind> kindNamed(const QString& name)
+{
+    for (OutputKind kind : {OutputKind::FullSize, OutputKind::Thumbnail, OutputKind::Page})
+        if (kindName(kind) == name)
+            return kind;
+    return std::nullopt;
+}
+
+// Numbers of 64 bits go as text: JSON readers keep only 53 bits of a number.
+QString numbers(std::initializer_list<qint64> values)
+{
+    QStringList parts;
+    for (qint64 value : values)
+        parts << QString::number(value);
+    return parts.join(QLatin1Char(' '));
+}
+
+std::optional<QList<qint64>> numbersIn(const QJsonValue& value, int count)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QStringList parts = value.toString().split(QLatin1Char(' '));
+    if (parts.size() != count)
+        return std::nullopt;
+    QList<qint64> result;
+    for (const QString& part : parts) {
+        bool ok = false;
+        result << part.toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return result;
+}
+
+QString identityText(const SourceIdentity& source)
+{
+    return numbers({source.size, source.modified, source.changed});
+}
+
+std::optional<SourceIdentity> identityIn(const QJsonValue& value)
+{
+    const auto n = numbersIn(value, 3);
+    if (!n || (*n)[0] < -1)
+        return std::nullopt;
+    return SourceIdentity{(*n)[0], (*n)[1], (*n)[2]};
+}
+
+bool isHex(const QString& text, qsizetype length)
+{
+    if (length >= 0 && text.size() != length)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}
+
+std::optional<RecordedOutput> outputIn(const QJsonObject& o)
+{
+    RecordedOutput output;
+    const auto kind = kindNamed(o.value(QLatin1String("kind")).toString());
+    const auto file = numbersIn(o.value(QLatin1String("file")), 4);
+    const QString hash = o.value(QLatin1String("sha256")).toString();
+    if (!kind || !file || (*file)[0] < 0 || !isHex(hash, 64))
+        return std::nullopt;
+    output.kind = *kind;
+    output.file = FileStamp{true, true, (*file)[0], (*file)[1], (*file)[2], static_cast<quint64>((*file)[3])};
+    output.hash = hash.toLatin1();
+    if (output.kind == OutputKind::Page)
+        return output;
+    const auto source = identityIn(o.value(QLatin1String("source")));
+    const QString options = o.value(QLatin1String("options")).toString();
+    output.photo = o.value(QLatin1String("photo")).toString();
+    if (!source || output.photo.isEmpty() || !QStringView(output.photo).isValidUtf16() || !isHex(options, -1) || options.isEmpty())
+        return std::nullopt;
+    output.source = *source;
+    output.options = options.toLatin1();
+    return output;
+}
+
+std::optional<RecordedPhoto> photoIn(const QJsonObject& o)
+{
+    RecordedPhoto photo;
+    const auto source = identityIn(o.value(QLatin1String("source")));
+    const auto size = numbersIn(o.value(QLatin1String("size")), 2);
+    const QJsonValue upright = o.value(QLatin1String("upright"));
+    const QJsonValue comment = o.value(QLatin1String("comment"));
+    if (!source || !size || (*size)[0] <= 0 || (*size)[1] <= 0 || (*size)[0] > INT_MAX
+        || (*size)[1] > INT_MAX || !upright.isBool() || !(comment.isUndefined() || comment.isString()))
+        return std::nullopt;
+    photo.source = *source;
+    photo.size = QSize(static_cast<int>((*size)[0]), static_cast<int>((*size)[1]));
+    photo.upright = upright.toBool();
+    if (comment.isString()) {
+        photo.comment = comment.toString();
+        if (!QStringView(*photo.comment).isValidUtf16())
+            return std::nullopt;
+    }
+    return photo;
+}
+
+RecordRead unusable(const QString& reason)
+{
+    RecordRead read;
+    read.state = RecordRead::Unusable;
+    read.reason = reason;
+    return read;
+}
+
+} // namespace
+
+SourceIdentity SourceIdentity::of(const QString& path)
+{
+    const FileStamp stamp = targetStampOf(path);
+    if (!stamp.exists)
+        return {};
+    return {stamp.size, stamp.modified, stamp.changed};
+}
+
+bool isRecordableName(const QString& name)
+{
+    return !name.isEmpty() && QStringView(name).isValidUtf16() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name != RecordName;
+}
+
+QByteArray GalleryRecord::toBytes() const
+{
+    QJsonObject outputsObject;
+    for (auto it = outputs.constBegin(); it != outputs.constEnd(); ++it) {
+        const RecordedOutput& output = *it;
+        QJsonObject o;
+        o.insert(QLatin1String("kind"), kindName(output.kind));
+        o.insert(QLatin1String("file"), numbers({output.file.size, output.file.modified, output.file.changed,
+                                                 static_cast<qint64>(output.file.inode)}));
+        o.insert(QLatin1String("sha256"), QString::fromLatin1(output.hash));
+        if (output.kind != OutputKind::Page) {
+            o.insert(QLatin1String("photo"), output.photo);
+            o.insert(QLatin1String("source"), identityText(output.source));
+            o.insert(QLatin1String("options"), QString::fromLatin1(output.options));
+        }
+        outputsObject.insert(it.key(), o);
+    }
+    QJsonObject photosObject;
+    for (auto it = photos.constBegin(); it != photos.constEnd(); ++it) {
+        QJsonObject o;
+        o.insert(QLatin1String("source"), identityText(it->source));
+        o.insert(QLatin1String("size"), numbers({it->size.width(), it->size.height()}));
+        o.insert(QLatin1String("upright"), it->upright);
+        if (it->comment)
+            o.insert(QLatin1String("comment"), *it->comment);
+        photosObject.insert(it.key(), o);
+    }
+    QJsonObject root;
+    root.insert(QLatin1String("program"), Program);
+    root.insert(QLatin1String("record"), RecordForm);
+    root.insert(QLatin1String("about"),
+                QStringLiteral("What Tovi wrote into this folder, so that a later run redoes only "
+                               "what changed. Not needed on the web server."));
+    root.insert(QLatin1String("outputs"), outputsObject);
+    root.insert(QLatin1String("photos"), photosObject);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+RecordRead readGalleryRecord(const QString& destinationDir)
+{
+    const QString path = destinationDir + RecordName;
+    const FileStamp stamp = entryStampOf(path);
+    if (!stamp.exists)
+        return {};
+    if (!stamp.regular)
+        return unusable(QStringLiteral("it is not a regular file"));
+    std::optional<QByteArray> bytes = readRegularFile(path, MaxRecordBytes);
+    if (!bytes)
+        return unusable(QStringLiteral("it cannot be read"));
+    return parseGalleryRecord(std::move(*bytes));
+}
+
+RecordRead parseGalleryRecord(QByteArray bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject root = document.object();
+    if (error.error != QJsonParseError::NoError)
+        return unusable(Damaged);
+    if (!document.isObject() || root.value(QLatin1String("program")).toString() != Program)
+        return unusable(NotTovis);
+    if (root.value(QLatin1String("record")) != QJsonValue(RecordForm))
+        return unusable(OtherForm);
+
+    RecordRead read;
+    read.state = RecordRead::Read;
+    const QJsonValue outputs = root.value(QLatin1String("outputs"));
+    const QJsonValue photos = root.value(QLatin1String("photos"));
+    if (!outputs.isObject() || !photos.isObject())
+        return unusable(Damaged);
+    const QJsonObject outputsObject = outputs.toObject();
+    for (auto it = outputsObject.constBegin(); it != outputsObject.constEnd(); ++it) {
+        const std::optional<RecordedOutput> output = it->isObject() ? outputIn(it->toObject()) : std::nullopt;
+        if (!output || !isRecordableName(it.key()))
+            return unusable(Damaged);
+        read.record.outputs.insert(it.key(), *output);
+    }
+    const QJsonObject photosObject = photos.toObject();
+    for (auto it = photosObject.constBegin(); it != photosObject.constEnd(); ++it) {
+        const std::optional<RecordedPhoto> photo = it->isObject() ? photoIn(it->toObject()) : std::nullopt;
+        if (!photo || it.key().isEmpty() || !QStringView(it.key()).isValidUtf16())
+            return unusable(Damaged);
+        read.record.photos.insert(it.key(), *photo);
+    }
+    read.bytes = std::move(bytes);
+    return read;
+}
+
+} // namespace tovi

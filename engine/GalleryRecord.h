@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/FileState.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace tovi {
+
+// The hidden file in the destination that says what the program wrote there, kept
+// while either "Only redo what changed" or "Remove files of photos no longer in the
+// folder" is on.
+inline const QString RecordName = QStringLiteral(".tovi-gallery");
+
+// A photo as the file system shows it. Content written back under an old modification
+// time still moves the status-change time, so equal identities mean an untouched photo.
+// An invalid identity (of a photo changed while it was looked at) matches nothing.
+struct SourceIdentity {
+    qint64 size = -1;
+    qint64 modified = 0;
+    qint64 changed = 0;
+
+    bool isValid() const { return size >= 0; }
+    bool operator==(const SourceIdentity&) const = default;
+    // The file a link leads to; invalid when there is none.
+    static SourceIdentity of(const QString& path);
+};
+
+enum class OutputKind { FullSize, Thumbnail, Page };
+
+// One file the program wrote into the destination.
+struct RecordedOutput {
+    OutputKind kind = OutputKind::Page;
+    QString photo;         // the listed name of the photo it was made of; "" for a page
+    SourceIdentity source; // that photo when it was made
+    QByteArray options;    // the fingerprint of the options that shaped it; "" for a page
+    FileStamp file;        // as it stood once put in place: size, times, inode
+    QByteArray hash;       // contentHash of its bytes
+
+    bool operator==(const RecordedOutput&) const = default;
+};
+
+// What the run learnt of a photo, for when it is not read again.
+struct RecordedPhoto {
+    SourceIdentity source; // the photo when it was measured
+    QSize size;            // as the run read it
+    bool upright = false;  // whether size is turned by the Exif orientation
+    std::optional<QString> comment; // given in an earlier run
+
+    bool operator==(const RecordedPhoto&) const = default;
+};
+
+struct GalleryRecord {
+    QMap<QString, RecordedOutput> outputs; // by file name in the destination
+    QMap<QString, RecordedPhoto> photos;   // by listed name
+
+    // The same record always gives the same bytes.
+    QByteArray toBytes() const;
+};
+
+// What reading the record in a destination gave.
+struct RecordRead {
+    enum State { Read, Missing, Unusable } state = Missing;
+    QString reason; // why it is unusable, for the log
+    GalleryRecord record;
+    QByteArray bytes; // as read, so that an unchanged record is not written again
+};
+
+// Reads destinationDir + RecordName, never through a link and never trusting a name
+// that would lead out of the destination. Never throws.
+RecordRead readGalleryRecord(const QString& destinationDir);
+// The same from the record's bytes.
+RecordRead parseGalleryRecord(QByteArray bytes);
+
+// A name the record may hold: one plain file name in the destination.
+bool isRecordableName(const QString& name);
+
+} // namespace tovi

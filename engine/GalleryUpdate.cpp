@@ -1,0 +1,231 @@
+#include "engine/GalleryUpdate.h"
+
+#include "common/Error.h"
+#include "common/OutputFile.h"
+#include "engine/Messages.h"
+#include "engine/Options.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace tovi {
+
+namespace {
+
+void addPart(QByteArray& text, const QByteArray& name, const QByteArray& value)
+{
+    // Lengths first, so that no two different lists of values read alike.
+    text += name + '\0' + QByteArray::number(value.size()) + ':' + value + '\n';
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+QByteArray optionsFingerprint(const GallerySettings& s, OutputKind kind, const QByteArray& pictureHash)
+{
+    QByteArray text;
+    addPart(text, "images", QByteArray::number(ImageMakingVersion));
+    addPart(text, "kind", kind == OutputKind::FullSize ? "full-size" : "thumbnail");
+    for (const Option& option : optionTable()) {
+        if (!(kind == OutputKind::FullSize ? option.shapes.fullSize : option.shapes.thumbnails))
+            continue;
+        // The picture counts by its content: the same picture moved elsewhere stamps the same.
+        if (qstrcmp(option.name, "OverlayPicture") == 0)
+            continue;
+        const OptionValue value = option.field.get(s);
+        if (value != option.firstStart())
+            addPart(text, option.name, shownValue(value).toUtf8());
+    }
+    OverlayFont style = s.overlayFont; // face and size are rows of their own
+    style.face = OverlayFont().face;
+    style.points = OverlayFont().points;
+    if (style != OverlayFont())
+        addPart(text, "font style", QStringLiteral("%1 %2 %3 %4 %5")
+                                        .arg(style.bold).arg(style.italic).arg(style.underline)
+                                        .arg(style.strikeOut).arg(style.color, 8, 16, QLatin1Char('0'))
+                                        .toUtf8());
+    if (!pictureHash.isEmpty())
+        addPart(text, "picture", pictureHash);
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32);
+}
+
+GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged)
+    : m_destinationDir(destinationDir), m_onlyWhenChanged(onlyWhenChanged),
+      m_read(readGalleryRecord(destinationDir))
+{
+    if (m_read.state == RecordRead::Read) {
+        m_record = m_read.record;
+        m_recordTime = entryStampOf(destinationDir + RecordName).modified;
+    }
+}
+
+QString GalleryUpdate::recordState() const
+{
+    switch (m_read.state) {
+    case RecordRead::Read:
+        break;
+    case RecordRead::Missing:
+        return msg::RecordMissing.arg(m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved);
+    case RecordRead::Unusable:
+        return msg::RecordUnusable.arg(m_read.reason, m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved);
+    }
+    return QString();
+}
+
+bool GalleryUpdate::standsAsRecorded(const QString& name)
+{
+    const auto found = m_record.outputs.find(name);
+    if (found == m_record.outputs.end())
+        return false;
+    const QString path = m_destinationDir + name;
+    const FileStamp stamp = entryStampOf(path);
+    if (!stamp.regular || stamp.size != found->file.size)
+        return false;
+    // Any write, rename over or change of times moves the status-change time, so an
+    // untouched stamp is an untouched file; else the content decides.
+    if (stamp == found->file && stamp.changed < m_recordTime)
+        return true;
+    if (contentHashOfFile(path) != found->hash)
+        return false;
+    found->file = stamp;
+    return true;
+}
+
+bool GalleryUpdate::stands(const QString& name, OutputKind kind, const QString& photo,
+                           const SourceIdentity& source, const QByteArray& options)
+{
+    const auto found = m_record.outputs.constFind(name);
+    if (found == m_record.outputs.constEnd() || found->kind != kind || found->photo != photo
+        || !source.isValid() || found->source != source || found->options != options)
+        return false;
+    return standsAsRecorded(name);
+}
+
+void GalleryUpdate::keep(const QString& name)
+{
+    m_produced.insert(name);
+    ++m_kept;
+}
+
+void GalleryUpdate::recordFile(const QString& name, RecordedOutput output, const QByteArray& hash)
+{
+    output.file = entryStampOf(m_destinationDir + name);
+    output.hash = hash;
+    m_record.outputs.insert(name, output);
+    m_produced.insert(name);
+}
+
+bool GalleryUpdate::put(const QString& name, OutputKind kind, const QString& photo,
+                        const SourceIdentity& source, const QByteArray& options, const QByteArray& bytes)
+{
+    const QString path = m_destinationDir + name;
+    const bool write = !m_onlyWhenChanged || !holdsExactly(path, bytes);
+    if (write) {
+        // Forgotten first: a run ended while it writes leaves no entry for a file it changed.
+        m_record.outputs.remove(name);
+        writeOutputFile(path, bytes);
+        ++m_made;
+    } else {
+        ++m_kept;
+    }
+    RecordedOutput output;
+    output.kind = kind;
+    output.photo = photo;
+    output.source = source;
+    output.options = options;
+    recordFile(name, output, contentHash(bytes));
+    return write;
+}
+
+std::optional<QSize> GalleryUpdate::recordedSize(const QString& photo, const SourceIdentity& source,
+                                                 bool upright) const
+{
+    const auto found = m_record.photos.constFind(photo);
+    if (found == m_record.photos.constEnd() || !source.isValid() || found->source != source
+        || found->upright != upright)
+        return std::nullopt;
+    return found->size;
+}
+
+void GalleryUpdate::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright)
+{
+    RecordedPhoto& entry = m_record.photos[photo];
+    entry.source = source;
+    entry.size = size;
+    entry.upright = upright;
+}
+
+std::optional<QString> GalleryUpdate::comment(const QString& photo) const
+{
+    const auto found = m_record.photos.constFind(photo);
+    return found == m_record.photos.constEnd() ? std::nullopt : found->comment;
+}
+
+void GalleryUpdate::setComment(const QString& photo, const QString& comment)
+{
+    // Only a photo measured in this run is entered; its entry exists by now.
+    const auto found = m_record.photos.find(photo);
+    if (found != m_record.photos.end())
+        found->comment = comment;
+}
+
+PageWriting GalleryUpdate::pageWriting()
+{
+    PageWriting writing;
+    writing.onlyWhenChanged = m_onlyWhenChanged;
+    writing.closed = [this](const QString& path, const QByteArray& hash, qint64, bool written) {
+        const QString name = fileNameOf(path);
+        if (written)
+            ++m_made;
+        else
+            ++m_kept;
+        recordFile(name, RecordedOutput{}, hash);
+    };
+    return writing;
+}
+
+void GalleryUpdate::clean(const QStringList& listedPhotos, const std::function<void(const QString&)>& log)
+{
+    const QStringList names = m_record.outputs.keys();
+    for (const QString& name : names) {
+        if (m_produced.contains(name))
+            continue;
+        const QString path = m_destinationDir + name;
+        if (standsAsRecorded(name)) {
+            if (::unlink(QFile::encodeName(path).constData()) != 0)
+                throw Error(QStringLiteral("Cannot remove file \"%1\". %2")
+                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            log(msg::Removed.arg(name));
+            ++m_removed;
+        } else if (entryStampOf(path).exists) {
+            log(msg::KeptChanged.arg(name));
+        }
+        m_record.outputs.remove(name);
+    }
+    const QSet<QString> listed(listedPhotos.begin(), listedPhotos.end());
+    for (auto it = m_record.photos.begin(); it != m_record.photos.end();) {
+        if (listed.contains(it.key()))
+            ++it;
+        else
+            it = m_record.photos.erase(it);
+    }
+}
+
+void GalleryUpdate::save()
+{
+    const QByteArray bytes = m_record.toBytes();
+    if (bytes == m_read.bytes && holdsExactly(m_destinationDir + RecordName, bytes))
+        return;
+    writeOutputFile(m_destinationDir + RecordName, bytes);
+    m_read.bytes = bytes;
+}
+
+} // namespace tovi

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/GalleryRecord.h"
+#include "engine/GallerySettings.h"
+#include "pages/PageFile.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tovi {
+
+// The program's version of how it makes images of photos and options. Raise it with any
+// change that makes other image bytes of the same photo and options, so that update runs
+// make every image again instead of keeping the old ones.
+inline constexpr int ImageMakingVersion = 1;
+
+// The fingerprint of the options that shape images of kind (full-size images or
+// thumbnails): every option whose row says it shapes that kind and that differs from its
+// first-start value (a new option left at its first-start value changes no image, and so
+// no fingerprint), the overlay font's style and colour, and the overlay picture by its
+// content hash (pictureHash; "" when no picture is stamped) rather than by its path.
+QByteArray optionsFingerprint(const GallerySettings& settings, OutputKind kind,
+                              const QByteArray& pictureHash);
+
+// What a run that keeps the record knows of the destination and does to it: which
+// images stand as they would be made, what it made and left in place, the comments given
+// before, the record it leaves and the files it removes. One per run.
+class GalleryUpdate {
+public:
+    // Reads the record in destinationDir. onlyWhenChanged: write no file that already
+    // holds the bytes it would get ("Only redo what changed").
+    GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged);
+
+    // The log line when the record was missing or could not be used; "" when it was read.
+    QString recordState() const;
+
+    // True when the file name stands as the record says the program wrote it, made of the
+    // photo with the identity source under the options fingerprint: nothing to make. The
+    // file itself is checked: one removed, replaced or edited since does not stand.
+    bool stands(const QString& name, OutputKind kind, const QString& photo,
+                const SourceIdentity& source, const QByteArray& options);
+    // An image that stands, left as it is.
+    void keep(const QString& name);
+    // Puts an image of photo in place unless it holds bytes already (when only what changed
+    // is written); true when it was written. Errors throw.
+    bool put(const QString& name, OutputKind kind, const QString& photo, const SourceIdentity& source,
+             const QByteArray& options, const QByteArray& bytes);
+
+    // The photo's size as last read, while the photo and the upright setting are unchanged.
+    std::optional<QSize> recordedSize(const QString& photo, const SourceIdentity& source,
+                                      bool upright) const;
+    void measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright);
+    // The comment given for the photo in an earlier run or this one.
+    std::optional<QString> comment(const QString& photo) const;
+    void setComment(const QString& photo, const QString& comment);
+
+    // How the run's pages are put in place: compared first when only what changed is
+    // written, and recorded either way.
+    PageWriting pageWriting();
+
+    // After a completed run: removes each file the record lists that this run did not make
+    // and that is as the program wrote it, naming it through log; a file changed since is
+    // left and named too. The record then forgets both, and the photos no longer listed.
+    void clean(const QStringList& listedPhotos, const std::function<void(const QString&)>& log);
+
+    // Writes the record, unless it would hold what it holds already. Errors throw.
+    void save();
+
+    int made() const { return m_made; }
+    int kept() const { return m_kept; }
+    int removed() const { return m_removed; }
+
+private:
+    // The record's entry for name when the file stands as it says; updates its stamp
+    // when only the stamp moved.
+    bool standsAsRecorded(const QString& name);
+    void recordFile(const QString& name, RecordedOutput output, const QByteArray& hash);
+
+    QString m_destinationDir;
+    bool m_onlyWhenChanged;
+    RecordRead m_read;
+    // When the record was written: a file whose stamp is not older may have been changed
+    // within the same tick of the file system's clock, so its content decides.
+    qint64 m_recordTime = 0;
+    GalleryRecord m_record; // what the record will say
+    QSet<QString> m_produced; // files of this run, made or left
+    int m_made = 0;
+    int m_kept = 0;
+    int m_removed = 0;
+};
+
+} // namespace tovi

@@ -1,0 +1,448 @@
+#include "engine/GalleryBuilder.h"
+#include "engine/GalleryRecord.h"
+#include "engine/GalleryUpdate.h"
+#include "engine/Options.h"
+#include "engine/OutputNames.h"
+#include "support/FakeHost.h"
+#include "support/GalleryEdits.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace tovi;
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+// Every file of a destination but the record.
+Files galleryFiles(const QString& dir)
+{
+    Files files = folderSnapshot(dir);
+    files.remove(RecordName);
+    return files;
+}
+
+// A value of the option other than current.
+OptionValue otherValue(const Option& option, const OptionValue& current)
+{
+    switch (option.kind) {
+    case OptionKind::Flag:
+        return !std::get<bool>(current);
+    case OptionKind::Integer: {
+        const int value = std::get<int>(current);
+        return option.hasRange() && value == option.max ? option.min : value + 1;
+    }
+    case OptionKind::Choice:
+        return option.choices.front().value == std::get<int>(current) ? option.choices.back().value
+                                                                     : option.choices.front().value;
+    case OptionKind::Text:
+        break;
+    }
+    const QString text = std::get<QString>(current);
+    return text.isEmpty() ? QStringLiteral("x %1").arg(QLatin1String(option.name)) : text + u'x';
+}
+
+ImageComment given(const QString& text)
+{
+    ImageComment comment;
+    comment.accepted = true;
+    comment.comment = text;
+    return comment;
+}
+
+} // namespace
+
+// Runs that keep the record: what they remake, remember, remove and log.
+class TestGalleryUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyOptionShapesWhatItsRowSays_data();
+    void everyOptionShapesWhatItsRowSays();
+    void unchangedRerunReadsNoPhotoAndWritesNothing();
+    void modernPagesRerunAndStyleChange();
+    void bothOptionsOffKeepNoRecord();
+    void commentsAreRemembered();
+    void stoppedRunLeavesATrueRecord();
+    void unusableRecords_data();
+    void unusableRecords();
+    void recordNameIsRefusedAsAnOutput();
+    void optionsFingerprintIgnoresWhatChangesNothing();
+
+private:
+    FakeHost hostFor(const GallerySettings& settings, const QString& dest) const;
+    RunOutcome runInto(const GallerySettings& settings, const QString& dest, FakeHost* used = nullptr);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_source;
+    QString m_dest;
+    GallerySettings m_base;
+    QStringList m_changedOutside;
+};
+
+void TestGalleryUpdate::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_source = m_dir->filePath("photos/");
+    m_dest = m_dir->filePath("web/");
+    QVERIFY(QDir().mkpath(m_source));
+    QVERIFY(QDir().mkpath(m_dest));
+    edits::writePhotos(m_source);
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    m_base = GallerySettings();
+    m_base.SourceDir = m_source;
+    m_base.Title = QStringLiteral("T");
+    m_base.FullWidth = m_base.FullHeight = 60;
+    m_base.ThumbWidth = m_base.ThumbHeight = 40;
+    m_base.bLoadIndex = false;
+    m_base.bUpdate = m_base.bClean = true;
+}
+
+void TestGalleryUpdate::cleanup()
+{
+    QCOMPARE(m_changedOutside, QStringList());
+    m_changedOutside.clear();
+}
+
+FakeHost TestGalleryUpdate::hostFor(const GallerySettings& settings, const QString& dest) const
+{
+    FakeHost host;
+    host.options = settings;
+    host.options.DestinationDir = dest;
+    host.watched = m_dir->path();
+    host.destination = dest;
+    return host;
+}
+
+RunOutcome TestGalleryUpdate::runInto(const GallerySettings& settings, const QString& dest, FakeHost* used)
+{
+    QDir().mkpath(dest);
+    FakeHost own = hostFor(settings, dest);
+    FakeHost& host = used ? *used : own;
+    if (used) {
+        host.options = settings;
+        host.options.DestinationDir = dest;
+    }
+    const RunOutcome outcome = GalleryBuilder(host).run();
+    m_changedOutside += host.changedOutside;
+    return outcome;
+}
+
+void TestGalleryUpdate::everyOptionShapesWhatItsRowSays_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const Option& option : optionTable())
+        QTest::newRow(option.name) << QString::fromLatin1(option.name);
+}
+
+// For every option: a change of it alters no kind of output its row does not name, and an
+// update run after the change leaves what a fresh run of the changed options makes.
+void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
+{
+    QFETCH(QString, name);
+    const Option& option = optionNamed(name);
+    if (option.name == QLatin1String("SourceDir") || option.name == QLatin1String("DestinationDir"))
+        QSKIP("where a gallery is made, not what it holds");
+
+    // Every option shows: stamps, comments, password, two index pages.
+    const QString red = m_dir->filePath("red.gif");
+    const QString blue = m_dir->filePath("blue.gif");
+    edits::writePicture(red, qRgb(255, 0, 0));
+    edits::writePicture(blue, qRgb(0, 0, 255));
+    GallerySettings base = m_base;
+    base.bTextOverlay = true;
+    base.OverlayText = QStringLiteral("Tovi");
+    base.bImageOverlay = true;
+    base.OverlayPicture = red;
+    base.IndexPageName = DefaultAspName;
+    base.bPassword = true;
+    base.Password = QStringLiteral("pw");
+    base.bComments = true;
+    base.Columns = 2;
+    base.Rows = 1;
+    GallerySettings changed = base;
+    option.field.set(changed, name == QLatin1String("OverlayPicture") ? OptionValue(blue)
+                                                                    : otherValue(option, option.field.get(base)));
+    const QList<ImageComment> comments = {given("A"), given("B"), given("C")};
+
+    const QString before = m_dir->filePath("before/");
+    const QString after = m_dir->filePath("after/");
+    FakeHost host = hostFor(base, before);
+    host.comments = comments;
+    QCOMPARE(runInto(base, before, &host), RunOutcome::Completed);
+    const Files made = galleryFiles(before);
+    host = hostFor(changed, after);
+    host.comments = comments;
+    QCOMPARE(runInto(changed, after, &host), RunOutcome::Completed);
+    const Files fresh = galleryFiles(after);
+
+    // Which kinds of file differ, photo by photo for the images.
+    bool fullSizeDiffers = false;
+    bool thumbnailsDiffer = false;
+    Files pagesBefore = made;
+    Files pagesAfter = fresh;
+    for (const QString photo : {"a.jpg", "b.jpg", "c.jpg"}) {
+        const QString fullBefore = base.bImageHTML ? photo : QString();
+        const QString fullAfter = changed.bImageHTML ? photo : QString();
+        const QString thumbBefore = thumbNameOf(photo, base.ThumbPrefix, base.ThumbSuffix);
+        const QString thumbAfter = thumbNameOf(photo, changed.ThumbPrefix, changed.ThumbSuffix);
+        if (!fullBefore.isEmpty() && !fullAfter.isEmpty() && made.value(fullBefore) != fresh.value(fullAfter))
+            fullSizeDiffers = true;
+        if (made.value(thumbBefore) != fresh.value(thumbAfter))
+            thumbnailsDiffer = true;
+        for (const QString& image : {fullBefore, thumbBefore})
+            pagesBefore.remove(image);
+        for (const QString& image : {fullAfter, thumbAfter})
+            pagesAfter.remove(image);
+    }
+    QVERIFY2(!fullSizeDiffers || option.shapes.fullSize, "it shapes full-size images");
+    QVERIFY2(!thumbnailsDiffer || option.shapes.thumbnails, "it shapes thumbnails");
+    QVERIFY2(pagesBefore == pagesAfter || option.shapes.pages, "it shapes pages");
+
+    // The update run, where the first one left its gallery.
+    GallerySettings update = changed;
+    update.bUpdate = update.bClean = true;
+    host = hostFor(update, before);
+    host.comments = comments;
+    QCOMPARE(runInto(update, before, &host), RunOutcome::Completed);
+    const Files updated = galleryFiles(before);
+    QCOMPARE(updated.keys(), fresh.keys());
+    for (const QString& file : fresh.keys())
+        QVERIFY2(updated.value(file) == fresh.value(file), qPrintable(file));
+}
+
+// The run that matters most: nothing changed, so no photo is read and no file written,
+// the record included.
+void TestGalleryUpdate::unchangedRerunReadsNoPhotoAndWritesNothing()
+{
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QMap<QString, FileStamp> first = edits::stampsOf(m_dest);
+    QVERIFY(first.contains(RecordName));
+
+    FakeHost host = hostFor(m_base, m_dest);
+    GalleryBuilder builder(host);
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    m_changedOutside += host.changedOutside;
+    QCOMPARE(builder.decodeCount(), 0);
+    QCOMPARE(edits::stampsOf(m_dest), first);
+
+    QStringList log = host.messagesLogged();
+    log.removeAt(1); // the start time
+    QCOMPARE(log.mid(0, 8), (QStringList{
+        QString(46, '='), "Sourcepath: " + m_source, "Destinationpath: " + m_dest, "Title: \"T\"",
+        "3 files to parse.", "1 page(s) will be created.", QString(40, '-'),
+        "Creating page 1 of 1 (" + m_dest + "index.html)"}));
+    QCOMPARE(log.mid(8, 4), (QStringList{
+        "Up to date: \"a.jpg\" (90 x 70)", "Up to date: \"b.jpg\" (80 x 60)",
+        "Up to date: \"c.jpg\" (30 x 20)", "Left in place, unchanged: index.html"}));
+    QVERIFY2(log[12].startsWith("0 files made, 10 left as they were, 0 removed, in "), qPrintable(log[12]));
+    QVERIFY(log[13].startsWith("Creation of gallery finished @ "));
+    QCOMPARE(host.progressPosition, 6);
+}
+
+// Modern pages state every picture's size, which an unread photo's run must know too; the
+// style's own files go when the classic style takes over.
+void TestGalleryUpdate::modernPagesRerunAndStyleChange()
+{
+    GallerySettings modern = m_base;
+    modern.PageStyle = PageStyleChoice::Modern;
+    QCOMPARE(runInto(modern, m_dest), RunOutcome::Completed);
+    const QMap<QString, FileStamp> first = edits::stampsOf(m_dest);
+    QVERIFY(first.contains("tovi.css") && first.contains("tovi.js"));
+
+    FakeHost host = hostFor(modern, m_dest);
+    GalleryBuilder builder(host);
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    m_changedOutside += host.changedOutside;
+    QCOMPARE(builder.decodeCount(), 0);
+    QCOMPARE(edits::stampsOf(m_dest), first);
+
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QString fresh = m_dir->filePath("fresh/");
+    GallerySettings once = m_base;
+    once.bUpdate = once.bClean = false;
+    QCOMPARE(runInto(once, fresh), RunOutcome::Completed);
+    QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
+}
+
+void TestGalleryUpdate::bothOptionsOffKeepNoRecord()
+{
+    GallerySettings classic = m_base;
+    classic.bUpdate = classic.bClean = false;
+    FakeHost host = hostFor(classic, m_dest);
+    QCOMPARE(runInto(classic, m_dest, &host), RunOutcome::Completed);
+    QVERIFY(!QFileInfo::exists(m_dest + RecordName));
+    for (const QString& line : host.messagesLogged())
+        QVERIFY2(!line.contains("files made") && !line.contains("Up to date"), qPrintable(line));
+
+    // The remove option alone keeps the record and writes every file as always.
+    GallerySettings clean = classic;
+    clean.bClean = true;
+    const QMap<QString, FileStamp> before = edits::stampsOf(m_dest);
+    QTRY_VERIFY(edits::fileClockPast(m_dest));
+    QCOMPARE(runInto(clean, m_dest), RunOutcome::Completed);
+    QVERIFY(QFileInfo::exists(m_dest + RecordName));
+    const QMap<QString, FileStamp> after = edits::stampsOf(m_dest);
+    for (const QString& name : before.keys())
+        QVERIFY2(after.value(name).inode != before.value(name).inode, qPrintable(name));
+}
+
+// A comment given once is not asked for again, also after Cancel All; new photos are
+// asked as always, and a comment given before the run takes the place of a remembered one.
+void TestGalleryUpdate::commentsAreRemembered()
+{
+    GallerySettings s = m_base;
+    s.bComments = true;
+    FakeHost first = hostFor(s, m_dest);
+    ImageComment cancel;
+    first.comments = {given("Alpha"), cancel, given("Gamma")};
+    QCOMPARE(runInto(s, m_dest, &first), RunOutcome::Completed);
+    QCOMPARE(first.commentQuestions, (QStringList{"a.jpg 1/3", "b.jpg 2/3", "c.jpg 3/3"}));
+
+    writePhoto(m_source + "d.jpg", 50, 40, 9);
+    writePhoto(m_source + "e.jpg", 50, 40, 10);
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    FakeHost second = hostFor(s, m_dest);
+    ImageComment cancelAll;
+    cancelAll.cancelAll = true;
+    second.comments = {given("Beta"), cancelAll};
+    second.given.insert("c.jpg", "Gamma, again");
+    QCOMPARE(runInto(s, m_dest, &second), RunOutcome::Completed);
+    QCOMPARE(second.commentQuestions, (QStringList{"b.jpg 2/5", "d.jpg 4/5"}));
+
+    // The same pages as a fresh run whose dialog gave these comments.
+    const QString fresh = m_dir->filePath("fresh/");
+    GallerySettings classic = s;
+    classic.bUpdate = classic.bClean = false;
+    FakeHost freshHost = hostFor(classic, fresh);
+    freshHost.comments = {given("Alpha"), given("Beta"), given("Gamma, again"), cancelAll};
+    QCOMPARE(runInto(classic, fresh, &freshHost), RunOutcome::Completed);
+    QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
+
+    const RecordRead record = readGalleryRecord(m_dest);
+    QCOMPARE(record.state, RecordRead::Read);
+    QCOMPARE(record.record.photos.value("a.jpg").comment, std::optional<QString>("Alpha"));
+    QCOMPARE(record.record.photos.value("c.jpg").comment, std::optional<QString>("Gamma, again"));
+    QCOMPARE(record.record.photos.value("e.jpg").comment, std::nullopt);
+}
+
+// A run stopped halfway leaves a record that is true for every file it names; the next
+// run then finishes the gallery as a fresh run makes it.
+void TestGalleryUpdate::stoppedRunLeavesATrueRecord()
+{
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    GallerySettings changed = m_base;
+    changed.ThumbQuality = 50;
+    changed.Title = QStringLiteral("U");
+    FakeHost stopped = hostFor(changed, m_dest);
+    stopped.stopAt = 5; // after the first photo
+    QCOMPARE(runInto(changed, m_dest, &stopped), RunOutcome::Stopped);
+    QVERIFY(stopped.messagesLogged().contains("Creation of gallery stopped by the user; unfinished pages keep "
+                                              "their old version"));
+
+    const RecordRead record = readGalleryRecord(m_dest);
+    QCOMPARE(record.state, RecordRead::Read);
+    for (auto it = record.record.outputs.constBegin(); it != record.record.outputs.constEnd(); ++it)
+        QVERIFY2(contentHash(fileBytes(m_dest + it.key())) == it->hash, qPrintable(it.key()));
+
+    QCOMPARE(runInto(changed, m_dest), RunOutcome::Completed);
+    const QString fresh = m_dir->filePath("fresh/");
+    GallerySettings classic = changed;
+    classic.bUpdate = classic.bClean = false;
+    QCOMPARE(runInto(classic, fresh), RunOutcome::Completed);
+    QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
+}
+
+void TestGalleryUpdate::unusableRecords_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "" for a special entry
+    QTest::addColumn<QString>("entry");      // what stands at the record's name
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("not JSON") << QByteArray("a file of somebody else's") << "file" << "it is damaged";
+    QTest::newRow("another program's") << QByteArray(R"({"program": "other", "record": 1})") << "file"
+                                       << "it is not a record that Tovi wrote";
+    QTest::newRow("another form") << QByteArray(R"({"program": "Tovi", "record": 2})") << "file"
+                                  << "it was written by another version of Tovi";
+    QTest::newRow("a name leading out of the destination")
+        << QByteArray(R"({"program": "Tovi", "record": 1, "photos": {}, "outputs": {"../x.jpg": {"kind": "page", )"
+                      R"("file": "1 2 3 4", "sha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"}}})")
+        << "file" << "it is damaged";
+    QTest::newRow("a symbolic link") << QByteArray() << "link" << "it is not a regular file";
+    QTest::newRow("a named pipe") << QByteArray() << "fifo" << "it is not a regular file";
+}
+
+// A record that cannot be used makes every photo again, removes nothing and says so;
+// nothing is read through the entry at its name.
+void TestGalleryUpdate::unusableRecords()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, entry);
+    QFETCH(QString, reason);
+
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QString record = m_dest + RecordName;
+    QVERIFY(QFile::remove(record));
+    writeFileBytes(m_dir->filePath("x.jpg"), "outside");
+    if (entry == "file") {
+        writeFileBytes(record, content);
+    } else if (entry == "link") {
+        QVERIFY(QFile::link(m_dir->filePath("x.jpg"), record));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    }
+    QVERIFY(QFile::remove(m_source + "b.jpg"));
+
+    FakeHost host = hostFor(m_base, m_dest);
+    QCOMPARE(runInto(m_base, m_dest, &host), RunOutcome::Completed);
+    const QStringList log = host.messagesLogged();
+    QVERIFY2(log.contains("The record of an earlier run in the destination cannot be used (" + reason
+                          + "): every photo is made again"),
+             qPrintable(log.join('\n')));
+    QCOMPARE(log.filter("Processing").size(), 2);
+    QVERIFY(QFileInfo::exists(m_dest + "b_tn.jpg"));
+    QCOMPARE(fileBytes(m_dir->filePath("x.jpg")), QByteArray("outside"));
+    // Replaced by a record of this run.
+    QCOMPARE(readGalleryRecord(m_dest).state, RecordRead::Read);
+}
+
+void TestGalleryUpdate::recordNameIsRefusedAsAnOutput()
+{
+    GallerySettings s = m_base;
+    s.IndexPageName = RecordName;
+    FakeHost host = hostFor(s, m_dest);
+    QCOMPARE(runInto(s, m_dest, &host), RunOutcome::Aborted);
+    QCOMPARE(host.messages, (QStringList{"Two files of the gallery would both be named \".tovi-gallery\": index "
+                                         "page 1 and the record of what Tovi wrote. Rename the photo or choose "
+                                         "another index page name."}));
+    s.bUpdate = s.bClean = false;
+    QCOMPARE(runInto(s, m_dest), RunOutcome::Completed);
+}
+
+// Options at their first-start values, and options of other outputs, leave a fingerprint
+// as it was: a new option or a changed title makes no image again.
+void TestGalleryUpdate::optionsFingerprintIgnoresWhatChangesNothing()
+{
+    const GallerySettings first;
+    GallerySettings other = first;
+    other.Title = QStringLiteral("Another");
+    other.bUpdate = true;
+    for (OutputKind kind : {OutputKind::FullSize, OutputKind::Thumbnail})
+        QCOMPARE(optionsFingerprint(other, kind, ""), optionsFingerprint(first, kind, ""));
+    other.ThumbQuality = 50;
+    QCOMPARE(optionsFingerprint(other, OutputKind::FullSize, ""), optionsFingerprint(first, OutputKind::FullSize, ""));
+    QVERIFY(optionsFingerprint(other, OutputKind::Thumbnail, "") != optionsFingerprint(first, OutputKind::Thumbnail, ""));
+    other = first;
+    other.overlayFont.bold = true;
+    QVERIFY(optionsFingerprint(other, OutputKind::FullSize, "") != optionsFingerprint(first, OutputKind::FullSize, ""));
+    QVERIFY(optionsFingerprint(first, OutputKind::FullSize, "ab") != optionsFingerprint(first, OutputKind::FullSize, "cd"));
+}
+
+QTEST_MAIN(TestGalleryUpdate)
+#include "tst_galleryupdate.moc"
