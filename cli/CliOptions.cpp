@@ -13,10 +13,12 @@ namespace tovi {
 
 namespace {
 
-const QString Description = QStringLiteral("Makes a web gallery of SOURCE's *.jpg files in the folder DEST.");
+const QString Description =
+    QStringLiteral("Makes a web gallery of SOURCE's *.jpg and *.jpeg files in the folder DEST.");
 
 const QString Epilogue = QStringLiteral(R"(
-The run log goes to standard output, questions and messages to standard error.
+The run log goes to standard output; questions, messages and, after a completed
+run, one line that sums it up go to standard error.
 Exit status: 0 gallery completed, 1 ended by a check or a No answer,
 2 bad usage, 3 an error ended the run.
 )");
@@ -28,7 +30,7 @@ struct OwnFlag {
 };
 const OwnFlag ownFlags[] = {
     {{QStringLiteral("yes")}, "answer Yes to every question"},
-    {{QStringLiteral("q"), QStringLiteral("quiet")}, "no log lines, no progress bar"},
+    {{QStringLiteral("q"), QStringLiteral("quiet")}, "no log lines, no progress bar, no summary line"},
     {{QStringLiteral("h"), QStringLiteral("help")}, "show this help"},
     {{QStringLiteral("version")}, "show the version"},
 };

@@ -16,7 +16,7 @@ struct CliOptions {
 
     GallerySettings settings;
     bool yes = false;   // answer Yes to every question
-    bool quiet = false; // no log lines, no progress bar
+    bool quiet = false; // no log lines, no progress bar, no summary line
     QHash<QString, QString> comments; // output image name -> comment, CR LF line breaks
 };
 

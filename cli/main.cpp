@@ -62,6 +62,7 @@ int main(int argc, char* argv[])
                                      isatty(STDERR_FILENO) == 1});
     tovi::StopSignals::install();
     try {
+        tovi::offerMissingFolder(host, options.settings.DestinationDir);
         const tovi::RunOutcome outcome = tovi::GalleryBuilder(host).run();
         if (outcome == tovi::RunOutcome::Stopped)
             return 128 + tovi::StopSignals::received();

@@ -68,14 +68,18 @@ QByteArray cliManPage()
 
     page.section(QStringLiteral("DESCRIPTION"));
     page.paragraph(bold("tovi-cli") + " makes a static web gallery of the JPEG photos in the folder "
-                   + italic("SOURCE") + " (its " + bold("*.jpg") + " files, the extension in any case, in "
-                   + "name order; sub-folders are not looked into) in the folder " + italic(dest)
+                   + italic("SOURCE") + " (its " + bold("*.jpg") + " and " + bold("*.jpeg") + " files, the "
+                   + "extension in any case, in name order; sub-folders are not looked into, and "
+                   + "the log says how many of them hold photos) in the folder " + italic(dest)
                    + ": a thumbnail and a resized or copied full-size image of every photo, index "
                    + "pages that show the thumbnails in a table, and a page for each image. It "
                    + "makes the same galleries as the window " + bold("tovi") + "(1), with its "
                    + "options as flags.");
     page.paragraph(Roff("The run log goes to standard output; questions and messages go to standard "
-                        "error, where a progress bar is drawn when it is a terminal. A question (a "
+                        "error, where a progress bar with the photos done and the time left is drawn "
+                        "when it is a terminal; a completed run ends with one line there that "
+                        "gives the photos, the index pages, the time and the index page to open as "
+                        "a file:// address. A question (a destination that does not exist, a "
                         "blank title, a title used for the last gallery, an overlay picture that "
                         "is missing) is answered on standard input with ")
                    + bold("y") + " or " + bold("n") + "; " + bold("--yes")
@@ -96,7 +100,7 @@ QByteArray cliManPage()
     page.section(QStringLiteral("EXIT STATUS"));
     page.tagged(bold("0"), "The gallery was completed; also after --help and --version.");
     page.tagged(bold("1"), Roff("A check or a No answer ended the run: ") + italic(dest)
-                               + " does not exist or is " + italic("SOURCE") + ", " + italic("SOURCE")
+                               + " does not exist and was not made, or is " + italic("SOURCE") + ", " + italic("SOURCE")
                                + " holds no photos, output names would clash, or a question was "
                                + "answered No.");
     page.tagged(bold("2"), Roff("Bad usage: an unknown flag, a flag given twice, a value out of its "
