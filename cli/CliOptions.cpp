@@ -13,10 +13,12 @@ namespace tovi {
 
 namespace {
 
-const QString Description = QStringLiteral("Makes a web gallery of SOURCE's *.jpg files in the folder DEST.");
+const QString Description =
+    QStringLiteral("Makes a web gallery of SOURCE's *.jpg and *.jpeg files in the folder DEST.");
 
 const QString Epilogue = QStringLiteral(R"(
-The run log goes to standard output, questions and messages to standard error.
+The run log goes to standard output; questions, messages and, after a completed
+run, one line that sums it up go to standard error.
 Exit status: 0 gallery completed, 1 ended by a check or a No answer,
 2 bad usage, 3 an error ended the run.
 )");
@@ -28,7 +30,7 @@ struct OwnFlag {
 };
 const OwnFlag ownFlags[] = {
     {{QStringLiteral("yes")}, "answer Yes to every question"},
-    {{QStringLiteral("q"), QStringLiteral("quiet")}, "no log lines, no progress bar"},
+    {{QStringLiteral("q"), QStringLiteral("quiet")}, "no log lines, no progress bar, no summary line"},
     {{QStringLiteral("h"), QStringLiteral("help")}, "show this help"},
     {{QStringLiteral("version")}, "show the version"},
 };
@@ -219,26 +221,30 @@ void addFlags(QCommandLineParser& parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(Description);
-    for (const Option& option : optionTable()) {
-        if (option.cli.form == CliForm::None)
-            continue;
-        const QString help = cliHelpText(option);
-        if (option.cli.form == CliForm::Flag)
-            parser.addOption(QCommandLineOption(QLatin1String(option.cli.flag), help));
-        else
-            parser.addOption(QCommandLineOption(QLatin1String(option.cli.flag), help,
-                                                QLatin1String(option.cli.valueName)));
-    }
-    for (const AliasFlag& alias : aliasFlags)
-        parser.addOption(QCommandLineOption(QLatin1String(alias.flag),
-                                            QStringLiteral("the same as ") + aliasMeaning(alias)));
-    for (const OwnFlag& own : ownFlags)
-        parser.addOption(QCommandLineOption(own.names, QLatin1String(own.help)));
+    for (const CliFlagText& flag : cliFlagTexts())
+        parser.addOption(QCommandLineOption(flag.names, flag.help, flag.valueName));
     parser.addPositionalArgument(QStringLiteral("SOURCE"), QStringLiteral("the folder of the photos"));
     parser.addPositionalArgument(QStringLiteral("DEST"), QStringLiteral("the folder the gallery goes into"));
 }
 
 } // namespace
+
+QList<CliFlagText> cliFlagTexts()
+{
+    QList<CliFlagText> flags;
+    for (const Option& option : optionTable()) {
+        if (option.cli.form == CliForm::None)
+            continue;
+        flags.append({{QLatin1String(option.cli.flag)},
+                      option.cli.form == CliForm::Flag ? QString() : QLatin1String(option.cli.valueName),
+                      cliHelpText(option)});
+    }
+    for (const AliasFlag& alias : aliasFlags)
+        flags.append({{QLatin1String(alias.flag)}, QString(), QStringLiteral("the same as ") + aliasMeaning(alias)});
+    for (const OwnFlag& own : ownFlags)
+        flags.append({own.names, QString(), QLatin1String(own.help)});
+    return flags;
+}
 
 QString cliUsage()
 {

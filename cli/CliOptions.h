@@ -17,7 +17,7 @@ struct CliOptions {
 
     GallerySettings settings;
     bool yes = false;   // answer Yes to every question
-    bool quiet = false; // no log lines, no progress bar
+    bool quiet = false; // no log lines, no progress bar, no summary line
     QHash<QString, QString> comments; // output image name -> comment, CR LF line breaks
     QString commentsFile;             // as given, for messages about its lines
     QList<CommentLine> commentLines;
@@ -26,6 +26,16 @@ struct CliOptions {
 // Parses the arguments (without the program name). Files named by options
 // (password, comments) are read here, so a bad one is a usage error.
 CliOptions parseCliOptions(const QStringList& arguments);
+
+// One flag as --help lists it.
+struct CliFlagText {
+    QStringList names; // without dashes: {"q", "quiet"}
+    QString valueName; // "" for a flag that takes no value
+    QString help;
+};
+// Every flag tovi-cli takes, in --help's order: the options' flags, other names of
+// their values, then tovi-cli's own.
+QList<CliFlagText> cliFlagTexts();
 
 QString cliUsage();
 

@@ -1,8 +1,12 @@
 #include "cli/ConsoleHost.h"
 
 #include "cli/StopSignals.h"
+#include "engine/Messages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 #include <algorithm>
 
 namespace tovi {
@@ -77,6 +81,8 @@ void ConsoleHost::setProgressMaximum(int maximum)
 void ConsoleHost::setProgressPosition(int position)
 {
     m_progressPosition = position;
+    if (position == 0)
+        m_progressClock.start();
     drawProgress();
 }
 
@@ -90,11 +96,10 @@ void ConsoleHost::drawProgress()
 {
     if (!showsProgress() || m_progressMaximum <= 0)
         return;
-    const int filled = m_progressPosition * BarWidth / m_progressMaximum;
-    const int percent = m_progressPosition * 100 / m_progressMaximum;
-    writeErr(QStringLiteral("\r[%1%2] %3%")
-                 .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char('.')),
-                      QString::number(percent)));
+    // The line may come out shorter than the one it replaces: clear what is left of that.
+    writeErr(QStringLiteral("\r") + progressText(m_progressPosition, m_progressMaximum,
+                                                 m_progressClock.elapsed())
+             + QStringLiteral("\x1b[K"));
     m_progressShown = true;
 }
 
@@ -127,7 +132,14 @@ bool ConsoleHost::askYesNo(const QString& text, const QString& caption)
 void ConsoleHost::showMessage(const QString& text)
 {
     clearProgress();
-    writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(text)));
+    // A box in the window stands beside the folder it is about; here the message names it.
+    QString folder;
+    if (text == msg::DestinationMissing || text == msg::DestinationIsSource)
+        folder = m_options.settings.DestinationDir;
+    else if (text == msg::NoImages)
+        folder = m_options.settings.SourceDir;
+    const QString named = folder.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, folder);
+    writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(named)));
 }
 
 ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageName, int, int)
@@ -151,6 +163,62 @@ std::optional<QString> ConsoleHost::commentGiven(const QString& imageName)
 bool ConsoleHost::stopRequested()
 {
     return StopSignals::received() != 0;
+}
+
+void ConsoleHost::runCompleted(const RunSummary& summary)
+{
+    if (!m_options.quiet)
+        writeErr(summaryText(summary) + QLatin1Char('\n'));
+}
+
+void offerMissingFolder(Host& host, const QString& folder)
+{
+    if (QFileInfo::exists(folder))
+        return;
+    if (host.askYesNo(msg::NoSuchFolderQuestion.arg(folder), msg::NoSuchFolderCaption)
+        && !QDir().mkpath(folder))
+        host.showMessage(msg::FolderNotMade.arg(folder));
+}
+
+QString durationText(qint64 seconds)
+{
+    const auto twoDigits = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (seconds < 3600)
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
+    return QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(twoDigits(seconds / 60 % 60),
+                                                             twoDigits(seconds % 60));
+}
+
+QString progressText(int position, int maximum, qint64 elapsedMs)
+{
+    if (maximum <= 0)
+        return QString();
+    position = std::clamp(position, 0, maximum);
+    const int filled = static_cast<int>(qint64(position) * BarWidth / maximum);
+    const int percent = static_cast<int>(qint64(position) * 100 / maximum);
+    QString text = QStringLiteral("[%1%2] %3%  %4/%5 photos")
+                       .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char('.')))
+                       .arg(percent)
+                       .arg(position / ProgressStepsPerPhoto)
+                       .arg(maximum / ProgressStepsPerPhoto);
+    if (position > 0 && position < maximum) {
+        // Rounded up: a run never says "0:00 left" while it still works.
+        const qint64 leftMs = elapsedMs * (maximum - position) / position;
+        text += QStringLiteral("  %1 left").arg(durationText((leftMs + 999) / 1000));
+    }
+    return text;
+}
+
+QString summaryText(const RunSummary& summary)
+{
+    const auto counted = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    return QStringLiteral("Gallery made: %1 on %2 in %3. Open %4")
+        .arg(counted(summary.photos, "photo", "photos"),
+             counted(summary.indexPages, "index page", "index pages"),
+             durationText((summary.elapsedMs + 500) / 1000),
+             QString::fromLatin1(QUrl::fromLocalFile(summary.indexPage).toEncoded()));
 }
 
 void ConsoleHost::beep()

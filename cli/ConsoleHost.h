@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "engine/Host.h"
 
+#include <QElapsedTimer>
 #include <QIODevice>
 
 namespace tovi {
@@ -44,6 +45,7 @@ public:
     void openFile(const QString& path) override;
     QDateTime now() override { return QDateTime::currentDateTime(); }
     bool stopRequested() override;
+    void runCompleted(const RunSummary& summary) override;
 
 private:
     bool showsProgress() const { return !m_options.quiet && m_streams.errIsTerminal; }
@@ -57,6 +59,23 @@ private:
     int m_progressMaximum = 0;
     int m_progressPosition = 0;
     bool m_progressShown = false;
+    QElapsedTimer m_progressClock; // from the progress bar's start
 };
+
+// Before a run: a folder that is not there is offered to be made, as the window offers
+// when its destination edit is left. Yes makes it with its parents; a folder that cannot
+// be made is told. Whatever the answer, the run's own check follows.
+void offerMissingFolder(Host& host, const QString& folder);
+
+// The progress bar's line: position steps of maximum, ProgressStepsPerPhoto to a photo,
+// and the time left as the elapsed time for the steps made foretells it, once one is
+// made: "[#######.......................] 25%  1/2 photos  0:03 left".
+QString progressText(int position, int maximum, qint64 elapsedMs);
+
+// A duration in whole seconds as "0:07", "12:34" or "1:02:03".
+QString durationText(qint64 seconds);
+
+// The line that sums up a completed run, with the first index page as a file:// URL.
+QString summaryText(const RunSummary& summary);
 
 } // namespace tovi

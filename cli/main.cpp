@@ -70,8 +70,10 @@ int main(int argc, char* argv[])
     }
 
     if (options.settings.bComments) {
-        for (const QString& message : tovi::unmatchedComments(
-                 options.commentsFile, options.commentLines, tovi::listSourceImages(options.settings.SourceDir)))
+        const tovi::GallerySettings& s = options.settings;
+        for (const QString& message :
+             tovi::unmatchedComments(options.commentsFile, options.commentLines,
+                                     tovi::listSourceImages(s.SourceDir, s.bJpegFiles, s.DestinationDir).images))
             err.write(QStringLiteral("tovi-cli: %1\n").arg(message).toUtf8());
     }
 
@@ -79,6 +81,7 @@ int main(int argc, char* argv[])
                                      isatty(STDERR_FILENO) == 1});
     tovi::StopSignals::install();
     try {
+        tovi::offerMissingFolder(host, options.settings.DestinationDir);
         const tovi::RunOutcome outcome = tovi::GalleryBuilder(host).run();
         if (outcome == tovi::RunOutcome::Stopped)
             return 128 + tovi::StopSignals::received();

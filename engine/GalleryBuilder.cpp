@@ -187,6 +187,7 @@ private:
     bool m_askComments = true;
     bool m_modern = false;
     QDateTime m_startTime;
+    QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
     SpareBlocks m_keepDecodeMemory;
     // Kept only with "Only redo what changed" or "Remove files of photos no longer in
@@ -268,6 +269,10 @@ RunOutcome GalleryRun::run()
     }
     release();
     closingSteps(!completed);
+    if (completed)
+        m_host.runCompleted({static_cast<int>(m_images.size()), m_pageCount,
+                             m_startTime.msecsTo(m_finishTime),
+                             m_settings.DestinationDir + m_settings.IndexPageName});
 
     takeOptionsAt(ReadMoment::RunEnd, m_host.settings(ReadMoment::RunEnd), m_settings);
     if (completed && m_settings.bLoadIndex)
@@ -319,7 +324,10 @@ bool GalleryRun::checksPass()
             return false;
         }
     }
-    m_images = listSourceImages(s.SourceDir);
+    const SourceListing listing = listSourceImages(s.SourceDir, s.bJpegFiles, s.DestinationDir);
+    for (const QString& line : leftOutLines(listing))
+        m_log.addLogLine(line);
+    m_images = listing.images;
     if (m_images.isEmpty()) {
         m_host.showMessage(msg::NoImages);
         return false;
@@ -381,7 +389,7 @@ void GalleryRun::writeHeader()
         m_fullImage->setQuality(s.FullQuality);
 
     m_pageFile = std::make_unique<PageFile>(m_update ? pageWriting(false, s.bUpdate) : PageWriting{});
-    m_host.setProgressMaximum(2 * count);
+    m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
 
@@ -729,13 +737,13 @@ void GalleryRun::closingSteps(bool aborted)
 {
     m_destinationLock.release();
     if (!aborted) {
-        const QDateTime finishTime = m_host.now();
-        const QDateTime startTime = m_startTime.isValid() ? m_startTime : finishTime;
+        m_finishTime = m_host.now();
+        const QDateTime startTime = m_startTime.isValid() ? m_startTime : m_finishTime;
         if (m_update)
             m_log.addLogLine(msg::UpdateSummary.arg(m_update->made()).arg(m_update->kept()).arg(m_update->removed())
-                                 .arg(QString::number(startTime.msecsTo(finishTime) / 1000.0, 'f', 2)));
-        m_log.addLogLine(msg::Finished.arg(dateTimeText(finishTime)));
-        m_log.addLogLine(msg::Elapsed.arg(elapsedText(startTime.msecsTo(finishTime))));
+                                 .arg(QString::number(startTime.msecsTo(m_finishTime) / 1000.0, 'f', 2)));
+        m_log.addLogLine(msg::Finished.arg(dateTimeText(m_finishTime)));
+        m_log.addLogLine(msg::Elapsed.arg(elapsedText(startTime.msecsTo(m_finishTime))));
         m_log.addLogLine(msg::Rule);
     }
     m_log.addLogLine(QString());

@@ -34,6 +34,8 @@ struct GallerySettings {
     // Folders, each ending with "/" when the run reads them.
     QString SourceDir;
     QString DestinationDir;
+    // Also take *.jpeg files beside *.jpg ones; a folder without any lists as before.
+    bool bJpegFiles = true;
 
     // Thumbnails.
     int ThumbWidth = 200;

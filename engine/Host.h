@@ -9,6 +9,18 @@
 
 namespace tovi {
 
+// The run steps the progress bar twice per photo: once its images are saved, once its
+// cell is written.
+inline constexpr int ProgressStepsPerPhoto = 2;
+
+// What a completed run made, for a front end that sums it up.
+struct RunSummary {
+    int photos = 0;
+    int indexPages = 0;
+    qint64 elapsedMs = 0;
+    QString indexPage; // the first index page's path
+};
+
 // Everything a gallery run may ask of whoever started it. The window and
 // tovi-cli each implement it; tests use a scripted fake.
 struct Host {
@@ -45,6 +57,10 @@ struct Host {
     virtual void openFile(const QString& path) = 0;
 
     virtual QDateTime now() = 0;
+
+    // After a completed run's closing steps, before the first index page is opened. The
+    // window's log says all of it already.
+    virtual void runCompleted(const RunSummary&) {}
 
     // True once the user asked the run to stop (tovi-cli on SIGINT or SIGTERM). The run
     // asks between its steps and then ends without putting its unfinished page in place.

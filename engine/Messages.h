@@ -48,6 +48,10 @@ inline const QString NameTooLong = QStringLiteral(
 inline const QString OutputOverSource = QStringLiteral(
     "Writing the gallery file \"%1\" (%2) would replace \"%3\", which the gallery is made from. "
     "Choose another destination folder.");
+// %1 and %2 the photos' names as found, %3 the page name they share.
+inline const QString EndingClash = QStringLiteral(
+    "Two photos, \"%1\" and \"%2\", would be named alike in the gallery but for their "
+    "endings: both of their pages would be \"%3\". Rename one of the photos.");
 // %1 the index page name or thumbnail affix as typed.
 inline const QString NameLeavesDestination = QStringLiteral(
     "\"%1\" holds a \"/\", but every file of the gallery is written straight into the "
@@ -56,6 +60,20 @@ inline const QString NameLeavesDestination = QStringLiteral(
 inline const QString NameNotText = QStringLiteral(
     "The name of the photo \"%1\" is not valid UTF-8, so it cannot be opened by its name. "
     "Rename the photo.");
+
+// %1 the file's name as found.
+inline const QString MacFileSkipped =
+    QStringLiteral("Skipped \"%1\": a file a Mac leaves beside photos (AppleDouble), not a photo");
+// %1 how many, at least 1.
+inline const QString PhotoFoldersLeftOut = QStringLiteral(
+    "%1 sub-folder(s) with photos left out: a gallery takes only the photos of the source folder itself");
+
+// Offered when a destination folder is not there; %1 the folder as typed.
+inline const QString NoSuchFolderQuestion =
+    QStringLiteral("Error! No such directory!\r\n%1\r\nDo you wish to create it?");
+inline const QString NoSuchFolderCaption = QStringLiteral("Error!");
+inline const QString FolderNotMade = QStringLiteral("Could not create directory:\r\n%1");
+inline const QString FolderNotMadeCaption = QStringLiteral("Error creating directory");
 
 inline const QString Rule = QString(46, QLatin1Char('='));
 inline const QString Started = QStringLiteral("Creation of Gallery started @ %1");

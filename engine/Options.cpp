@@ -59,6 +59,9 @@ std::span<const Option> rows()
          .explicitWindow = true, .stored = {"", "DestinationDir"},
          .note = "the destination edit as typed, read from the home folder; tovi-cli's DEST. "
                  "Stored as typed, as SourceDir"},
+        {FIELD(bJpegFiles), .kind = K::Flag, .moment = M::RunStart, .control = "chkJpegFiles",
+         .stored = {"", "bJpegFiles"},
+         .cli = {F::Flag, "jpg-only", "", "take only *.jpg files, not *.jpeg ones", false}},
 
         // Thumbnails.
         {FIELD(ThumbWidth), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails,

@@ -3,6 +3,7 @@
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
 #include "engine/Options.h"
+#include "pages/PageNames.h"
 
 #include <QCollator>
 #include <QFile>
@@ -10,44 +11,124 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tovi {
 
 namespace {
 
-bool endsWithJpg(const char* name)
+// How far below a sub-folder its photos are looked for: far enough for year/month/day
+// folders, near enough that a source with a large tree below it stays quick.
+const int PhotoFolderDepth = 3;
+
+bool isRegularFile(const QByteArray& path)
 {
-    const size_t length = std::strlen(name);
-    return length >= 4 && name[length - 4] == '.' && (name[length - 3] | 0x20) == 'j'
-        && (name[length - 2] | 0x20) == 'p' && (name[length - 1] | 0x20) == 'g';
+    struct stat status;
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The resource part of a file that a Mac keeps in "._NAME" beside NAME on drives that
+// cannot hold it: it starts with the AppleDouble magic number.
+bool isMacFile(const char* name, const QByteArray& path)
+{
+    if (name[0] != '.' || name[1] != '_')
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    unsigned char magic[4] = {};
+    const bool read = ::read(fd, magic, sizeof magic) == sizeof magic;
+    ::close(fd);
+    return read && magic[0] == 0x00 && magic[1] == 0x05 && magic[2] == 0x16 && magic[3] == 0x07;
+}
+
+using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+Directory openFolder(const QByteArray& folder)
+{
+    return Directory(::opendir(folder.constData()), ::closedir);
+}
+
+// The visible folders in folder, not links to folders, not skip (by device and inode).
+QList<QByteArray> subFolders(const QByteArray& folder, const struct stat* skip)
+{
+    QList<QByteArray> folders;
+    const Directory stream = openFolder(folder);
+    if (!stream)
+        return folders;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        struct stat status;
+        if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+            continue;
+        if (skip && status.st_dev == skip->st_dev && status.st_ino == skip->st_ino)
+            continue;
+        folders.append(path);
+    }
+    return folders;
+}
+
+bool holdsPhotos(const QByteArray& folder, bool jpegFiles, const struct stat* skip, int depth)
+{
+    {
+        const Directory stream = openFolder(folder);
+        if (!stream)
+            return false;
+        while (const dirent* entry = ::readdir(stream.get())) {
+            const QByteArray path = folder + '/' + entry->d_name;
+            if (isPhotoName(QString::fromLatin1(entry->d_name), jpegFiles) && isRegularFile(path)
+                && !isMacFile(entry->d_name, path))
+                return true;
+        }
+    }
+    if (depth == 0)
+        return false;
+    for (const QByteArray& sub : subFolders(folder, skip)) {
+        if (holdsPhotos(sub, jpegFiles, skip, depth - 1))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
-QList<SourceImage> listSourceImages(const QString& dir)
+bool isPhotoName(QStringView name, bool jpegFiles)
+{
+    return name.endsWith(u".jpg", Qt::CaseInsensitive)
+        || (jpegFiles && name.endsWith(u".jpeg", Qt::CaseInsensitive));
+}
+
+SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder)
 {
     // Read as bytes: a name that does not decode would otherwise be dropped unseen.
     const QByteArray folder = QFile::encodeName(dir);
-    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(folder.constData()), ::closedir);
-    QList<SourceImage> images;
+    SourceListing listing;
+    QList<SourceImage>& images = listing.images;
+    const Directory stream = openFolder(folder);
     if (!stream)
-        return images;
+        return listing;
     while (const dirent* entry = ::readdir(stream.get())) {
-        if (!endsWithJpg(entry->d_name))
+        const QByteArray raw(entry->d_name);
+        if (!isPhotoName(QString::fromLatin1(raw), jpegFiles))
             continue;
         // Files only, following links: a pipe or device named *.jpg must never be opened.
-        struct stat status;
-        const QByteArray path = folder + '/' + entry->d_name;
-        if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        const QByteArray path = folder + '/' + raw;
+        if (!isRegularFile(path))
             continue;
-        const QByteArray raw(entry->d_name);
         SourceImage image;
         image.foundName = QFile::decodeName(raw);
         if (QFile::encodeName(image.foundName) != raw) {
             image.foundName = QString::fromLatin1(raw);
             image.textName = false;
+        }
+        if (isMacFile(entry->d_name, path)) {
+            listing.macFiles.append(image.foundName);
+            continue;
         }
         image.listedName = image.foundName.toLower();
         images.append(image);
@@ -60,7 +141,25 @@ QList<SourceImage> listSourceImages(const QString& dir)
             return order < 0;
         return a.listedName != b.listedName ? a.listedName < b.listedName : a.foundName < b.foundName;
     });
-    return images;
+    std::sort(listing.macFiles.begin(), listing.macFiles.end());
+
+    struct stat skip;
+    const bool skipping = ::stat(QFile::encodeName(skipFolder).constData(), &skip) == 0;
+    for (const QByteArray& sub : subFolders(folder, skipping ? &skip : nullptr)) {
+        if (holdsPhotos(sub, jpegFiles, skipping ? &skip : nullptr, PhotoFolderDepth))
+            ++listing.photoFolders;
+    }
+    return listing;
+}
+
+QStringList leftOutLines(const SourceListing& listing)
+{
+    QStringList lines;
+    for (const QString& name : listing.macFiles)
+        lines << msg::MacFileSkipped.arg(name);
+    if (listing.photoFolders > 0)
+        lines << msg::PhotoFoldersLeftOut.arg(listing.photoFolders);
+    return lines;
 }
 
 QString findSourceClash(const QList<SourceImage>& images, const GallerySettings& s)
@@ -76,6 +175,20 @@ QString findSourceClash(const QList<SourceImage>& images, const GallerySettings&
     for (const SourceImage& image : images) {
         if (!image.textName)
             return msg::NameNotText.arg(image.foundName);
+    }
+    // "a.jpg" and "a.jpeg" would share the page "a.html", and a visitor would not know
+    // which photo a name means.
+    QHash<QString, const SourceImage*> stems; // output name without its extension
+    for (const SourceImage& image : images) {
+        const QString imageName = NormalizeFileName(image.listedName);
+        const QString extension = extensionOf(imageName);
+        const QString stem = imageName.chopped(extension.size());
+        const auto found = stems.constFind(stem);
+        if (found == stems.constEnd())
+            stems.insert(stem, &image);
+        else if (extensionOf(NormalizeFileName((*found)->listedName)) != extension)
+            return msg::EndingClash.arg((*found)->foundName, image.foundName,
+                                          pageNameOf(imageName, s.IndexPageName));
     }
     QHash<QString, QString> written; // output file name -> what writes it
     const auto claim = [&](const QString& name, const QString& owner) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tovi {
 
@@ -16,15 +17,34 @@ struct SourceImage {
     bool textName = true;
 };
 
-// The regular *.jpg files (any case, hidden ones and links to files too) of dir, listed
+// What a listing of the source folder found: the photos, and what it left out.
+struct SourceListing {
+    QList<SourceImage> images;
+    // "._NAME.jpg" files that a Mac leaves beside photos on shared drives (AppleDouble):
+    // no photos, so left out, by their names as found.
+    QStringList macFiles;
+    // Sub-folders with photos in them or below, which a gallery leaves out.
+    int photoFolders = 0;
+};
+
+// A photo's name: it ends in ".jpg", or with jpegFiles also ".jpeg", in any case.
+bool isPhotoName(QStringView name, bool jpegFiles);
+
+// The regular photo files (any case, hidden ones and links to files too) of dir, listed
 // under their lower-cased names in the locale's case-insensitive order. Every such file
 // is listed, also ones whose names differ only in case or are not valid UTF-8, so that
-// findSourceClash can refuse them instead of one going missing.
-QList<SourceImage> listSourceImages(const QString& dir);
+// findSourceClash can refuse them instead of one going missing. Photos are looked for in
+// visible sub-folders down to three levels below them, never in skipFolder (the
+// destination) and never through links to folders.
+SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder);
+
+// The log lines that tell what a listing left out; none when it left out nothing.
+QStringList leftOutLines(const SourceListing& listing);
 
 // The message for the first photo that the run would lose: one whose name is not valid
 // UTF-8, or two whose output files would share a name (names that differ only in case
-// or normalize alike, or one photo's thumbnail named as another's full-size image).
+// or normalize alike, one photo's thumbnail named as another's full-size image, or
+// names that differ only in their ending, as "a.jpg" and "a.jpeg", whose pages would).
 // Empty when there is none. A thumbnail may replace its own full-size image. An index
 // page name or thumbnail affix holding "/" is refused too: it would lead out of the
 // destination.

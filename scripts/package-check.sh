@@ -29,7 +29,7 @@ for file in /usr/bin/tovi /usr/bin/tovi-cli /usr/share/applications/org.tovi.Tov
     /usr/share/icons/hicolor/256x256/apps/org.tovi.Tovi.png; do
   dpkg -S "$file" >/dev/null
 done
-# The manual pages the build made (packaging/Install.cmake's tovi_add_manpage).
+# The manual pages the build made (packaging/Install.cmake's tovi_add_manpages).
 shopt -s nullglob
 for page in "$build"/man/*.gz; do
   dpkg -S "/usr/share/man/man1/${page##*/}" >/dev/null

@@ -16,7 +16,9 @@ if [ "${1:-}" = --tests ]; then
     # The window as a screen reader sees it.
     at-spi2-core python3-pyatspi dbus
     # The installed menu entry and metainfo, checked by the desktop's own validators.
-    desktop-file-utils appstream)
+    desktop-file-utils appstream
+    # The manual pages shown as man shows them, its warnings checked.
+    man-db groff-base)
 fi
 packages+=("$@")
 

@@ -79,8 +79,13 @@ QString damageText(const QString& path, const ParsedRegistryFile& parsed)
 
 QString SettingsStore::standardPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Norvane/Tovi.reg");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + configRelativePath();
+}
+
+QString SettingsStore::configRelativePath()
+{
+    return QStringLiteral("Norvane/Tovi.reg");
 }
 
 SettingsStore::SettingsStore(QString path) : m_path(std::move(path)) {}

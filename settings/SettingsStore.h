@@ -47,6 +47,8 @@ public:
     // The file the program uses: Norvane/Tovi.reg in the user's configuration folder
     // (XDG_CONFIG_HOME, else ~/.config).
     static QString standardPath();
+    // Its path within the configuration folder, "Norvane/Tovi.reg".
+    static QString configRelativePath();
 
     explicit SettingsStore(QString path);
     const QString& path() const { return m_path; }

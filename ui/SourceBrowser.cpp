@@ -2,6 +2,8 @@
 
 #include "common/Error.h"
 #include "engine/GallerySettings.h"
+#include "engine/Messages.h"
+#include "engine/SourceImages.h"
 #include "ui/Dialogs.h"
 #include "ui/GalleryInfo.h"
 #include "ui_Main.h"
@@ -100,7 +102,10 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     m_fileModel = new RenamingFileSystemModel(this);
     m_fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     m_fileModel->setReadOnly(false);
-    m_fileList = new FileListFilter(m_fileModel, &SourceBrowser::fileViewAddFolder, this);
+    m_fileList = new FileListFilter(
+        m_fileModel,
+        [this](const QString& path) { return fileViewAddFolder(path, ui.chkJpegFiles->isChecked()); },
+        this);
     m_fileList->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_fileList->sort(0, Qt::AscendingOrder);
     ui.fileView->setModel(m_fileList);
@@ -146,6 +151,10 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     for (PictureView* view : {ui.Image1, ui.Image2})
         connect(view, &PictureView::progress, ui.pbarImage, &QProgressBar::setValue);
 
+    connect(ui.chkJpegFiles, &QCheckBox::toggled, this, [this] {
+        m_fileList->refilter();
+        UpdateGalleryInfo();
+    });
     for (QCheckBox* box : {ui.chkTextOverlay, ui.chkImageOverlay})
         connect(box, &QCheckBox::toggled, this, &SourceBrowser::UpdateGalleryInfo);
     for (QLineEdit* edit : {ui.edHTMLColumns, ui.edHTMLRows})
@@ -214,11 +223,9 @@ void SourceBrowser::stopSwallowing()
     qApp->removeEventFilter(this);
 }
 
-bool SourceBrowser::fileViewAddFolder(const QString& path)
+bool SourceBrowser::fileViewAddFolder(const QString& path, bool jpegFiles)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && name.mid(dot).compare(QLatin1String(".jpg"), Qt::CaseInsensitive) == 0;
+    return isPhotoName(QFileInfo(path).fileName(), jpegFiles);
 }
 
 QString SourceBrowser::selectedFolder() const
@@ -350,14 +357,12 @@ bool SourceBrowser::txtPathExit()
     const QString folder = trimmedText(ui.edDestPath->text());
     if (folder.isEmpty() || QFileInfo(userPath(folder)).isDir())
         return false;
-    if (m_dialogs.askYesNo(m_window,
-                           QStringLiteral("Error! No such directory!\r\n") + folder
-                               + QStringLiteral("\r\nDo you wish to create it?"),
-                           QStringLiteral("Error!"), QMessageBox::Critical)) {
+    if (m_dialogs.askYesNo(m_window, msg::NoSuchFolderQuestion.arg(folder), msg::NoSuchFolderCaption,
+                           QMessageBox::Critical)) {
         if (QDir().mkpath(userPath(folder)))
             return true;
-        m_dialogs.showMessage(m_window, QStringLiteral("Could not create directory:\r\n") + folder,
-                              QStringLiteral("Error creating directory"), QMessageBox::Critical);
+        m_dialogs.showMessage(m_window, msg::FolderNotMade.arg(folder), msg::FolderNotMadeCaption,
+                              QMessageBox::Critical);
     }
     ui.edDestPath->setFocus();
     return true;

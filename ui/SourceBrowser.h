@@ -37,6 +37,8 @@ public:
     FileListFilter(QFileSystemModel* files, std::function<bool(const QString&)> accept,
                    QObject* parent);
     void setFolder(const QString& folder);
+    // Filters again after accept() changed its mind.
+    void refilter() { invalidateFilter(); }
     QString folder() const { return m_folder; }
 
 protected:
@@ -57,8 +59,8 @@ class SourceBrowser : public QObject {
 public:
     SourceBrowser(Ui::TfrmMain& ui, Dialogs& dialogs, QWidget* window);
 
-    // The file list's filter: the path's extension is ".jpg" in any case.
-    static bool fileViewAddFolder(const QString& path);
+    // The file list's filter: the path names a photo, as the run lists them.
+    static bool fileViewAddFolder(const QString& path, bool jpegFiles);
 
     // The folder selected in the tree, "" when none.
     QString selectedFolder() const;

@@ -6,26 +6,41 @@
 
 namespace tovi {
 
+QList<WindowFlag> windowFlags()
+{
+    return {
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help")},
+        {{QStringLiteral("version")}, QStringLiteral("show the version")},
+    };
+}
+
 QString windowUsage()
 {
-    return QStringLiteral(R"(Usage: tovi [FOLDER]
-Opens the Tovi window, which makes a web gallery of a folder of JPEG photos.
-With FOLDER, the window opens with FOLDER as the source folder.
-
-  -h, --help             show this help
-      --version          show the version
-
-The window also takes Qt's own options, such as -style NAME.
-tovi-cli makes the same galleries from a terminal: see tovi-cli --help.
-)");
+    QString flags;
+    for (const WindowFlag& flag : windowFlags()) {
+        // As Qt lays out tovi-cli's: a short name first, the help from column 26.
+        QStringList dashed;
+        for (const QString& name : flag.names)
+            dashed << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString names = dashed.join(QStringLiteral(", "));
+        if (flag.names.first().size() > 1)
+            names.prepend(QStringLiteral("    "));
+        flags += QStringLiteral("  %1 %2\n").arg(names, -22).arg(flag.help);
+    }
+    return QStringLiteral("Usage: tovi [FOLDER]\n"
+                          "Opens the Tovi window, which makes a web gallery of a folder of JPEG photos.\n"
+                          "With FOLDER, the window opens with FOLDER as the source folder.\n\n")
+        + flags
+        + QStringLiteral("\nThe window also takes Qt's own options, such as -style NAME.\n"
+                         "tovi-cli makes the same galleries from a terminal: see tovi-cli --help.\n");
 }
 
 WindowArguments parseWindowArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
-    parser.addOption(QCommandLineOption(QStringLiteral("version")));
+    for (const WindowFlag& flag : windowFlags())
+        parser.addOption(QCommandLineOption(flag.names, flag.help));
 
     WindowArguments result;
     if (!parser.parse(QStringList{QStringLiteral("tovi")} + arguments)) {

@@ -22,6 +22,13 @@ struct WindowArguments {
 // needs no application object, so --help and --version work without a display.
 WindowArguments parseWindowArguments(const QStringList& arguments);
 
+// A flag of tovi's, as --help and the manual page list it.
+struct WindowFlag {
+    QStringList names; // without dashes: {"h", "help"}
+    QString help;
+};
+QList<WindowFlag> windowFlags();
+
 // The text --help prints.
 QString windowUsage();
 

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <csignal>
 #include <optional>
 #include <fcntl.h>
@@ -138,9 +139,14 @@ void TestCli::makesACompleteGallery()
     writePhoto(m_source + "/Båt.JPG", 480, 640, 2);
     writePhoto(m_source + "/small.jpg", 100, 80, 3);
 
-    const Result r = run({"--title", "Holiday", "--keep-size", m_source, m_dest});
+    const QStringList arguments = {"--title", "Holiday", "--keep-size", m_source, m_dest};
+    const Result r = run(arguments);
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    // Standard error holds one line that sums the run up and says what to open.
+    static const QRegularExpression summary(QStringLiteral("^Gallery made: 3 photos on 1 index page in \\d+:\\d\\d\\. Open (\\S+)\n$"));
+    const QRegularExpressionMatch summed = summary.match(QString::fromUtf8(r.err));
+    QVERIFY2(summed.hasMatch(), r.err.constData());
+    QCOMPARE(QUrl(summed.captured(1)).toLocalFile(), m_dest + "/index.html");
 
     // Standard output holds the log alone: stamped lines and empty lines.
     const QStringList lines = QString::fromUtf8(r.out).split('\n');
@@ -161,6 +167,12 @@ void TestCli::makesACompleteGallery()
     QCOMPARE(QSize(thumb.width(), thumb.height()), QSize(150, 200));
     QCOMPARE(brokenPageLinks(m_dest), QStringList());
     QVERIFY(QFile::exists(m_dest + "/index.html"));
+
+    // Quiet: nothing on either stream.
+    const Result quiet = run(QStringList{"--quiet"} + arguments);
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.out, QByteArray());
+    QCOMPARE(quiet.err, QByteArray());
 }
 
 void TestCli::exitStatus_data()
@@ -176,8 +188,23 @@ void TestCli::exitStatus_data()
         << " ; User aborted on blank Gallery Title\n\n";
     QTest::newRow("--yes answers the blank-title question")
         << "" << QStringList{"--yes", "SRC", "DST"} << 0 << "yes (--yes)" << "1 files to parse.";
-    QTest::newRow("missing destination") << "" << QStringList{"--title", "T", "SRC", "DST/none"} << 1
-        << "Tovi: Destination directory does not exist" << "";
+    QTest::newRow("missing destination answered No without a terminal")
+        << "" << QStringList{"--title", "T", "SRC", "DST/none"} << 1
+        << "Error!: Error! No such directory!\nDST/none/\nDo you wish to create it? [y/N] no (standard "
+           "input is not a terminal)\nTovi: Destination directory does not exist (DST/none/)\n"
+        << "";
+    QTest::newRow("--yes makes a missing destination with its parents")
+        << "" << QStringList{"--yes", "--title", "T", "SRC", "DST/new/web"} << 0
+        << "DST/new/web/\nDo you wish to create it? [y/N] yes (--yes)\nGallery made: 1 photo on 1 index page in "
+        << "1 files to parse.";
+    QTest::newRow("a destination that cannot be made")
+        << "file" << QStringList{"--yes", "--title", "T", "SRC", "DST/file.txt/web"} << 1
+        << "[y/N] yes (--yes)\nTovi: Could not create directory:\nDST/file.txt/web/\n"
+           "Tovi: Destination directory does not exist (DST/file.txt/web/)\n"
+        << "";
+    QTest::newRow("no images names the source folder")
+        << "" << QStringList{"--title", "T", "SRC/none", "DST"} << 1
+        << "Tovi: No images found in Sourcepath! (SRC/none/)\n" << "";
     QTest::newRow("bad usage") << "" << QStringList{"--thumb-size", "big", "SRC", "DST"} << 2
         << "tovi-cli: --thumb-size takes WxH" << "";
     QTest::newRow("a broken photo ends the run") << "broken" << QStringList{"--title", "T", "SRC", "DST"} << 3
@@ -228,9 +255,12 @@ void TestCli::exitStatus()
         const qsizetype frame = bytes.indexOf("\xFF\xC0");
         bytes.replace(frame + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));
         writeFileBytes(m_source + "/b.jpg", bytes);
+    } else if (setup == QLatin1String("file")) {
+        writeFileBytes(m_dest + "/file.txt", "text");
     }
     arguments.replaceInStrings(QRegularExpression("^SRC"), m_source);
     arguments.replaceInStrings(QRegularExpression("^DST"), m_dest);
+    stderrHolds.replace("SRC", m_source).replace("DST", m_dest);
     const Result r = run(arguments);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(stderrHolds.toUtf8()), r.err.constData());
@@ -278,7 +308,9 @@ void TestCli::findsEachCommentsPhoto()
                                         "IMG 0002.JPG\tNo such photo\n", 69));
     const Result r = run({"--title", "T", "--page-style", style, "--comments", comments, m_source, m_dest});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.err, "tovi-cli: line 3 of \"" + QFile::encodeName(comments) + "\" names no photo: \"IMG 0002.JPG\"\n");
+    // The one warning, then the closing summary.
+    const QByteArray unmatched = "tovi-cli: line 3 of \"" + QFile::encodeName(comments) + "\" names no photo: \"IMG 0002.JPG\"\n";
+    QVERIFY2(r.err.startsWith(unmatched + "Gallery made: "), r.err.constData());
     QVERIFY(fileBytes(m_dest + "/img_0001.html").contains(bySourceName));
     const QByteArray page = fileBytes(m_dest + "/b.html");
     QVERIFY2(page.contains(withNul), page.constData());
@@ -379,7 +411,7 @@ void TestCli::refusesTheSourceByAnotherRoute()
     if (!r)
         QSKIP("this machine lets no test bind-mount a folder");
     QCOMPARE(r->exitCode, 1);
-    QVERIFY2(r->err.contains("Tovi: Destination directory must not be the source directory\n"), r->err.constData());
+    QVERIFY2(r->err.contains("Tovi: Destination directory must not be the source directory ("), r->err.constData());
 }
 
 void TestCli::takesNamesAsLongAsTheirThumbnailsAllow()

@@ -14,6 +14,10 @@ private slots:
     void keepsOneLogEntryPerLine_data();
     void keepsOneLogEntryPerLine();
     void answersCommentsFromTheFile();
+    void drawsProgress_data();
+    void drawsProgress();
+    void sumsUpTheRun_data();
+    void sumsUpTheRun();
 };
 
 void TestConsoleHost::answersQuestions_data()
@@ -114,6 +118,78 @@ void TestConsoleHost::answersCommentsFromTheFile()
     QCOMPARE(a.comment, QStringLiteral("Sunset\r\nover the bay"));
     QVERIFY(!host.askImageComment("/web/", "b.jpg", 2, 3).accepted); // blank counts as none
     QVERIFY(!host.askImageComment("/web/", "c.jpg", 3, 3).accepted); // no line, no comment
+}
+
+void TestConsoleHost::drawsProgress_data()
+{
+    QTest::addColumn<int>("position"); // two steps to a photo
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("start: no time left yet") << 0 << 4 << qint64(0)
+        << "[..............................] 0%  0/2 photos";
+    QTest::newRow("first step") << 1 << 4 << qint64(3000)
+        << "[#######.......................] 25%  0/2 photos  0:09 left";
+    QTest::newRow("one photo done") << 2 << 4 << qint64(3000)
+        << "[###############...............] 50%  1/2 photos  0:03 left";
+    QTest::newRow("part of a second left rounds up") << 3 << 4 << qint64(2001)
+        << "[######################........] 75%  1/2 photos  0:01 left";
+    QTest::newRow("minutes") << 1 << 2 << qint64(754000)
+        << "[###############...............] 50%  0/1 photos  12:34 left";
+    QTest::newRow("hours") << 1 << 62 << qint64(60000)
+        << "[..............................] 1%  0/31 photos  1:01:00 left";
+    QTest::newRow("done: no time left") << 4 << 4 << qint64(9000)
+        << "[##############################] 100%  2/2 photos";
+}
+
+void TestConsoleHost::drawsProgress()
+{
+    QFETCH(int, position);
+    QFETCH(int, maximum);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, shown);
+    QCOMPARE(progressText(position, maximum, elapsedMs), shown);
+}
+
+void TestConsoleHost::sumsUpTheRun_data()
+{
+    QTest::addColumn<int>("photos");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("indexPage");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one of each") << 1 << 1 << qint64(400) << "/tmp/web/index.html"
+        << "Gallery made: 1 photo on 1 index page in 0:00. Open file:///tmp/web/index.html";
+    QTest::newRow("many, time rounded") << 31 << 2 << qint64(61500) << "/tmp/web/index.html"
+        << "Gallery made: 31 photos on 2 index pages in 1:02. Open file:///tmp/web/index.html";
+    QTest::newRow("a path that needs encoding") << 3 << 1 << qint64(2000)
+        << QString::fromUtf8("/tmp/my web/#1 100%/blåbær/default.asp")
+        << "Gallery made: 3 photos on 1 index page in 0:02. Open "
+           "file:///tmp/my%20web/%231%20100%25/bl%C3%A5b%C3%A6r/default.asp";
+}
+
+void TestConsoleHost::sumsUpTheRun()
+{
+    QFETCH(int, photos);
+    QFETCH(int, pages);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, indexPage);
+    QFETCH(QString, shown);
+    const RunSummary summary{photos, pages, elapsedMs, indexPage};
+    QCOMPARE(summaryText(summary), shown);
+
+    // On standard error, unless quiet; standard output keeps the log alone.
+    for (const bool quiet : {false, true}) {
+        QBuffer out, err, in;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        CliOptions options;
+        options.quiet = quiet;
+        ConsoleHost host(options, {&out, &err, &in, false, true});
+        host.runCompleted(summary);
+        QCOMPARE(err.data(), quiet ? QByteArray() : shown.toUtf8() + '\n');
+        QCOMPARE(out.data(), QByteArray());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConsoleHost)

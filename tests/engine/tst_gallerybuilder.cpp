@@ -8,6 +8,7 @@
 #include "support/ExifFixtures.h"
 #include "support/FakeHost.h"
 #include "support/ImageFixtures.h"
+#include "support/PageLinks.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 
@@ -85,6 +86,8 @@ private slots:
     void completeRunLogsEveryStep();
     void secondRunAsksAboutTheTitle();
     void listsImagesInNameOrder();
+    void takesThePhotosOfTheSourceFolder_data();
+    void takesThePhotosOfTheSourceFolder();
     void findsNameClashes_data();
     void findsNameClashes();
     void removesWhatAnEarlierRunLeft();
@@ -286,6 +289,7 @@ void TestGalleryBuilder::checksEndTheRun()
     QCOMPARE(m_host.events, (QStringList{"disabled", "showLog", "enabled", "beep"}));
     QVERIFY(!m_host.used || check == QLatin1String("used"));
     QVERIFY(m_host.opened.isEmpty());
+    QVERIFY(m_host.summaries.isEmpty());
     QCOMPARE(folderSnapshot(m_dest), destination);
 }
 
@@ -334,6 +338,12 @@ void TestGalleryBuilder::completeRunLogsEveryStep()
     QCOMPARE(m_host.progressPosition, 4);
     QVERIFY(m_host.used);
     QCOMPARE(m_host.opened, QStringList{m_dest + "index.html"});
+    QCOMPARE(m_host.summaries.size(), 1);
+    const RunSummary summary = m_host.summaries.first();
+    QCOMPARE(summary.photos, 2);
+    QCOMPARE(summary.indexPages, 1);
+    QCOMPARE(summary.indexPage, m_dest + "index.html");
+    QCOMPARE("Total time elapsed: " + elapsedText(summary.elapsedMs), m_host.messagesLogged()[17]);
 
     // Too small to resize: both copies are the source's bytes.
     QCOMPARE(fileBytes(m_dest + "b.jpg"), fileBytes(m_source + "b.jpg"));
@@ -367,12 +377,130 @@ void TestGalleryBuilder::listsImagesInNameOrder()
     QFile::link(m_source + "gone", m_source + "dangling.jpg");
 
     QStringList found, listed;
-    for (const SourceImage& image : listSourceImages(m_source)) {
+    for (const SourceImage& image : listSourceImages(m_source, false, m_dest).images) {
         found << image.foundName;
         listed << image.listedName;
     }
     QCOMPARE(listed, (QStringList{".hidden.jpg", "a.jpg", "b.jpg", "image10.jpg", "image9.jpg", "link.jpg"}));
     QCOMPARE(found[1], QStringLiteral("A.JPG"));
+}
+
+void TestGalleryBuilder::takesThePhotosOfTheSourceFolder_data()
+{
+    // Under the source folder, which holds the destination "web/"; "mac:" marks a
+    // file a Mac leaves beside photos (AppleDouble), the rest are photos or text.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("jpegFiles");
+    QTest::addColumn<QStringList>("taken");  // as the log names them, in order
+    QTest::addColumn<QStringList>("logged"); // before the header, or before the refusal's empty line
+    QTest::addColumn<QString>("refusal");    // the message that ends the run, "" for none
+    QTest::addColumn<QString>("error");      // part of the error that ends it, "" for none
+
+    const QStringList endings = {"a.jpg", "B.JPG", "c.jpeg", "D.JPEG"};
+    const QString macSkipped =
+        "Skipped \"._a.jpg\": a file a Mac leaves beside photos (AppleDouble), not a photo";
+    const QString foldersLeftOut =
+        "%1 sub-folder(s) with photos left out: a gallery takes only the photos of the source folder itself";
+    const QStringList folders = {"a.jpg", "sub/b.jpg", "two/three/four/five/c.JPG", "jpegs/d.jpeg",
+                                 "empty/readme.txt", ".hidden/e.jpg", "web/f.jpg", "deep/1/2/3/4/g.jpg",
+                                 "folder.jpg/h.txt"};
+
+    QTest::newRow("jpg and jpeg in any case")
+        << endings << true << QStringList{"a.jpg", "b.jpg", "c.jpeg", "d.jpeg"} << QStringList() << "" << "";
+    QTest::newRow("jpg only") << endings << false << QStringList{"a.jpg", "b.jpg"} << QStringList() << "" << "";
+    QTest::newRow("a.jpg and a.jpeg refused")
+        << QStringList{"a.jpg", "a.jpeg"} << true << QStringList() << QStringList()
+        << "Two photos, \"a.jpeg\" and \"a.jpg\", would be named alike in the gallery but for their "
+           "endings: both of their pages would be \"a.html\". Rename one of the photos."
+        << "";
+    QTest::newRow("names alike once normalized, but for their endings")
+        << QStringList{"a b.JPEG", "A_B.jpg"} << true << QStringList() << QStringList()
+        << "Two photos, \"a b.JPEG\" and \"A_B.jpg\", would be named alike in the gallery but for their "
+           "endings: both of their pages would be \"a_b.html\". Rename one of the photos."
+        << "";
+    QTest::newRow("jpg only leaves a.jpeg out, so nothing clashes")
+        << QStringList{"a.jpg", "a.jpeg"} << false << QStringList{"a.jpg"} << QStringList() << "" << "";
+    QTest::newRow("a Mac's file skipped and logged")
+        << QStringList{"b.jpg", "mac:._a.jpg"} << true << QStringList{"b.jpg"} << QStringList{macSkipped}
+        << "" << "";
+    QTest::newRow("only a Mac's file: no images")
+        << QStringList{"mac:._a.jpg"} << true << QStringList() << QStringList{macSkipped}
+        << "No images found in Sourcepath!" << "";
+    QTest::newRow("a photo named ._ is a photo") << QStringList{"._a.jpg"} << true
+        << QStringList{"._a.jpg"} << QStringList() << "" << "";
+    QTest::newRow("a Mac's bytes under a photo's name end the run as before")
+        << QStringList{"mac:a.jpg"} << true << QStringList() << QStringList() << ""
+        << "a.jpg\": JPEG error #53 (Not a JPEG file: starts with 0x00 0x05)";
+    QTest::newRow("sub-folders with photos counted")
+        << folders << true << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(3)} << "" << "";
+    QTest::newRow("sub-folders with jpg photos counted")
+        << folders << false << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(2)} << "" << "";
+    QTest::newRow("photos only in a sub-folder: no images, and it is counted")
+        << QStringList{"sub/a.jpg"} << true << QStringList() << QStringList{foldersLeftOut.arg(1)}
+        << "No images found in Sourcepath!" << "";
+}
+
+void TestGalleryBuilder::takesThePhotosOfTheSourceFolder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, jpegFiles);
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, logged);
+    QFETCH(QString, refusal);
+    QFETCH(QString, error);
+
+    const QString dest = m_source + "web/";
+    QVERIFY(QDir().mkpath(dest));
+    for (QString file : files) {
+        const bool mac = file.startsWith("mac:");
+        file.remove(QRegularExpression("^mac:"));
+        const QString path = m_source + file;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (mac)
+            writeFileBytes(path, QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24));
+        else if (file.endsWith(".txt"))
+            writeFileBytes(path, "text");
+        else
+            writePhoto(path, 35, 39);
+    }
+    const QStringList before = QDir(dest).entryList(QDir::Files | QDir::Hidden);
+    m_host.destination = dest;
+    m_host.options.DestinationDir = dest;
+    m_host.options.bJpegFiles = jpegFiles;
+
+    if (!error.isEmpty()) {
+        const QString thrown = errorOf([&] { GalleryBuilder(m_host).run(); });
+        QVERIFY2(thrown.endsWith(error), qPrintable(thrown));
+        return;
+    }
+    const RunOutcome outcome = GalleryBuilder(m_host).run();
+    const QStringList lines = m_host.messagesLogged();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(outcome, RunOutcome::Aborted);
+        QCOMPARE(m_host.messages, QStringList{refusal});
+        QCOMPARE(lines, logged + QStringList{""});
+        QCOMPARE(QDir(dest).entryList(QDir::Files | QDir::Hidden), before);
+        return;
+    }
+    QCOMPARE(outcome, RunOutcome::Completed);
+    QCOMPARE(lines.mid(0, lines.indexOf(QString(46, QLatin1Char('=')))), logged);
+    QStringList processed;
+    for (const QString& line : lines.filter(QRegularExpression("^Processing \"")))
+        processed << line.section('"', 1, 1);
+    QCOMPARE(processed, taken);
+
+    // A photo's files keep its ending, and every link leads to one of them.
+    QStringList made = before + QStringList{"index.html"};
+    for (const QString& name : taken) {
+        const QString stem = name.section('.', 0, -2);
+        const QString ending = name.section('.', -1);
+        made << name << stem + "_tn." + ending << stem + ".html";
+    }
+    made.sort();
+    QStringList written = QDir(dest).entryList(QDir::Files | QDir::Hidden);
+    written.sort();
+    QCOMPARE(written, made);
+    QCOMPARE(brokenPageLinks(dest), QStringList());
 }
 
 void TestGalleryBuilder::findsNameClashes_data()

@@ -85,6 +85,8 @@ struct FakeHost : tovi::Host {
     void processPendingMessages() override {}
     void beep() override { events << QStringLiteral("beep"); }
     void openFile(const QString& path) override { opened << path; }
+    QList<tovi::RunSummary> summaries;
+    void runCompleted(const tovi::RunSummary& summary) override { summaries << summary; }
     QDateTime now() override
     {
         const QDateTime result = clock;

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFontInfo>
@@ -160,6 +161,8 @@ void TestMain::controls_data()
     row("StatusBar1") << "QStatusBar" << "" << "" << "" << true << "";
     row("dirView") << "QTreeView" << "" << "" << "" << true << "";
     row("fileView") << "QTreeView" << "" << "" << "" << true << "";
+    row("chkJpegFiles") << "QCheckBox" << "Also take .jpeg files" << "checked" << "" << true
+                        << "Lists and takes photos named *.jpeg too, not only those named *.jpg";
     row("txtImageName") << "QLabel" << blanks << "" << "" << true << "";
     row("txtImageSize") << "QLabel" << blanks << "" << "" << true << "";
     row("Image1") << "tovi::PictureView" << "" << "" << "" << true << "";
@@ -353,20 +356,27 @@ void TestMain::readAs()
 void TestMain::fileFilter_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("jpegFiles");
     QTest::addColumn<bool>("listed");
-    QTest::newRow("lower case") << "/p/a.jpg" << true;
-    QTest::newRow("upper case") << "/p/photo.JPG" << true;
-    QTest::newRow("jpeg") << "/p/photo.jpeg" << false;
-    QTest::newRow("jpg then txt") << "/p/photo.jpg.txt" << false;
-    QTest::newRow("no extension") << "/p/photo" << false;
-    QTest::newRow("dot in a folder name only") << "/p.jpg/photo" << false;
+    QTest::newRow("lower case") << "/p/a.jpg" << true << true;
+    QTest::newRow("upper case") << "/p/photo.JPG" << true << true;
+    QTest::newRow("jpeg") << "/p/photo.jpeg" << true << true;
+    QTest::newRow("JPEG") << "/p/photo.JPEG" << true << true;
+    QTest::newRow("jpg only: jpg") << "/p/photo.Jpg" << false << true;
+    QTest::newRow("jpg only: no jpeg") << "/p/photo.jpeg" << false << false;
+    QTest::newRow("jpg then txt") << "/p/photo.jpg.txt" << true << false;
+    QTest::newRow("jpe") << "/p/photo.jpe" << true << false;
+    QTest::newRow("no extension") << "/p/photo" << true << false;
+    QTest::newRow("dot in a folder name only") << "/p.jpg/photo" << true << false;
+    QTest::newRow("jpeg in a folder name only") << "/p.jpeg/photo" << true << false;
 }
 
 void TestMain::fileFilter()
 {
     QFETCH(QString, path);
+    QFETCH(bool, jpegFiles);
     QFETCH(bool, listed);
-    QCOMPARE(tovi::SourceBrowser::fileViewAddFolder(path), listed);
+    QCOMPARE(tovi::SourceBrowser::fileViewAddFolder(path, jpegFiles), listed);
 }
 
 void TestMain::opensOnAFolderGiven()
@@ -396,9 +406,19 @@ void TestMain::enterInSourcePathBrowsesThere()
     QCOMPARE(child<QTabWidget>("pgctrlMain")->currentIndex(), 0);
     QCOMPARE(QApplication::focusWidget(), child("dirView"));
     QCOMPARE(child<QLineEdit>("txtPath")->text(), folder);
+    const auto infoCount = [&] { return child<QPlainTextEdit>("memInfo")->toPlainText().section('\n', 0, 0); };
+    QCOMPARE(listedNames(), QStringList({"a.jpg", "B.JPG", "c.jpeg"}));
+    QCOMPARE(infoCount(), QStringLiteral("Total number of images in source folder: 3"));
+
+    // The list and the panel follow "Also take .jpeg files", both ways.
+    auto* jpegFiles = child<QCheckBox>("chkJpegFiles");
+    jpegFiles->setChecked(false);
     QCOMPARE(listedNames(), QStringList({"a.jpg", "B.JPG"}));
-    QCOMPARE(child<QPlainTextEdit>("memInfo")->toPlainText().section('\n', 0, 0),
-             QStringLiteral("Total number of images in source folder: 2"));
+    QCOMPARE(infoCount(), QStringLiteral("Total number of images in source folder: 2"));
+    jpegFiles->setChecked(true);
+    QCOMPARE(listedNames(), QStringList({"a.jpg", "B.JPG", "c.jpeg"}));
+    QCOMPARE(infoCount(), QStringLiteral("Total number of images in source folder: 3"));
+    jpegFiles->setChecked(false);
 
     // The columns edit rewrites the panel, typed or stepped.
     child<tovi::UpDown>("udHTMLColumns")->stepBy(-3);

@@ -223,6 +223,7 @@ void TestMainSettings::firstCloseWritesEveryValue()
         mainKey,
         "\"SourceDir\"=\"" + QDir::homePath() + "\"",
         "\"DestinationDir\"=\"" + QDir::homePath() + "\"",
+        "\"bJpegFiles\"=dword:00000001",
         "",
         thumbKey,
         "\"Width\"=dword:000000c8",
