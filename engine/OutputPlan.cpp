@@ -1,5 +1,6 @@
 #include "engine/OutputPlan.h"
 
+#include "engine/GalleryRecord.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
 #include "pages/ModernPages.h"
@@ -18,6 +19,8 @@ QList<PlannedFile> plannedFiles(const QList<SourceImage>& images, const GalleryS
         files.append({indexPageName(s.IndexPageName, k), msg::IndexPageOwner.arg(k)});
     if (s.bPassword)
         files.append({QStringLiteral("_include.asp"), msg::IncludeOwner});
+    if (s.bUpdate || s.bClean)
+        files.append({RecordName, msg::RecordOwner});
     if (s.PageStyle == PageStyleChoice::Modern) {
         for (const char* name : {ModernStyleSheetName, ModernScriptName})
             files.append({QLatin1String(name), msg::PageStyleOwner});
