@@ -238,7 +238,9 @@ RunOutcome GalleryRun::run()
             writeHeader();
             for (int i = 0; i < m_images.size(); ++i) {
                 stopIfRequested();
-                namingFileWhenOutOfMemory(paths[i], [&] { processImage(i); });
+                // paths holds only the photos queued for decoding, which an update skips some of.
+                namingFileWhenOutOfMemory(m_settings.SourceDir + m_images[i].foundName,
+                                          [&] { processImage(i); });
             }
             stopIfRequested();
             finishTable();
