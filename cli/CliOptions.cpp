@@ -1,10 +1,10 @@
 #include "cli/CliOptions.h"
 
+#include "cli/OptionFiles.h"
 #include "engine/Options.h"
 
 #include <QColor>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
@@ -113,33 +113,6 @@ bool readFont(const QString& description, OverlayFont& font)
     return true;
 }
 
-// The whole file as UTF-8 text; nothing, with error set, when it cannot be read.
-std::optional<QString> readTextFile(const QString& path, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
-QHash<QString, QString> parseComments(const QString& text)
-{
-    QHash<QString, QString> comments;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab <= 0)
-            continue;
-        QString comment = line.mid(tab + 1);
-        comment.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
-        comments.insert(line.left(tab), comment);
-    }
-    return comments;
-}
-
 // The flags whose options have behaviour of their own; "" when the value was taken,
 // else the usage error.
 QString readExplicit(const Option& option, const QString& value, CliOptions& options)
@@ -166,21 +139,20 @@ QString readExplicit(const Option& option, const QString& value, CliOptions& opt
         if (s.IndexPageName != DefaultAspName)
             return QStringLiteral("--password-file needs --index-name ") + DefaultAspName;
         QString error;
-        const std::optional<QString> text = readTextFile(value, error);
-        if (!text)
+        const std::optional<QString> password = readPasswordFile(value, error);
+        if (!password)
             return error;
-        QString password = text->section(QLatin1Char('\n'), 0, 0);
-        if (password.endsWith(QLatin1Char('\r')))
-            password.chop(1);
         s.bPassword = true;
-        s.Password = password;
+        s.Password = *password;
     } else if (flag == QLatin1String("comments")) {
         QString error;
-        const std::optional<QString> text = readTextFile(value, error);
-        if (!text)
+        const std::optional<QList<CommentLine>> lines = readCommentsFile(value, error);
+        if (!lines)
             return error;
         s.bComments = true;
-        options.comments = parseComments(*text);
+        options.commentsFile = value;
+        options.commentLines = *lines;
+        options.comments = commentsByImageName(*lines);
     } else {
         qFatal("no code for --%s", option.cli.flag);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/OptionFiles.h"
 #include "engine/GallerySettings.h"
 
 #include <QHash>
@@ -18,6 +19,8 @@ struct CliOptions {
     bool yes = false;   // answer Yes to every question
     bool quiet = false; // no log lines, no progress bar, no summary line
     QHash<QString, QString> comments; // output image name -> comment, CR LF line breaks
+    QString commentsFile;             // as given, for messages about its lines
+    QList<CommentLine> commentLines;
 };
 
 // Parses the arguments (without the program name). Files named by options

@@ -29,6 +29,13 @@ void install()
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A hangup ignored from the start (nohup) stays ignored: that is what was asked for.
+    struct sigaction hangup = {};
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
+    // A reader of the log that goes away (tovi-cli ... | head) must not cost the gallery:
+    // writes to its pipe then fail with EPIPE and are dropped, and the run goes on.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 int received()

@@ -3,6 +3,7 @@
 #include "cli/StopSignals.h"
 #include "common/Error.h"
 #include "common/Program.h"
+#include "common/StandardDescriptors.h"
 #include "engine/GalleryBuilder.h"
 
 #include <QFile>
@@ -28,11 +29,21 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 int main(int argc, char* argv[])
 {
+    if (!tovi::openClosedStandardDescriptors())
+        return 3;
+    // Read before Qt sees them: a platform plugin takes arguments of its own (-title,
+    // -display...) out of the list, whatever they meant to tovi-cli.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+
     s_standardHandler = qInstallMessageHandler(quietQtMessages);
-    // A terminal tool draws no window; fonts for the text overlay still need a Gui application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A terminal tool draws no window, whatever platform the desktop asks for; fonts for
+    // the text overlay still need a Gui application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(qtArgc, qtArgv);
     QGuiApplication::setApplicationName(QStringLiteral("Tovi"));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(tovi::Version));
 
@@ -43,7 +54,7 @@ int main(int argc, char* argv[])
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     in.open(STDIN_FILENO, QIODevice::ReadOnly);
 
-    const tovi::CliOptions options = tovi::parseCliOptions(app.arguments().mid(1));
+    const tovi::CliOptions options = tovi::parseCliOptions(arguments);
     switch (options.action) {
     case tovi::CliOptions::Action::Help:
         out.write(tovi::cliUsage().toUtf8());
@@ -56,6 +67,14 @@ int main(int argc, char* argv[])
         return 2;
     case tovi::CliOptions::Action::Run:
         break;
+    }
+
+    if (options.settings.bComments) {
+        const tovi::GallerySettings& s = options.settings;
+        for (const QString& message :
+             tovi::unmatchedComments(options.commentsFile, options.commentLines,
+                                     tovi::listSourceImages(s.SourceDir, s.bJpegFiles, s.DestinationDir).images))
+            err.write(QStringLiteral("tovi-cli: %1\n").arg(message).toUtf8());
     }
 
     tovi::ConsoleHost host(options, {&out, &err, &in, isatty(STDIN_FILENO) == 1,

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,14 +24,33 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A hidden name in the target's folder, so the rename never crosses file systems.
+// A hidden name in the target's folder, so the rename never crosses file systems. Its
+// length does not depend on the target's: a target name as long as the file system
+// allows still gets a temporary one.
 QByteArray temporaryNameFor(const QString& path)
 {
     const QFileInfo target(path);
-    const QString name = QStringLiteral(".%1.tovi-%2")
-                             .arg(target.fileName())
-                             .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString name = QStringLiteral(".tovi-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                         QLatin1Char('0'));
     return QFile::encodeName(target.dir().filePath(name));
+}
+
+bool isHex(const QByteArray& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// ".tovi-" and 16 hex digits; earlier versions put the target's name between: ".NAME.tovi-...".
+bool isTemporaryName(const QByteArray& name)
+{
+    static const QByteArray marker = "tovi-";
+    constexpr qsizetype digits = 16;
+    const qsizetype length = name.size();
+    if (length < 1 + marker.size() + digits || !name.startsWith('.') || !isHex(name.right(digits)))
+        return false;
+    const qsizetype at = length - digits - marker.size();
+    return name.mid(at, marker.size()) == marker && (at == 1 || (at > 2 && name[at - 1] == '.'));
 }
 
 } // namespace
@@ -105,6 +126,25 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
     file.commit();
 }
 
+int removeLeftoverTemporaryFiles(const QString& folder)
+{
+    const QByteArray encoded = QFile::encodeName(folder);
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(encoded.constData()), ::closedir);
+    if (!stream)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryName(name))
+            continue;
+        const QByteArray path = encoded + '/' + name;
+        struct stat status;
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 InputFile tryReadInputFile(const QString& path, qint64 limit)
 {
     InputFile result;
@@ -153,11 +193,24 @@ InputFile tryReadInputFile(const QString& path, qint64 limit)
     return result;
 }
 
-QByteArray readInputFile(const QString& path)
+QByteArray readInputFile(const QString& path, qint64 maxBytes)
 {
-    InputFile file = tryReadInputFile(path);
+    const auto tooLarge = [&] {
+        return cannotOpenFile(path, QStringLiteral("The file is larger than %1, more than Tovi reads")
+                                        .arg(maxBytes % (1024 * 1024) == 0
+                                                 ? QStringLiteral("%1 MiB").arg(maxBytes / (1024 * 1024))
+                                                 : QStringLiteral("%1 bytes").arg(maxBytes)));
+    };
+    // Refused by its size before a byte is read; one that grows meanwhile stops one byte past.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size > maxBytes)
+        throw tooLarge();
+    InputFile file = tryReadInputFile(path, maxBytes + 1);
     if (file.state != InputFile::Read)
         throw cannotOpenFile(path, file.reason);
+    if (file.bytes.size() > maxBytes)
+        throw tooLarge();
     return std::move(file.bytes);
 }
 

@@ -39,6 +39,12 @@ private:
 // Writes bytes to path as one OutputFile.
 void writeOutputFile(const QString& path, const QByteArray& bytes);
 
+// Removes the temporary files of output files that were never committed nor discarded (the
+// process was killed, the power failed) from folder, those of earlier versions of the program
+// too; returns how many. Only regular files with such a name go. Call only while no other
+// process writes output files there: theirs look the same.
+int removeLeftoverTemporaryFiles(const QString& folder);
+
 // What reading an input file gave.
 struct InputFile {
     enum State { Read, Missing, Unreadable } state = Missing;
@@ -51,8 +57,12 @@ struct InputFile {
 // waiting on it. Never throws.
 InputFile tryReadInputFile(const QString& path, qint64 limit = -1);
 
-// The whole content of a regular file, as tryReadInputFile reads it. Throws Cannot open
-// file with the reason.
-QByteArray readInputFile(const QString& path);
+// Far above any real photo or overlay picture; a file padded past it (a few bytes of
+// JPEG and gigabytes of sparse zeros) is refused instead of read into memory and copied.
+inline constexpr qint64 MaxInputBytes = qint64(512) * 1024 * 1024;
+
+// The whole content of a regular file, as tryReadInputFile reads it; a file of more than
+// maxBytes is refused without reading it. Throws Cannot open file with the reason.
+QByteArray readInputFile(const QString& path, qint64 maxBytes = MaxInputBytes);
 
 } // namespace tovi

@@ -6,7 +6,10 @@
 #include "engine/GalleryUpdate.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
+#include "engine/DestinationLock.h"
+#include "engine/OutputPlan.h"
 #include "engine/RunLog.h"
+#include "engine/SameFile.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
 #include "imaging/PixelMemory.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace tovi {
@@ -40,10 +44,27 @@ QString number(int value)
     return QString::number(value);
 }
 
-bool sameFolder(const QString& a, const QString& b)
+// Runs step; running out of memory in it ends the run with an Error naming the file at
+// hand, instead of a bare "out of memory" that leaves the user guessing which photo it was.
+template <typename Step>
+void namingFileWhenOutOfMemory(const QString& path, Step&& step)
 {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        throw Error(msg::OutOfMemory.arg(path));
+    }
+}
+
+// Everything the run reads while it writes: the photos and the overlay picture.
+QStringList sourcesRead(const QList<SourceImage>& images, const GallerySettings& s)
+{
+    QStringList paths;
+    for (const SourceImage& image : images)
+        paths << s.SourceDir + image.foundName;
+    if (s.bImageOverlay)
+        paths << s.OverlayPicture;
+    return paths;
 }
 
 } // namespace
@@ -178,6 +199,8 @@ private:
     std::unique_ptr<PageFile> m_pageFile;
     std::unique_ptr<JpegImage> m_fullImage;
     std::unique_ptr<PhotoQueue> m_photos;
+    SourceEntries m_sourceEntries; // no output may be put in place over one
+    DestinationLock m_destinationLock;
 };
 
 } // namespace
@@ -215,7 +238,9 @@ RunOutcome GalleryRun::run()
             writeHeader();
             for (int i = 0; i < m_images.size(); ++i) {
                 stopIfRequested();
-                processImage(i);
+                // paths holds only the photos queued for decoding, which an update skips some of.
+                namingFileWhenOutOfMemory(m_settings.SourceDir + m_images[i].foundName,
+                                          [&] { processImage(i); });
             }
             stopIfRequested();
             finishTable();
@@ -285,6 +310,11 @@ bool GalleryRun::checksPass()
         m_host.showMessage(msg::DestinationIsSource);
         return false;
     }
+    // Held to the closing steps. A folder that takes no lock is written without one.
+    if (m_destinationLock.take(s.DestinationDir) == DestinationLock::Result::Busy) {
+        m_host.showMessage(msg::DestinationBusy);
+        return false;
+    }
     if (isBlankText(s.Title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
             m_log.addLogLine(msg::TitleBlankAborted);
@@ -304,10 +334,16 @@ bool GalleryRun::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    const QString clash = findNameClash(
-        m_images, s, pageCountFor(static_cast<int>(m_images.size()), s.Columns, s.Rows, s.bMultiPages));
+    const int pageCount = pageCountFor(static_cast<int>(m_images.size()), s.Columns, s.Rows, s.bMultiPages);
+    const QString clash = findNameClash(m_images, s, pageCount);
     if (!clash.isEmpty()) {
         m_host.showMessage(clash);
+        return false;
+    }
+    m_sourceEntries = SourceEntries(sourcesRead(m_images, s));
+    const QString unwritable = findUnwritableFile(plannedFiles(m_images, s, pageCount), s.DestinationDir, m_sourceEntries);
+    if (!unwritable.isEmpty()) {
+        m_host.showMessage(unwritable);
         return false;
     }
     return true;
@@ -323,6 +359,11 @@ void GalleryRun::writeHeader()
     m_log.addLogLine(msg::DestinationPath.arg(s.DestinationDir));
     m_log.addLogLine(msg::TitleLine.arg(s.Title));
     m_host.setTitleUsed(true);
+    // Only under the lock: without it, another run's files in progress look the same.
+    if (m_destinationLock.held()) {
+        if (const int removed = removeLeftoverTemporaryFiles(s.DestinationDir); removed > 0)
+            m_log.addLogLine(msg::RemovedLeftovers.arg(removed));
+    }
 
     takeOptionsAt(ReadMoment::AfterHeader, m_host.settings(ReadMoment::AfterHeader), s);
     if (s.bPassword)
@@ -375,9 +416,11 @@ void GalleryRun::planUpdate()
     if (s.bUpdate || s.bClean) {
         m_update = std::make_unique<GalleryUpdate>(s.DestinationDir, s.bUpdate);
         if (s.bImageOverlay) {
-            const InputFile picture = tryReadInputFile(s.OverlayPicture);
-            if (picture.state == InputFile::Read)
-                m_pictureHash = contentHash(picture.bytes);
+            // Read within the same bound as its load; one the load will refuse is not read here.
+            try {
+                m_pictureHash = contentHash(readInputFile(s.OverlayPicture));
+            } catch (const Error&) {
+            }
         }
         // A photo changed within the clock's current tick could change again unseen
         // under the same stamp: it is made again next time too.
@@ -548,6 +591,8 @@ void GalleryRun::processImage(int i)
     const int decodeScale = steps.decodeScale(sourceWidth, sourceHeight);
     full.setDecodeScale(decodeScale);
     m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
+    if (s.bColourProfiles && full.colourProfileLeftOut())
+        m_log.addLogLine(msg::ProfileLeftOut.arg(listedName));
     if (m_update)
         m_update->measured(listedName, m_sources[i], QSize(sourceWidth, sourceHeight), s.bUpright);
 
@@ -615,6 +660,9 @@ void GalleryRun::processImage(int i)
             else
                 ResizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
             stopIfRequested();
+            // Affixes changed since the checks give names they did not see.
+            if (const QString source = m_sourceEntries.sourceAt(s.DestinationDir, thumbName); !source.isEmpty())
+                throw Error(msg::OutputOverSource.arg(thumbName, msg::ThumbnailOf.arg(m_images[i].foundName), source));
             const QString thumbPath = s.DestinationDir + thumbName;
             if (!m_update)
                 thumb.saveToFile(thumbPath);
@@ -689,6 +737,7 @@ void GalleryRun::stopIfRequested()
 
 void GalleryRun::closingSteps(bool aborted)
 {
+    m_destinationLock.release();
     if (!aborted) {
         m_finishTime = m_host.now();
         const QDateTime startTime = m_startTime.isValid() ? m_startTime : m_finishTime;

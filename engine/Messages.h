@@ -12,6 +12,9 @@ inline const QString OverlayNotFoundCaption = QStringLiteral("Image not found");
 inline const QString DestinationMissing = QStringLiteral("Destination directory does not exist");
 inline const QString DestinationIsSource =
     QStringLiteral("Destination directory must not be the source directory");
+inline const QString DestinationBusy = QStringLiteral(
+    "Another run is writing a gallery into the destination directory. Wait until it has "
+    "finished, or choose another destination directory.");
 inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
 inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
 inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");
@@ -36,6 +39,15 @@ inline const QString PhotoClash = QStringLiteral(
     "Two files of the gallery would both be named \"%1\": %2 and %3. Rename one of the photos.");
 inline const QString FullSizeOf = QStringLiteral("the full-size image of \"%1\"");
 inline const QString ThumbnailOf = QStringLiteral("the thumbnail of \"%1\"");
+inline const QString ImagePageOf = QStringLiteral("the image page of \"%1\"");
+// %1 a file name, %2 what writes it, %3 its length in bytes, %4 the file system's limit.
+inline const QString NameTooLong = QStringLiteral(
+    "The gallery file \"%1\" (%2) would have a name of %3 bytes, more than the %4 the "
+    "destination folder takes. Rename the photo or choose shorter names.");
+// %1 a file name, %2 what writes it, %3 the source it would replace.
+inline const QString OutputOverSource = QStringLiteral(
+    "Writing the gallery file \"%1\" (%2) would replace \"%3\", which the gallery is made from. "
+    "Choose another destination folder.");
 // %1 and %2 the photos' names as found, %3 the page name they share.
 inline const QString EndingClash = QStringLiteral(
     "Two photos, \"%1\" and \"%2\", would be named alike in the gallery but for their "
@@ -68,6 +80,9 @@ inline const QString Started = QStringLiteral("Creation of Gallery started @ %1"
 inline const QString SourcePath = QStringLiteral("Sourcepath: %1");
 inline const QString DestinationPath = QStringLiteral("Destinationpath: %1");
 inline const QString TitleLine = QStringLiteral("Title: \"%1\"");
+// %1 how many.
+inline const QString RemovedLeftovers =
+    QStringLiteral("Removed %1 unfinished file(s) that an earlier run left in the destination");
 inline const QString FilesToParse = QStringLiteral("%1 files to parse.");
 inline const QString PagesToCreate = QStringLiteral("%1 page(s) will be created.");
 inline const QString Separator = QString(40, QLatin1Char('-'));
@@ -77,6 +92,8 @@ inline const QString Stopped =
     QStringLiteral("Creation of gallery stopped by the user; unfinished pages keep their old version");
 
 inline const QString Processing = QStringLiteral("Processing \"%1\" (%2 x %3)");
+inline const QString ProfileLeftOut = QStringLiteral(
+    "Left out the colour profile of \"%1\": it is no ICC profile of at most 1 MiB");
 inline const QString NoFullResize =
     QStringLiteral("No Fullresize, original image too small, Copied file to destination");
 inline const QString ResizedFull = QStringLiteral("Resized fullimage: %1 (%2 x %3)");
@@ -103,5 +120,7 @@ inline const QString UpdateSummary =
     QStringLiteral("%1 files made, %2 left as they were, %3 removed, in %4 s");
 
 inline const QString EmptySource = QStringLiteral("\"%1\" holds no picture: the file is empty");
+// %1 the photo's path.
+inline const QString OutOfMemory = QStringLiteral("Not enough memory to make the gallery files of \"%1\"");
 
 } // namespace tovi::msg

@@ -147,6 +147,18 @@ Header readHeader(const QByteArray& bytes, const QString& path,
     return header;
 }
 
+// An ICC profile's header: its size as the first four bytes, big-endian, and the
+// signature "acsp" at byte 36.
+bool isColourProfile(const QByteArray& profile)
+{
+    constexpr qsizetype HeaderBytes = 128;
+    if (profile.size() < HeaderBytes || profile.size() > MaxColourProfileBytes)
+        return false;
+    const auto byte = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(profile[i])); };
+    const quint32 declared = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    return declared == static_cast<quint32>(profile.size()) && profile.mid(36, 4) == "acsp";
+}
+
 void setGreyPalette(Bitmap& bitmap, const JSAMPLE* levels, int count)
 {
     QVector<QRgb> palette(count);
@@ -389,6 +401,7 @@ void JpegImage::load(JpegFile&& file)
 
     bool multipleScans = false;
     QByteArray colourProfile;
+    bool colourProfileLeftOut = false;
     if (!data->bytes.isEmpty()) {
         const Header header = readHeader(data->bytes, file.path, ProfileMarkers::Keep);
         if (header.fourComponents)
@@ -400,6 +413,10 @@ void JpegImage::load(JpegFile&& file)
         data->orientation = exifOrientation(data->bytes);
         multipleScans = header.multipleScans;
         colourProfile = header.colourProfile;
+        if (!colourProfile.isEmpty() && !isColourProfile(colourProfile)) {
+            colourProfile.clear();
+            colourProfileLeftOut = true;
+        }
     }
     data->decoded = std::move(file.decoded);
     data->decodeError = file.decodeError;
@@ -409,6 +426,7 @@ void JpegImage::load(JpegFile&& file)
     m_bitmap.reset();
     m_progressive = multipleScans;
     m_colourProfile = std::move(colourProfile);
+    m_colourProfileLeftOut = colourProfileLeftOut;
 }
 
 int JpegImage::width() const
@@ -443,6 +461,7 @@ void JpegImage::assign(const JpegImage& other)
     m_bitmap = other.m_bitmap ? std::make_unique<Bitmap>(*other.m_bitmap) : nullptr;
     m_data = other.m_data;
     m_colourProfile = other.m_colourProfile;
+    m_colourProfileLeftOut = other.m_colourProfileLeftOut;
 }
 
 void JpegImage::assign(const Bitmap& bitmap)

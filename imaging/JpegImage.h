@@ -18,6 +18,8 @@ namespace tovi {
 inline constexpr qint64 MaxPixels = 300'000'000;
 inline constexpr int MaxScans = 256;
 inline constexpr long MaxCodecMemory = 2'000'000'000;
+// Real ICC profiles stay well below this; a marker chain can carry almost 16 MiB of anything.
+inline constexpr qsizetype MaxColourProfileBytes = 1024 * 1024;
 
 // Decoding scales, in eighths of the stored size: libjpeg can leave out the finer DCT
 // coefficients and decode straight at 1/8 ... 8/8 of the size, much cheaper than
@@ -128,8 +130,12 @@ public:
     // The Exif orientation of the compressed data held now; 1 without one.
     int orientation() const;
     // The ICC profile of the file last loaded into this image or the one it was assigned
-    // from, kept through changes of the picture; empty when it had none.
+    // from, kept through changes of the picture; empty when it had none, or one that is no
+    // ICC profile (no "acsp" signature, a declared size other than its own) or is larger
+    // than MaxColourProfileBytes.
     const QByteArray& colourProfile() const { return m_colourProfile; }
+    // Whether that file held a profile that was left out for one of those reasons.
+    bool colourProfileLeftOut() const { return m_colourProfileLeftOut; }
     bool hasBitmap() const { return m_bitmap != nullptr; }
 
     // Counts every decode this image makes from compressed data into counter (not the
@@ -161,6 +167,7 @@ private:
     int m_decodeScale = FullScale;
     bool m_keepsColourProfile = false;
     QByteArray m_colourProfile;
+    bool m_colourProfileLeftOut = false;
     int* m_decodeCounter = nullptr;
 };
 

@@ -17,7 +17,10 @@ QString referenced(const QString& text, Escape escapeAscii)
     QString out;
     out.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        if (c >= 0x80)
+        // A NUL would cut the page short for some readers; browsers show it as U+FFFD anyway.
+        if (c == 0)
+            appendReference(out, 0xFFFD);
+        else if (c >= 0x80)
             appendReference(out, c);
         else
             escapeAscii(out, static_cast<char>(c));
@@ -53,9 +56,10 @@ QString linkTarget(const QString& name)
     for (const char byte : name.toUtf8()) {
         const auto b = static_cast<unsigned char>(byte);
         // & would start a character reference inside the attribute, \ reads as / in
-        // web addresses, and control characters never survive a browser's URL parser.
+        // web addresses, control characters never survive a browser's URL parser, and a
+        // colon would make the name before it a scheme ("javascript:").
         if (b >= 0x80 || b < 0x20 || b == 0x7F || b == '%' || b == '#' || b == '?' || b == '"'
-            || b == '&' || b == '\\') {
+            || b == '&' || b == '\\' || b == ':') {
             out += QLatin1Char('%');
             out += QLatin1Char(hex[b >> 4]);
             out += QLatin1Char(hex[b & 0xF]);

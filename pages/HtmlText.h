@@ -7,13 +7,14 @@
 namespace tovi {
 
 // A title, subtitle or comment: markup in it is meant to take effect, so only characters
-// outside ASCII change, each to one numeric reference of its code point (å -> &#229;).
+// outside ASCII change, each to one numeric reference of its code point (å -> &#229;),
+// and NUL, which becomes the replacement character's (&#65533;).
 QString htmlText(const QString& text);
 
 // A file name shown as text or in an alt attribute: & < > " escaped, non-ASCII as in htmlText.
 QString htmlName(const QString& name);
 
-// A file name as a link target or image source: % # ? " & \ and control characters
+// A file name as a link target or image source: % # ? " & \ : and control characters
 // percent-encoded, and every character outside ASCII as its UTF-8 bytes, so the link
 // reaches that very file.
 QString linkTarget(const QString& name);

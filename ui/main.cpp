@@ -1,4 +1,5 @@
 #include "common/Program.h"
+#include "common/StandardDescriptors.h"
 #include "settings/SettingsStore.h"
 #include "ui/Dialogs.h"
 #include "ui/Main.h"
@@ -36,6 +37,8 @@ bool answered(const tovi::WindowArguments& arguments)
 
 int main(int argc, char* argv[])
 {
+    if (!tovi::openClosedStandardDescriptors())
+        return 3;
     using tovi::WindowArguments;
     // Before QApplication, which needs a display: --help and --version print without one.
     if (answered(tovi::parseWindowArguments(commandLine(argc, argv))))

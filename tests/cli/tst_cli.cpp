@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QUrl>
 #include <csignal>
+#include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,14 +32,25 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void keepsThePasswordOffTheTerminal();
+    void findsEachCommentsPhoto_data();
+    void findsEachCommentsPhoto();
     void splitsThumbnailsOverPages();
     void stampsBothOverlays();
+    void linksSurviveAwkwardNames_data();
     void linksSurviveAwkwardNames();
     void saysWhenTheDiskIsFull();
+    void refusesTheSourceByAnotherRoute();
+    void takesNamesAsLongAsTheirThumbnailsAllow();
     void neverWritesThroughWhatStandsThere_data();
     void neverWritesThroughWhatStandsThere();
     void stopsOnASignal_data();
     void stopsOnASignal();
+    void leavesAnIgnoredHangupIgnored();
+    void goesOnWhenTheLogReaderLeaves();
+    void keepsTheLogOutOfPagesWhenStartedWithoutDescriptors_data();
+    void keepsTheLogOutOfPagesWhenStartedWithoutDescriptors();
+    void keepsItsArgumentsFromQt_data();
+    void keepsItsArgumentsFromQt();
     void updateRedoesOnlyWhatChanged_data();
     void updateRedoesOnlyWhatChanged();
     void cleanRemovesLeftoverIndexPages();
@@ -47,7 +61,10 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Result run(const QStringList& arguments);
+    Result run(const QStringList& arguments, const QProcessEnvironment& environment = {});
+    // tovi-cli --title T SOURCE DEST after mount (sh; "$1" the source, "$2" the destination)
+    // in a mount namespace of its own; nothing when this machine refuses the mount.
+    std::optional<Result> runAfterMount(const QString& mount);
 
     // Every run checks that nothing outside the destination changed, the photos included.
     void startWatching() { m_outside = folderSnapshot(m_dir->path(), m_dest); }
@@ -74,11 +91,13 @@ void TestCli::cleanup()
     m_changedOutside.clear();
 }
 
-TestCli::Result TestCli::run(const QStringList& arguments)
+TestCli::Result TestCli::run(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     startWatching();
     const auto watched = qScopeGuard([this] { stopWatching(); });
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.setProgram(QStringLiteral(TOVI_CLI_PATH));
     process.setArguments(arguments);
     process.start();
@@ -87,6 +106,22 @@ TestCli::Result TestCli::run(const QStringList& arguments)
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+std::optional<TestCli::Result> TestCli::runAfterMount(const QString& mount)
+{
+    startWatching();
+    const auto watched = qScopeGuard([this] { stopWatching(); });
+    QProcess process;
+    process.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", mount + " || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
+                                              QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return Result{};
+    Result result{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    if (result.exitCode == 99 || result.err.startsWith("unshare:"))
+        return std::nullopt;
+    return result;
 }
 
 void TestCli::init()
@@ -177,6 +212,16 @@ void TestCli::exitStatus_data()
     QTest::newRow("a header declaring 65500 x 65500 pixels") << "huge" << QStringList{"--title", "T", "SRC", "DST"} << 3
         << "/photos/b.jpg\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads\n"
         << "Total time elapsed";
+    QTest::newRow("another run is writing into the destination") << "locked"
+        << QStringList{"--title", "T", "SRC", "DST"} << 1 << "Tovi: Another run is writing a gallery" << "";
+    QTest::newRow("a photo padded past 512 MiB") << "padded" << QStringList{"--title", "T", "SRC", "DST"} << 3
+        << "/photos/b.jpg\". The file is larger than 512 MiB, more than Tovi reads\n" << "Total time elapsed";
+    QTest::newRow("a password file without a line break")
+        << "" << QStringList{"--index-name", "default.asp", "--password-file", "/dev/zero", "SRC", "DST"} << 2
+        << "tovi-cli: \"/dev/zero\" is no password file: its first line runs past 64 KiB\n" << "";
+    QTest::newRow("an endless comments file")
+        << "" << QStringList{"--comments", "/dev/urandom", "SRC", "DST"} << 2
+        << "tovi-cli: \"/dev/urandom\" is no comments file: it holds more than 16 MiB\n" << "";
     QTest::newRow("help") << "" << QStringList{"--help"} << 0 << "" << "Usage: tovi-cli";
     QTest::newRow("version") << "" << QStringList{"--version"} << 0 << ""
         << QStringLiteral("tovi-cli %1\n").arg(QLatin1String(tovi::Version));
@@ -191,10 +236,19 @@ void TestCli::exitStatus()
     QFETCH(QString, stdoutHolds);
 
     writePhoto(m_source + "/a.jpg", 35, 39);
+    int lock = -1; // another process's lock on the destination
+    const auto unlock = qScopeGuard([&] { if (lock >= 0) ::close(lock); });
     if (setup == QLatin1String("broken")) {
         QFile broken(m_source + "/b.jpg");
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a JPEG");
+    } else if (setup == QLatin1String("locked")) {
+        lock = ::open(QFile::encodeName(m_dest).constData(), O_RDONLY | O_DIRECTORY);
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    } else if (setup == QLatin1String("padded")) {
+        // Sparse: a 3 GB file of a few kilobytes on disk reads as 3 GB.
+        QVERIFY(QFile::copy(m_source + "/a.jpg", m_source + "/b.jpg"));
+        QVERIFY(QFile(m_source + "/b.jpg").resize(qint64(3) << 30));
     } else if (setup == QLatin1String("huge")) {
         // A few patched bytes of a real file's frame header.
         QByteArray bytes = fileBytes(m_source + "/a.jpg");
@@ -227,6 +281,40 @@ void TestCli::keepsThePasswordOffTheTerminal()
     QVERIFY(fileBytes(m_dest + "/_include.asp").contains("sPassword = \"Secret-42\"\r\n"));
     QVERIFY(fileBytes(m_dest + "/default.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
     QVERIFY(fileBytes(m_dest + "/a.asp").startsWith("<!--#include file=_include.asp-->\r\n"));
+}
+
+void TestCli::findsEachCommentsPhoto_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QByteArray>("bySourceName"); // on img_0001.html
+    QTest::addColumn<QByteArray>("withNul");      // on b.html
+
+    QTest::newRow("classic pages") << "classic" << QByteArray("\r\n           <br>By its source name\r\n")
+                                   << QByteArray("<br>A&#65533;B\r\n");
+    QTest::newRow("modern pages") << "modern" << QByteArray("<figcaption>By its source name</figcaption>")
+                                  << QByteArray("<figcaption>A&#65533;B</figcaption>");
+}
+
+void TestCli::findsEachCommentsPhoto()
+{
+    QFETCH(QString, style);
+    QFETCH(QByteArray, bySourceName);
+    QFETCH(QByteArray, withNul);
+    writePhoto(m_source + "/IMG 0001.JPG", 35, 39);
+    writePhoto(m_source + "/b.jpg", 35, 39);
+    const QString comments = m_dir->filePath("comments.txt");
+    writeFileBytes(comments, QByteArray("IMG 0001.JPG\tBy its source name\n"
+                                        "b.jpg\tA\0B\n"
+                                        "IMG 0002.JPG\tNo such photo\n", 69));
+    const Result r = run({"--title", "T", "--page-style", style, "--comments", comments, m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    // The one warning, then the closing summary.
+    const QByteArray unmatched = "tovi-cli: line 3 of \"" + QFile::encodeName(comments) + "\" names no photo: \"IMG 0002.JPG\"\n";
+    QVERIFY2(r.err.startsWith(unmatched + "Gallery made: "), r.err.constData());
+    QVERIFY(fileBytes(m_dest + "/img_0001.html").contains(bySourceName));
+    const QByteArray page = fileBytes(m_dest + "/b.html");
+    QVERIFY2(page.contains(withNul), page.constData());
+    QVERIFY(!page.contains('\0'));
 }
 
 void TestCli::splitsThumbnailsOverPages()
@@ -277,12 +365,21 @@ void TestCli::stampsBothOverlays()
     QCOMPARE(fileBytes(m_dest + "/small.jpg"), fileBytes(m_source + "/small.jpg"));
 }
 
+void TestCli::linksSurviveAwkwardNames_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("classic pages") << "classic";
+    QTest::newRow("modern pages") << "modern";
+}
+
 void TestCli::linksSurviveAwkwardNames()
 {
+    QFETCH(QString, style);
     for (const char* name : {"Tom & Jerry's #1 100%.jpg", "what?.jpg", "a\\b.JPG", "\"quoted\".jpg",
-                             "<b>.jpg", "blåbær.jpg", "&amp;.jpg"})
+                             "<b>.jpg", "blåbær.jpg", "&amp;.jpg", "javascript:alert(document.domain).jpg",
+                             "Holiday:Day1.jpg"})
         writePhoto(m_source + "/" + QString::fromUtf8(name), 23, 17);
-    const Result r = run({"--title", "Names", "--columns", "3", "--rows", "1", m_source, m_dest});
+    const Result r = run({"--title", "Names", "--page-style", style, "--columns", "3", "--rows", "1", m_source, m_dest});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(brokenPageLinks(m_dest), QStringList());
     for (const QString& page : QDir(m_dest).entryList({"*.html"})) {
@@ -297,21 +394,42 @@ void TestCli::saysWhenTheDiskIsFull()
 {
     for (int i = 0; i < 3; ++i)
         writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i), 300, 200, i);
-    // A 16 KB file system over the destination, in a namespace of its own.
-    startWatching();
-    QProcess process;
-    process.start(QStringLiteral("unshare"),
-                  {"-rm", "sh", "-c", "mount -t tmpfs -o size=16k tmpfs \"$2\" || exit 99; exec \"$0\" --title T \"$1\" \"$2\"",
-                   QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
-    process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(60000));
-    stopWatching();
-    const QByteArray err = process.readAllStandardError();
-    if (process.exitCode() == 99 || err.startsWith("unshare:"))
+    // A 16 KB file system over the destination.
+    const std::optional<Result> r = runAfterMount("mount -t tmpfs -o size=16k tmpfs \"$2\"");
+    if (!r)
         QSKIP("this machine lets no test mount a small file system");
-    QCOMPARE(process.exitCode(), 3);
-    QVERIFY2(err.contains("\". No space left on device\n"), err.constData());
-    QVERIFY(process.readAllStandardOutput().contains(" ; Total time elapsed"));
+    QCOMPARE(r->exitCode, 3);
+    QVERIFY2(r->err.contains("\". No space left on device\n"), r->err.constData());
+    QVERIFY(r->out.contains(" ; Total time elapsed"));
+}
+
+void TestCli::refusesTheSourceByAnotherRoute()
+{
+    writePhoto(m_source + "/a.jpg", 1600, 1200);
+    // The photos bind-mounted at the destination, as container volumes do.
+    const std::optional<Result> r = runAfterMount("mount --bind \"$1\" \"$2\"");
+    if (!r)
+        QSKIP("this machine lets no test bind-mount a folder");
+    QCOMPARE(r->exitCode, 1);
+    QVERIFY2(r->err.contains("Tovi: Destination directory must not be the source directory ("), r->err.constData());
+}
+
+void TestCli::takesNamesAsLongAsTheirThumbnailsAllow()
+{
+    // 250 bytes, and 252: its thumbnail's name, with "_tn", is the 255 a name may have.
+    const QStringList names = {QString(246, 'n') + ".jpg", QString(248, 'm') + ".JPG"};
+    for (const QString& name : names)
+        writePhoto(m_source + "/" + name, 35, 39);
+    const Result r = run({"--title", "Long names", m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    for (const QString& name : names) {
+        const QString imageName = name.toLower();
+        const QString base = imageName.chopped(4);
+        for (const QString& file : {imageName, base + ".html", base + "_tn.jpg"})
+            QVERIFY2(QFile::exists(m_dest + "/" + file), qPrintable(file));
+    }
+    QVERIFY(fileBytes(m_dest + "/index.html").endsWith("</html>\r\n"));
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
 }
 
 void TestCli::neverWritesThroughWhatStandsThere_data()
@@ -361,6 +479,7 @@ void TestCli::stopsOnASignal_data()
     QTest::addColumn<int>("signal");
     QTest::newRow("Ctrl-C") << int(SIGINT);
     QTest::newRow("kill") << int(SIGTERM);
+    QTest::newRow("hangup: the terminal closed") << int(SIGHUP);
 }
 
 void TestCli::stopsOnASignal()
@@ -395,6 +514,98 @@ void TestCli::stopsOnASignal()
     QCOMPARE(second.value("index.html"), first.value("index.html"));
     QCOMPARE(second.value("p11.html"), first.value("p11.html"));
     QVERIFY(second.value("p00.jpg") != first.value("p00.jpg"));
+}
+
+void TestCli::leavesAnIgnoredHangupIgnored()
+{
+    for (int i = 0; i < 12; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 1200, 900, i);
+    startWatching();
+    QProcess process;
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); }); // as nohup starts it
+    process.start(QStringLiteral(TOVI_CLI_PATH), {"--title", "T", m_source, m_dest});
+    process.closeWriteChannel();
+    QByteArray out;
+    while (!out.contains("Processing") && process.waitForReadyRead(30000))
+        out += process.readAllStandardOutput();
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCli::goesOnWhenTheLogReaderLeaves()
+{
+    for (int i = 0; i < 3; ++i)
+        writePhoto(m_source + QStringLiteral("/p%1.jpg").arg(i), 300, 200, i);
+    // Standard output is a pipe whose reader is gone before the first line is written,
+    // as after "tovi-cli ... | head -1"; the signal is at its default, as a shell leaves it.
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    const auto closeWriteEnd = qScopeGuard([&] { ::close(writeEnd); });
+    startWatching();
+    QProcess process;
+    process.setChildProcessModifier([writeEnd] {
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(writeEnd, STDOUT_FILENO);
+    });
+    process.start(QStringLiteral(TOVI_CLI_PATH), {"--title", "T", m_source, m_dest});
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(fileBytes(m_dest + "/index.html").endsWith("</html>\r\n"));
+    QCOMPARE(QDir(m_dest).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestCli::keepsTheLogOutOfPagesWhenStartedWithoutDescriptors_data()
+{
+    QTest::addColumn<QString>("redirections");
+    QTest::newRow("standard input and output closed") << "<&- >&-";
+    QTest::newRow("all three closed") << "<&- >&- 2>&-";
+}
+
+void TestCli::keepsTheLogOutOfPagesWhenStartedWithoutDescriptors()
+{
+    QFETCH(QString, redirections);
+    writePhoto(m_source + "/a.jpg", 35, 39);
+    startWatching();
+    QProcess process;
+    process.start(QStringLiteral("sh"), {"-c", "exec \"$0\" --title T \"$1\" \"$2\" " + redirections,
+                                         QStringLiteral(TOVI_CLI_PATH), m_source, m_dest});
+    QVERIFY(process.waitForFinished(60000));
+    stopWatching();
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray index = fileBytes(m_dest + "/index.html");
+    QVERIFY2(index.startsWith("<html>\r\n") && !index.contains("Sourcepath"), index.constData());
+    QCOMPARE(brokenPageLinks(m_dest), QStringList());
+}
+
+void TestCli::keepsItsArgumentsFromQt_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM as the desktop sets it
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a desktop's platform, no display") << "xcb" << "My Title";
+    QTest::newRow("a title Qt would read as its own option") << "offscreen" << "-reverse";
+}
+
+void TestCli::keepsItsArgumentsFromQt()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, title);
+    writePhoto(m_source + "/a.jpg", 35, 39);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", platform);
+    const Result r = run({"--title", title, "--yes", m_source, m_dest}, environment);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(" ; Title: \"" + title.toUtf8() + "\"\n"), r.out.constData());
+    QVERIFY(fileBytes(m_dest + "/index.html").contains("<title>" + title.toUtf8() + " - page 1 of 1</title>"));
 }
 
 Q_DECLARE_METATYPE(edits::Edit)

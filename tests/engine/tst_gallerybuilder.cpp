@@ -1,4 +1,5 @@
 #include "common/Error.h"
+#include "engine/DestinationLock.h"
 #include "engine/GalleryBuilder.h"
 #include "engine/RunLog.h"
 #include "imaging/JpegImage.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <QTest>
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 
 using namespace tovi;
@@ -88,6 +90,7 @@ private slots:
     void takesThePhotosOfTheSourceFolder();
     void findsNameClashes_data();
     void findsNameClashes();
+    void removesWhatAnEarlierRunLeft();
     void modernPagesNeedTheirFileNames();
     void keepSizeCopiesBytes();
     void turnsTaggedPhotosUpright_data();
@@ -103,6 +106,7 @@ private slots:
     void decodeScaleServesTheLargestPicture();
     void decodingAheadChangesNothing_data();
     void decodingAheadChangesNothing();
+    void errorEndsTheRunAfterItsClosingSteps_data();
     void errorEndsTheRunAfterItsClosingSteps();
     void stopsAtTheNextSafePoint_data();
     void stopsAtTheNextSafePoint();
@@ -183,6 +187,34 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"Two files of the gallery would both be named \"index.html\": index page 1 "
                        "and the page of index.jpg. Rename the photo or choose another index page name."}
         << QStringList{""};
+    QTest::newRow("another run is writing into the destination") << "busy"
+        << QStringList{"Another run is writing a gallery into the destination directory. Wait until it "
+                       "has finished, or choose another destination directory."}
+        << QStringList{""};
+    QTest::newRow("a photo kept in the destination, linked from the source") << "linked"
+        << QStringList{"Writing the gallery file \"b.jpg\" (the full-size image of \"b.jpg\") would replace "
+                       "\"SRC/b.jpg\", which the gallery is made from. Choose another destination folder."}
+        << QStringList{""};
+    QTest::newRow("the overlay picture kept in the destination as its index page") << "overlay in destination"
+        << QStringList{"Writing the gallery file \"index.html\" (index page 1) would replace "
+                       "\"DST/index.html\", which the gallery is made from. Choose another destination folder."}
+        << QStringList{""};
+    QTest::newRow("the overlay picture kept in the destination as the modern style sheet") << "overlay as style"
+        << QStringList{"Writing the gallery file \"tovi.css\" (the modern pages' style) would replace "
+                       "\"DST/tovi.css\", which the gallery is made from. Choose another destination folder."}
+        << QStringList{""};
+    const QString longest = QString(249, QLatin1Char('p'));
+    QTest::newRow("a thumbnail name longer than the file system takes") << "long name"
+        << QStringList{"The gallery file \"" + longest + "_tn.jpg\" (the thumbnail of \"" + longest
+                       + ".jpg\") would have a name of 256 bytes, more than the 255 the destination folder "
+                         "takes. Rename the photo or choose shorter names."}
+        << QStringList{""};
+    const QString grows = QString(84, QChar(0x23A)); // 2 bytes each, 3 lower-cased
+    QTest::newRow("a name that lower-casing makes too long") << "lower-cased"
+        << QStringList{"The gallery file \"" + grows.toLower() + ".jpg\" (the full-size image of \"" + grows
+                       + ".jpg\") would have a name of 256 bytes, more than the 255 the destination folder "
+                         "takes. Rename the photo or choose shorter names."}
+        << QStringList{""};
 }
 
 void TestGalleryBuilder::checksEndTheRun()
@@ -194,6 +226,7 @@ void TestGalleryBuilder::checksEndTheRun()
     if (check != QLatin1String("noimages"))
         writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
     GallerySettings& o = m_host.options;
+    DestinationLock otherRun;
     if (check == QLatin1String("overlay")) {
         o.bImageOverlay = true;
         o.OverlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
@@ -221,11 +254,34 @@ void TestGalleryBuilder::checksEndTheRun()
         QVERIFY(latin1.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
     } else if (check == QLatin1String("clash")) {
         writePhoto(m_source + QStringLiteral("Index.jpg"), 35, 39);
+    } else if (check == QLatin1String("busy")) {
+        QCOMPARE(otherRun.take(m_dest), DestinationLock::Result::Taken);
+        writeFileBytes(m_dest + QStringLiteral(".tovi-0123456789abcdef"), "the other run's file in progress");
+    } else if (check == QLatin1String("linked")) {
+        writePhoto(m_dest + QStringLiteral("b.jpg"), 35, 39);
+        QVERIFY(QFile::link(m_dest + QStringLiteral("b.jpg"), m_source + QStringLiteral("b.jpg")));
+    } else if (check.startsWith(QLatin1String("overlay "))) {
+        const bool style = check.endsWith(QLatin1String("style"));
+        const QString kept = m_dest + (style ? "tovi.css" : "index.html");
+        fixtures::Gif logo{3, 4, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}};
+        logo.frames.push_back(fixtures::GifFrame(QRect(0, 0, 3, 4)));
+        QVERIFY(fixtures::writeGif(kept, logo));
+        o.bImageOverlay = true;
+        o.OverlayPicture = kept;
+        if (style)
+            o.PageStyle = PageStyleChoice::Modern;
+    } else if (check == QLatin1String("long name")) {
+        writePhoto(m_source + QString(249, QLatin1Char('p')) + QStringLiteral(".jpg"), 35, 39);
+    } else if (check == QLatin1String("lower-cased")) {
+        writePhoto(m_source + QString(84, QChar(0x23A)) + QStringLiteral(".jpg"), 35, 39);
     } else if (check == QLatin1String("noimages")) {
         QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
         QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
     }
     m_host.answers = {false};
+    shown.replaceInStrings(QStringLiteral("SRC/"), m_source);
+    shown.replaceInStrings(QStringLiteral("DST/"), m_dest);
+    const QMap<QString, QByteArray> destination = folderSnapshot(m_dest);
 
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Aborted);
     QCOMPARE(m_host.questions.isEmpty() ? m_host.messages : m_host.questions, shown);
@@ -234,7 +290,7 @@ void TestGalleryBuilder::checksEndTheRun()
     QVERIFY(!m_host.used || check == QLatin1String("used"));
     QVERIFY(m_host.opened.isEmpty());
     QVERIFY(m_host.summaries.isEmpty());
-    QVERIFY(QDir(m_dest).isEmpty());
+    QCOMPARE(folderSnapshot(m_dest), destination);
 }
 
 void TestGalleryBuilder::overlayCheckAnsweredYesGoesOn()
@@ -495,6 +551,33 @@ void TestGalleryBuilder::findsNameClashes()
         QCOMPARE(findNameClash(images, settings, pageCount), QString());
 }
 
+void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
+{
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    const QStringList leftovers = {".tovi-0123456789abcdef", ".index.html.tovi-fedcba9876543210"};
+    const QStringList others = {".tovi-0123456789abcdeg", ".tovi-0123456789abcdef0", "x.tovi-0123456789abcdef",
+                                "..tovi-0123456789abcdef", ".notes.txt", ".tovi-gallery"};
+    for (const QString& name : leftovers + others)
+        writeFileBytes(m_dest + name, "bytes");
+    QVERIFY(QDir().mkpath(m_dest + ".tovi-1111111111111111"));
+    QVERIFY(QFile::link(m_source + "a.jpg", m_dest + ".tovi-2222222222222222"));
+
+    GalleryBuilder builder(m_host);
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    QCOMPARE(m_host.messagesLogged()[5],
+             QStringLiteral("Removed 2 unfinished file(s) that an earlier run left in the destination"));
+    QCOMPARE(QDir(m_dest).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"..tovi-0123456789abcdef", ".notes.txt", ".tovi-0123456789abcdef0", ".tovi-0123456789abcdeg",
+                          ".tovi-1111111111111111", ".tovi-2222222222222222", ".tovi-gallery"}));
+    QVERIFY(QFile::exists(m_dest + "x.tovi-0123456789abcdef"));
+
+    // The lock went with the run: the next one takes it, and finds nothing left to remove.
+    m_host.used = false;
+    m_host.log.clear();
+    QCOMPARE(builder.run(), RunOutcome::Completed);
+    QVERIFY(!m_host.messagesLogged()[5].startsWith(QLatin1String("Removed")));
+}
+
 void TestGalleryBuilder::modernPagesNeedTheirFileNames()
 {
     const QList<SourceImage> images = {{"tovi.jpg", "tovi.jpg"}};
@@ -609,13 +692,18 @@ void TestGalleryBuilder::carriesColourProfiles()
     writeFileBytes(m_source + "a.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0,
                                                    fixtures::iccSegments(profile, 2)));
     writeFileBytes(m_source + "b.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0));
+    // Not a profile at all: a marker chain of other bytes, which would be copied into every file.
+    writeFileBytes(m_source + "c.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0,
+                                                   fixtures::iccSegments(QByteArray(200000, 'j'), 4)));
     m_host.options.FullWidth = m_host.options.FullHeight = 48;
     m_host.options.ThumbWidth = m_host.options.ThumbHeight = 16;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     for (const char* name : {"a.jpg", "a_tn.jpg"})
         QVERIFY2(fileBytes(m_dest + name).contains(QByteArray("ICC_PROFILE\0\1\1", 14) + profile), name);
-    for (const char* name : {"b.jpg", "b_tn.jpg"})
+    for (const char* name : {"b.jpg", "b_tn.jpg", "c.jpg", "c_tn.jpg"})
         QVERIFY2(!fileBytes(m_dest + name).contains("ICC_PROFILE"), name);
+    const QStringList leftOut = m_host.messagesLogged().filter(QStringLiteral("colour profile"));
+    QCOMPARE(leftOut, QStringList{"Left out the colour profile of \"c.jpg\": it is no ICC profile of at most 1 MiB"});
 }
 
 // With the three options off, a tag and a profile change nothing; with them on, photos
@@ -1007,13 +1095,30 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
     }
 }
 
+void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps_data()
+{
+    QTest::addColumn<QString>("fault"); // of the second photo
+    QTest::addColumn<QString>("message"); // %1 the source folder
+    QTest::newRow("not a JPEG file") << "broken" << "Cannot read \"%1b.jpg\": JPEG error #53 (Not a JPEG file: "
+                                                   "starts with 0x6e 0x6f)";
+    QTest::newRow("out of memory names the photo at hand") << "memory"
+        << "Not enough memory to make the gallery files of \"%1b.jpg\"";
+}
+
 void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
     writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
-    QFile broken(m_source + QStringLiteral("b.jpg"));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("not a JPEG file");
-    broken.close();
+    if (fault == QLatin1String("broken")) {
+        writeFileBytes(m_source + QStringLiteral("b.jpg"), "not a JPEG file");
+    } else {
+        writePhoto(m_source + QStringLiteral("b.jpg"), 35, 39);
+        m_host.onSettingsRead = [](ReadMoment moment, int nth, GallerySettings&) {
+            if (moment == ReadMoment::BeforeImage && nth == 2)
+                throw std::bad_alloc();
+        };
+    }
     m_host.options.FullWidth = 20;
     m_host.options.FullHeight = 20;
 
@@ -1022,8 +1127,7 @@ void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
         builder.run();
         QFAIL("the run should have failed");
     } catch (const Error& e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot read \"%1b.jpg\": JPEG error #53 (Not a JPEG file: "
-                                             "starts with 0x6e 0x6f)").arg(m_source));
+        QCOMPARE(e.message(), message.arg(m_source));
     }
     const QStringList lines = m_host.messagesLogged();
     QVERIFY(lines.contains(QStringLiteral("Saved thumb: \"a_tn.jpg\" (179 x 200)")));

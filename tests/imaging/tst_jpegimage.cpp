@@ -587,29 +587,45 @@ private slots:
         QTest::addColumn<QByteArray>("markers");
         QTest::addColumn<bool>("keep");
         QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<bool>("leftOut"); // a profile was there but is no usable one
         const QByteArray small = fixtures::iccProfile(600);
         const QByteArray large = fixtures::iccProfile(70000, 3);
-        QTest::newRow("one marker") << fixtures::iccSegments(small, 1) << true << small;
-        QTest::newRow("three markers") << fixtures::iccSegments(small, 3) << true << small;
+        QTest::newRow("one marker") << fixtures::iccSegments(small, 1) << true << small << false;
+        QTest::newRow("three markers") << fixtures::iccSegments(small, 3) << true << small << false;
         QTest::newRow("three markers out of order") << fixtures::iccSegments(small, 3, {2, 0, 1})
-                                                    << true << small;
-        QTest::newRow("more than one marker holds") << fixtures::iccSegments(large, 2) << true << large;
+                                                    << true << small << false;
+        QTest::newRow("more than one marker holds") << fixtures::iccSegments(large, 2) << true << large << false;
         QTest::newRow("one marker of three missing")
-            << fixtures::iccSegments(small, 3, {0, 2, 2}).left(2 * (4 + 14 + 200)) << true << QByteArray();
-        QTest::newRow("not kept") << fixtures::iccSegments(small, 1) << false << QByteArray();
-        QTest::newRow("no profile") << QByteArray() << true << QByteArray();
+            << fixtures::iccSegments(small, 3, {0, 2, 2}).left(2 * (4 + 14 + 200)) << true << QByteArray() << false;
+        QTest::newRow("not kept") << fixtures::iccSegments(small, 1) << false << QByteArray() << false;
+        QTest::newRow("no profile") << QByteArray() << true << QByteArray() << false;
+
+        QByteArray random(3000, '\0');
+        for (qsizetype i = 0; i < random.size(); ++i)
+            random[i] = static_cast<char>((i * 131 + 17) % 251);
+        QTest::newRow("random bytes") << fixtures::iccSegments(random, 1) << true << QByteArray() << true;
+        QByteArray misdeclared = small;
+        misdeclared[3] = static_cast<char>(misdeclared[3] + 1);
+        QTest::newRow("a declared size other than its own") << fixtures::iccSegments(misdeclared, 1) << true
+                                                             << QByteArray() << true;
+        const QByteArray largest = fixtures::iccProfile(MaxColourProfileBytes);
+        QTest::newRow("as large as allowed") << fixtures::iccSegments(largest, 17) << true << largest << false;
+        QTest::newRow("one byte larger") << fixtures::iccSegments(fixtures::iccProfile(MaxColourProfileBytes + 1), 17)
+                                         << true << QByteArray() << true;
     }
     void carriesTheColourProfile()
     {
         QFETCH(QByteArray, markers);
         QFETCH(bool, keep);
         QFETCH(QByteArray, expected);
+        QFETCH(bool, leftOut);
         const QString source = m_dir.filePath("profiled.jpg");
         writeFileBytes(source, fixtures::withSegments(encoded(fixtures::gradient(40, 30), 90), markers));
 
         JpegImage full;
         full.setKeepsColourProfile(keep);
         full.loadFromFile(source);
+        QCOMPARE(full.colourProfileLeftOut(), leftOut);
         full.saveToFile(m_dir.filePath("copy.jpg"));
         QCOMPARE(fileBytes(m_dir.filePath("copy.jpg")), fileBytes(source)); // a copy stays a copy
 

@@ -31,6 +31,7 @@ void TestHtmlText::htmlText_data()
     QTest::newRow("line breaks stay") << "one\r\ntwo" << "one\r\ntwo";
     QTest::newRow("non-ASCII as decimal references") << u"Blåbær"_qs << "Bl&#229;b&#230;r";
     QTest::newRow("outside the BMP one reference") << u"a\U0001F600b"_qs << "a&#128512;b";
+    QTest::newRow("NUL as the replacement character") << QString::fromUtf8("a\0b", 3) << "a&#65533;b";
 }
 
 void TestHtmlText::htmlText()
@@ -67,6 +68,8 @@ void TestHtmlText::linkTarget_data()
     QTest::newRow("non-ASCII as UTF-8 bytes") << u"blåbær.jpg"_qs << "bl%C3%A5b%C3%A6r.jpg";
     QTest::newRow("outside the BMP as four bytes") << u"\U0001F600.jpg"_qs << "%F0%9F%98%80.jpg";
     QTest::newRow("folders stay") << "sub/a b.html" << "sub/a b.html";
+    QTest::newRow("colon encoded, so no name reads as a scheme")
+        << "javascript:alert(document.domain).html" << "javascript%3Aalert(document.domain).html";
 }
 
 void TestHtmlText::linkTarget()

@@ -7,11 +7,13 @@
 #include <QUrl>
 
 // Every href, src and window.location target of the pages in dir that names no
-// file there ("#" anchors excepted), as "page: target".
+// file there ("#" anchors excepted), as "page: target". A target that a browser reads
+// as a scheme ("javascript:...", "holiday:...") names no file, whatever follows it.
 inline QStringList brokenPageLinks(const QString& dir)
 {
     static const QRegularExpression attribute(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
     static const QRegularExpression script(QStringLiteral("window\\.location='((?:[^'\\\\]|\\\\.)*)'"));
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     QStringList broken;
     const QStringList pages = QDir(dir).entryList(
         {QStringLiteral("*.html"), QStringLiteral("*.asp"), QStringLiteral("*.htm")}, QDir::Files);
@@ -26,7 +28,8 @@ inline QStringList brokenPageLinks(const QString& dir)
             if (target == QLatin1String("#"))
                 return;
             const QString name = QUrl::fromPercentEncoding(target.toLatin1());
-            if (name.isEmpty() || name.contains(QLatin1Char('/')) || !QFile::exists(QDir(dir).filePath(name)))
+            if (name.isEmpty() || name.contains(QLatin1Char('/')) || scheme.match(target).hasMatch()
+                || !QFile::exists(QDir(dir).filePath(name)))
                 broken << page + QStringLiteral(": ") + target;
         };
         for (const QRegularExpressionMatch& m : attribute.globalMatch(text))

@@ -1,0 +1,43 @@
+#include "engine/DestinationLock.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tovi {
+
+DestinationLock::~DestinationLock()
+{
+    release();
+}
+
+DestinationLock::Result DestinationLock::take(const QString& folder)
+{
+    release();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Result::Unsupported;
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return busy ? Result::Busy : Result::Unsupported;
+    }
+    m_fd = fd;
+    return Result::Taken;
+}
+
+void DestinationLock::release()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace tovi
