@@ -101,8 +101,9 @@ QByteArray cliManPage()
     page.tagged(bold("0"), "The gallery was completed; also after --help and --version.");
     page.tagged(bold("1"), Roff("A check or a No answer ended the run: ") + italic(dest)
                                + " does not exist and was not made, or is " + italic("SOURCE") + ", " + italic("SOURCE")
-                               + " holds no photos, output names would clash, or a question was "
-                               + "answered No.");
+                               + " holds no photos, output names would clash, an output would "
+                               + "replace a photo, another run is writing into " + italic(dest)
+                               + ", or a question was answered No.");
     page.tagged(bold("2"), Roff("Bad usage: an unknown flag, a flag given twice, a value out of its "
                                 "range, not two folders, or a file named by --password-file or "
                                 "--comments that cannot be read. Nothing was written."));
@@ -112,10 +113,13 @@ QByteArray cliManPage()
     page.tagged(bold("129") + ", " + bold("130") + ", " + bold("143"),
                 Roff("A hangup (SIGHUP, the terminal was closed), an interrupt (SIGINT, Ctrl-C) or "
                      "SIGTERM stopped the run: 128 and the signal's number."));
-    page.paragraph(Roff("SIGINT and SIGTERM let the step at hand (one file) finish; the run then "
-                        "writes its closing log lines and ends, leaving an unfinished index page at "
-                        "its earlier version. A second signal ends the program at once, and so "
-                        "does the first while a question waits for its answer."));
+    page.paragraph(Roff("SIGINT, SIGTERM and SIGHUP let the step at hand (one file) finish; the "
+                        "run then writes its closing log lines and ends, leaving an unfinished "
+                        "index page at its earlier version. A second signal ends the program at "
+                        "once, and so does the first while a question waits for its answer. A "
+                        "hangup ignored when tovi-cli starts (") + bold("nohup") + "(1)) stays "
+                   + "ignored. When the reader of standard output goes away, the log is dropped "
+                   + "and the gallery is made to its end.");
 
     page.section(QStringLiteral("ENVIRONMENT"));
     page.tagged(bold("TOVI_DEBUG"), "When set, Qt's warnings and debugging messages are shown on "
