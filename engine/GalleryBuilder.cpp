@@ -248,7 +248,8 @@ RunOutcome GalleryRun::run()
                 QStringList listed;
                 for (const SourceImage& image : m_images)
                     listed << image.listedName;
-                m_update->clean(listed, [this](const QString& line) { m_log.addLogLine(line); });
+                m_update->clean(listed, m_sourceEntries,
+                                [this](const QString& line) { m_log.addLogLine(line); });
             }
             if (m_update)
                 m_update->save();

@@ -192,14 +192,17 @@ PageWriting GalleryUpdate::pageWriting()
     return writing;
 }
 
-void GalleryUpdate::clean(const QStringList& listedPhotos, const std::function<void(const QString&)>& log)
+void GalleryUpdate::clean(const QStringList& listedPhotos, const SourceEntries& sources,
+                          const std::function<void(const QString&)>& log)
 {
     const QStringList names = m_record.outputs.keys();
     for (const QString& name : names) {
         if (m_produced.contains(name))
             continue;
         const QString path = m_destinationDir + name;
-        if (standsAsRecorded(name)) {
+        if (const QString source = sources.sourceAt(m_destinationDir, name); !source.isEmpty()) {
+            log(msg::KeptSource.arg(name, source));
+        } else if (standsAsRecorded(name)) {
             if (::unlink(QFile::encodeName(path).constData()) != 0)
                 throw Error(QStringLiteral("Cannot remove file \"%1\". %2")
                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));

@@ -2,6 +2,7 @@
 
 #include "engine/GalleryRecord.h"
 #include "engine/GallerySettings.h"
+#include "engine/SameFile.h"
 #include "pages/PageFile.h"
 
 #include <QByteArray>
@@ -66,7 +67,9 @@ public:
     // After a completed run: removes each file the record lists that this run did not make
     // and that is as the program wrote it, naming it through log; a file changed since is
     // left and named too. The record then forgets both, and the photos no longer listed.
-    void clean(const QStringList& listedPhotos, const std::function<void(const QString&)>& log);
+    // An old output that a photo of the run is read through stays, whatever the record says.
+    void clean(const QStringList& listedPhotos, const SourceEntries& sources,
+               const std::function<void(const QString&)>& log);
 
     // Writes the record, unless it would hold what it holds already. Errors throw.
     void save();

@@ -69,6 +69,7 @@ private slots:
     void modernPagesRerunAndStyleChange();
     void bothOptionsOffKeepNoRecord();
     void commentsAreRemembered();
+    void cleaningKeepsAnOutputAPhotoIsReadThrough();
     void stoppedRunLeavesATrueRecord();
     void unusableRecords_data();
     void unusableRecords();
@@ -334,6 +335,22 @@ void TestGalleryUpdate::commentsAreRemembered()
 
 // A run stopped halfway leaves a record that is true for every file it names; the next
 // run then finishes the gallery as a fresh run makes it.
+// A photo may be a link to a file of the gallery; removing that file would lose the photo.
+void TestGalleryUpdate::cleaningKeepsAnOutputAPhotoIsReadThrough()
+{
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QByteArray kept = fileBytes(m_dest + "a.jpg");
+    QVERIFY(QFile::remove(m_source + "a.jpg"));
+    QVERIFY(QFile::link(m_dest + "a.jpg", m_source + "z.jpg"));
+
+    FakeHost host = hostFor(m_base, m_dest);
+    QCOMPARE(runInto(m_base, m_dest, &host), RunOutcome::Completed);
+    QCOMPARE(fileBytes(m_dest + "a.jpg"), kept);
+    QVERIFY(host.messagesLogged().contains("Left a.jpg in place: the photo " + m_source + "z.jpg is read through it"));
+    QVERIFY(!QFileInfo::exists(m_dest + "a.html"));
+    QVERIFY(QFileInfo::exists(m_dest + "z.jpg"));
+}
+
 void TestGalleryUpdate::stoppedRunLeavesATrueRecord()
 {
     QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
