@@ -37,11 +37,11 @@ void galleryRun(benchmark::State& state)
     double decodes = 0;
     for (auto _ : state) {
         FakeHost host;
-        host.options.SourceDir = source;
-        host.options.DestinationDir = destination.path() + QLatin1Char('/');
-        host.options.Title = QStringLiteral("Benchmark");
-        host.options.bTextOverlay = stamped;
-        host.options.OverlayText = QStringLiteral("© 2026 Tovi");
+        host.options.sourceFolder = source;
+        host.options.destinationFolder = destination.path() + QLatin1Char('/');
+        host.options.title = QStringLiteral("Benchmark");
+        host.options.stampText = stamped;
+        host.options.overlayText = QStringLiteral("© 2026 Tovi");
         tovi::GalleryBuilder builder(host, ahead);
         builder.run();
         decodes += builder.decodeCount();

@@ -58,7 +58,7 @@ void loadDecodeAndResize(benchmark::State& state)
         image.loadFromFile(path);
         if (reduction == Fast)
             image.setDecodeScale(tovi::dctScaleFor(QSize(4000, 3000), QSize(width, height)));
-        tovi::ResizeImage(width, height, image,
+        tovi::resizeImage(width, height, image,
                           reduction == Classic ? tovi::Resampling::FourTap : tovi::Resampling::Smooth);
         benchmark::DoNotOptimize(image.width());
     }
@@ -76,9 +76,9 @@ void resampleOnly(benchmark::State& state)
     for (auto _ : state) {
         tovi::Bitmap destination(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         if (smooth)
-            tovi::SmoothResampleBitmap(source, destination);
+            tovi::smoothResampleBitmap(source, destination);
         else
-            tovi::ResampleBitmap(source, destination);
+            tovi::resampleBitmap(source, destination);
         benchmark::DoNotOptimize(destination.scanLine(0));
     }
 }

@@ -92,15 +92,15 @@ Bitmap reduced(const QString& path, ReductionChoice reduction, QSize box, const 
     } else {
         image.loadFromFile(path);
         GallerySettings settings;
-        settings.Reduction = reduction;
-        settings.bImageHTML = false; // the box is the thumbnail's: decoded just for it
-        settings.ThumbWidth = box.width();
-        settings.ThumbHeight = box.height();
-        settings.NoThumbEnlarge = false;
+        settings.reduction = reduction;
+        settings.imagePages = false; // the box is the thumbnail's: decoded just for it
+        settings.thumbWidth = box.width();
+        settings.thumbHeight = box.height();
+        settings.neverEnlargeThumbs = false;
         image.setDecodeScale(ImageSteps::from(settings).decodeScale(image.width(), image.height()));
     }
     const QSize size = fitToBox(image.width(), image.height(), box.width(), box.height());
-    ResizeImage(size.width(), size.height(), image,
+    resizeImage(size.width(), size.height(), image,
                 reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth);
     return image.decodedBitmap();
 }

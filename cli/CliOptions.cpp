@@ -42,7 +42,7 @@ struct AliasFlag {
     const char* choice; // the choice's name
 };
 const AliasFlag aliasFlags[] = {
-    {"smooth", "Reduction", "smooth"},
+    {"smooth", "reduction", "smooth"},
 };
 
 // "--reduction smooth"
@@ -120,36 +120,36 @@ QString readExplicit(const Option& option, const QString& value, CliOptions& opt
     GallerySettings& s = options.settings;
     const QLatin1String flag(option.cli.flag);
     if (flag == QLatin1String("text")) {
-        s.bTextOverlay = true;
-        s.OverlayText = value;
+        s.stampText = true;
+        s.overlayText = value;
     } else if (flag == QLatin1String("font")) {
         if (!readFont(value, s.overlayFont))
             return QStringLiteral("--font takes FACE,POINTS[,bold][,italic][,underline][,strikeout][,#RRGGBB]");
     } else if (flag == QLatin1String("picture")) {
-        s.bImageOverlay = true;
-        s.OverlayPicture = QFileInfo(value).absoluteFilePath();
+        s.stampPicture = true;
+        s.overlayPicture = QFileInfo(value).absoluteFilePath();
     } else if (flag == QLatin1String("index-name")) {
         if (value.trimmed().isEmpty())
             return QStringLiteral("--index-name must not be blank");
-        s.IndexPageName = value;
-        s.IndexType = indexChoiceOf(value);
-        if (s.IndexType == IndexChoice::Other)
-            s.ThumbIndexName = value;
+        s.indexPageName = value;
+        s.indexChoice = indexChoiceOf(value);
+        if (s.indexChoice == IndexChoice::Other)
+            s.otherIndexName = value;
     } else if (flag == QLatin1String("password-file")) {
-        if (s.IndexPageName != DefaultAspName)
+        if (s.indexPageName != DefaultAspName)
             return QStringLiteral("--password-file needs --index-name ") + DefaultAspName;
         QString error;
         const std::optional<QString> password = readPasswordFile(value, error);
         if (!password)
             return error;
-        s.bPassword = true;
-        s.Password = *password;
+        s.passwordProtect = true;
+        s.password = *password;
     } else if (flag == QLatin1String("comments")) {
         QString error;
         const std::optional<QList<CommentLine>> lines = readCommentsFile(value, error);
         if (!lines)
             return error;
-        s.bComments = true;
+        s.imageComments = true;
         options.commentsFile = value;
         options.commentLines = *lines;
         options.comments = commentsByImageName(*lines);
@@ -284,8 +284,8 @@ CliOptions parseCliOptions(const QStringList& arguments)
     const auto folder = [](const QString& path) {
         return withTrailingDelimiter(QFileInfo(path).absoluteFilePath());
     };
-    s.SourceDir = folder(positional[0]);
-    s.DestinationDir = folder(positional[1]);
+    s.sourceFolder = folder(positional[0]);
+    s.destinationFolder = folder(positional[1]);
     options.yes = parser.isSet(QStringLiteral("yes"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
 

@@ -135,9 +135,9 @@ void ConsoleHost::showMessage(const QString& text)
     // A box in the window stands beside the folder it is about; here the message names it.
     QString folder;
     if (text == msg::DestinationMissing || text == msg::DestinationIsSource)
-        folder = m_options.settings.DestinationDir;
+        folder = m_options.settings.destinationFolder;
     else if (text == msg::NoImages)
-        folder = m_options.settings.SourceDir;
+        folder = m_options.settings.sourceFolder;
     const QString named = folder.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, folder);
     writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(named)));
 }

@@ -64,7 +64,7 @@ std::optional<QByteArray> readBounded(const QString& path, qsizetype bound, bool
 
 QString outputNameOf(const QString& name)
 {
-    return NormalizeFileName(name.toLower());
+    return normalizedFileName(name.toLower());
 }
 
 } // namespace

@@ -69,11 +69,11 @@ int main(int argc, char* argv[])
         break;
     }
 
-    if (options.settings.bComments) {
+    if (options.settings.imageComments) {
         const tovi::GallerySettings& s = options.settings;
         for (const QString& message :
              tovi::unmatchedComments(options.commentsFile, options.commentLines,
-                                     tovi::listSourceImages(s.SourceDir, s.bJpegFiles, s.DestinationDir).images))
+                                     tovi::listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder).images))
             err.write(QStringLiteral("tovi-cli: %1\n").arg(message).toUtf8());
     }
 
@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
                                      isatty(STDERR_FILENO) == 1});
     tovi::StopSignals::install();
     try {
-        tovi::offerMissingFolder(host, options.settings.DestinationDir);
+        tovi::offerMissingFolder(host, options.settings.destinationFolder);
         const tovi::RunOutcome outcome = tovi::GalleryBuilder(host).run();
         if (outcome == tovi::RunOutcome::Stopped)
             return 128 + tovi::StopSignals::received();

@@ -61,9 +61,9 @@ QStringList sourcesRead(const QList<SourceImage>& images, const GallerySettings&
 {
     QStringList paths;
     for (const SourceImage& image : images)
-        paths << s.SourceDir + image.foundName;
-    if (s.bImageOverlay)
-        paths << s.OverlayPicture;
+        paths << s.sourceFolder + image.foundName;
+    if (s.stampPicture)
+        paths << s.overlayPicture;
     return paths;
 }
 
@@ -83,18 +83,18 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
         return clash;
     QHash<QString, QString> pages; // file name -> what writes it
     for (int k = 1; k <= pageCount; ++k)
-        pages.insert(indexPageName(s.IndexPageName, k), msg::IndexPageOwner.arg(k));
-    if (s.bPassword)
+        pages.insert(indexPageName(s.indexPageName, k), msg::IndexPageOwner.arg(k));
+    if (s.passwordProtect)
         pages.insert(QStringLiteral("_include.asp"), msg::IncludeOwner);
     const auto clash = [](const QString& name, const QString& first, const QString& second) {
         return msg::NameClash.arg(name, first, second);
     };
-    if (s.bUpdate || s.bClean) {
+    if (s.onlyRedoChanged || s.removeOldFiles) {
         if (const auto found = pages.constFind(RecordName); found != pages.constEnd())
             return clash(RecordName, *found, msg::RecordOwner);
         pages.insert(RecordName, msg::RecordOwner);
     }
-    if (s.PageStyle == PageStyleChoice::Modern) {
+    if (s.pageStyle == PageStyleChoice::Modern) {
         for (const char* file : {ModernStyleSheetName, ModernScriptName}) {
             const QString name = QLatin1String(file);
             if (pages.contains(name))
@@ -103,10 +103,10 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
         }
     }
 
-    if (s.bImageHTML) {
+    if (s.imagePages) {
         for (const SourceImage& image : images) {
-            const QString imageName = NormalizeFileName(image.listedName);
-            const QString page = pageNameOf(imageName, s.IndexPageName);
+            const QString imageName = normalizedFileName(image.listedName);
+            const QString page = pageNameOf(imageName, s.indexPageName);
             const QString owner = msg::ImagePageOwner.arg(imageName);
             const auto found = pages.constFind(page);
             if (found != pages.constEnd() && *found != owner)
@@ -115,9 +115,9 @@ QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s
         }
     }
     for (const SourceImage& image : images) {
-        const QString imageName = NormalizeFileName(image.listedName);
-        const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
-        if (s.bImageHTML && pages.contains(imageName))
+        const QString imageName = normalizedFileName(image.listedName);
+        const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
+        if (s.imagePages && pages.contains(imageName))
             return clash(imageName, pages.value(imageName), msg::FullSizeOwner.arg(imageName));
         if (pages.contains(thumbName))
             return clash(thumbName, pages.value(thumbName), msg::ThumbnailOwner.arg(imageName));
@@ -221,9 +221,9 @@ RunOutcome GalleryRun::run()
     m_host.showLog();
 
     m_settings = m_host.settings(ReadMoment::RunStart);
-    m_settings.Columns = std::max(m_settings.Columns, 1);
-    m_settings.Rows = std::max(m_settings.Rows, 1);
-    m_settings.bPassword = m_settings.bPassword && m_settings.IndexPageName == DefaultAspName;
+    m_settings.columns = std::max(m_settings.columns, 1);
+    m_settings.rows = std::max(m_settings.rows, 1);
+    m_settings.passwordProtect = m_settings.passwordProtect && m_settings.indexPageName == DefaultAspName;
 
     bool completed = false;
     try {
@@ -232,19 +232,19 @@ RunOutcome GalleryRun::run()
             QStringList paths;
             for (int i = 0; i < m_images.size(); ++i) {
                 if (m_queued[i] >= 0)
-                    paths << m_settings.SourceDir + m_images[i].foundName;
+                    paths << m_settings.sourceFolder + m_images[i].foundName;
             }
             m_photos = std::make_unique<PhotoQueue>(paths, m_decodeAhead, ImageSteps::from(m_settings));
             writeHeader();
             for (int i = 0; i < m_images.size(); ++i) {
                 stopIfRequested();
                 // paths holds only the photos queued for decoding, which an update skips some of.
-                namingFileWhenOutOfMemory(m_settings.SourceDir + m_images[i].foundName,
+                namingFileWhenOutOfMemory(m_settings.sourceFolder + m_images[i].foundName,
                                           [&] { processImage(i); });
             }
             stopIfRequested();
             finishTable();
-            if (m_update && m_settings.bClean) {
+            if (m_update && m_settings.removeOldFiles) {
                 QStringList listed;
                 for (const SourceImage& image : m_images)
                     listed << image.listedName;
@@ -275,11 +275,11 @@ RunOutcome GalleryRun::run()
     if (completed)
         m_host.runCompleted({static_cast<int>(m_images.size()), m_pageCount,
                              m_startTime.msecsTo(m_finishTime),
-                             m_settings.DestinationDir + m_settings.IndexPageName});
+                             m_settings.destinationFolder + m_settings.indexPageName});
 
     takeOptionsAt(ReadMoment::RunEnd, m_host.settings(ReadMoment::RunEnd), m_settings);
-    if (completed && m_settings.bLoadIndex)
-        m_host.openFile(m_settings.DestinationDir + m_settings.IndexPageName);
+    if (completed && m_settings.openIndexAfterRun)
+        m_host.openFile(m_settings.destinationFolder + m_settings.indexPageName);
     return completed ? RunOutcome::Completed : RunOutcome::Aborted;
 }
 
@@ -297,37 +297,37 @@ void GalleryRun::release()
 bool GalleryRun::checksPass()
 {
     GallerySettings& s = m_settings;
-    if (s.bImageOverlay && (s.OverlayPicture.isEmpty() || !QFileInfo(s.OverlayPicture).isFile())) {
+    if (s.stampPicture && (s.overlayPicture.isEmpty() || !QFileInfo(s.overlayPicture).isFile())) {
         m_log.addLogLine(msg::OverlayNotFound);
-        s.bImageOverlay = false;
+        s.stampPicture = false;
         if (!m_host.askYesNo(msg::OverlayNotFoundQuestion, msg::OverlayNotFoundCaption))
             return false;
     }
-    if (!QFileInfo(s.DestinationDir).isDir()) {
+    if (!QFileInfo(s.destinationFolder).isDir()) {
         m_host.showMessage(msg::DestinationMissing);
         return false;
     }
-    if (sameFolder(s.SourceDir, s.DestinationDir)) {
+    if (sameFolder(s.sourceFolder, s.destinationFolder)) {
         m_host.showMessage(msg::DestinationIsSource);
         return false;
     }
     // Held to the closing steps. A folder that takes no lock is written without one.
-    if (m_destinationLock.take(s.DestinationDir) == DestinationLock::Result::Busy) {
+    if (m_destinationLock.take(s.destinationFolder) == DestinationLock::Result::Busy) {
         m_host.showMessage(msg::DestinationBusy);
         return false;
     }
-    if (isBlankText(s.Title)) {
+    if (isBlankText(s.title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
             m_log.addLogLine(msg::TitleBlankAborted);
             return false;
         }
-    } else if (m_host.titleUsed() && !s.bUpdate) { // running again is what updating is for
-        if (!m_host.askYesNo(msg::TitleUsedQuestion.arg(s.Title), msg::TitleUsedCaption)) {
+    } else if (m_host.titleUsed() && !s.onlyRedoChanged) { // running again is what updating is for
+        if (!m_host.askYesNo(msg::TitleUsedQuestion.arg(s.title), msg::TitleUsedCaption)) {
             m_log.addLogLine(msg::TitleUsedAborted);
             return false;
         }
     }
-    const SourceListing listing = listSourceImages(s.SourceDir, s.bJpegFiles, s.DestinationDir);
+    const SourceListing listing = listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder);
     for (const QString& line : leftOutLines(listing))
         m_log.addLogLine(line);
     m_images = listing.images;
@@ -335,14 +335,14 @@ bool GalleryRun::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    const int pageCount = pageCountFor(static_cast<int>(m_images.size()), s.Columns, s.Rows, s.bMultiPages);
+    const int pageCount = pageCountFor(static_cast<int>(m_images.size()), s.columns, s.rows, s.splitPages);
     const QString clash = findNameClash(m_images, s, pageCount);
     if (!clash.isEmpty()) {
         m_host.showMessage(clash);
         return false;
     }
     m_sourceEntries = SourceEntries(sourcesRead(m_images, s));
-    const QString unwritable = findUnwritableFile(plannedFiles(m_images, s, pageCount), s.DestinationDir, m_sourceEntries);
+    const QString unwritable = findUnwritableFile(plannedFiles(m_images, s, pageCount), s.destinationFolder, m_sourceEntries);
     if (!unwritable.isEmpty()) {
         m_host.showMessage(unwritable);
         return false;
@@ -356,30 +356,30 @@ void GalleryRun::writeHeader()
     m_startTime = m_host.now();
     m_log.addLogLine(msg::Rule);
     m_log.addLogLine(msg::Started.arg(dateTimeText(m_startTime)));
-    m_log.addLogLine(msg::SourcePath.arg(s.SourceDir));
-    m_log.addLogLine(msg::DestinationPath.arg(s.DestinationDir));
-    m_log.addLogLine(msg::TitleLine.arg(s.Title));
+    m_log.addLogLine(msg::SourcePath.arg(s.sourceFolder));
+    m_log.addLogLine(msg::DestinationPath.arg(s.destinationFolder));
+    m_log.addLogLine(msg::TitleLine.arg(s.title));
     m_host.setTitleUsed(true);
     // Only under the lock: without it, another run's files in progress look the same.
     if (m_destinationLock.held()) {
-        if (const int removed = removeLeftoverTemporaryFiles(s.DestinationDir); removed > 0)
+        if (const int removed = removeLeftoverTemporaryFiles(s.destinationFolder); removed > 0)
             m_log.addLogLine(msg::RemovedLeftovers.arg(removed));
     }
 
     takeOptionsAt(ReadMoment::AfterHeader, m_host.settings(ReadMoment::AfterHeader), s);
-    if (s.bPassword)
-        WritePasswordInclude(s.DestinationDir, s.Password,
-                             m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
-    m_modern = s.PageStyle == PageStyleChoice::Modern;
+    if (s.passwordProtect)
+        writePasswordInclude(s.destinationFolder, s.password,
+                             m_update ? pageWriting(s.onlyRedoChanged, false) : PageWriting{});
+    m_modern = s.pageStyle == PageStyleChoice::Modern;
     if (m_modern)
-        WriteModernPageFiles(s.DestinationDir,
-                             m_update ? pageWriting(s.bUpdate, false) : PageWriting{});
+        writeModernPageFiles(s.destinationFolder,
+                             m_update ? pageWriting(s.onlyRedoChanged, false) : PageWriting{});
 
     const int count = static_cast<int>(m_images.size());
     m_log.addLogLine(msg::FilesToParse.arg(count));
-    m_pageCount = pageCountFor(count, s.Columns, s.Rows, s.bMultiPages);
-    s.Columns = std::min(s.Columns, count);
-    s.bMultiPages = m_pageCount > 1;
+    m_pageCount = pageCountFor(count, s.columns, s.rows, s.splitPages);
+    s.columns = std::min(s.columns, count);
+    s.splitPages = m_pageCount > 1;
     m_log.addLogLine(msg::PagesToCreate.arg(m_pageCount));
     m_log.addLogLine(msg::Separator);
     if (m_update)
@@ -388,10 +388,10 @@ void GalleryRun::writeHeader()
 
     m_fullImage = std::make_unique<JpegImage>();
     m_fullImage->countDecodesIn(&m_decodes);
-    if (s.FullQuality < QualityKeepsEncoderDefault)
-        m_fullImage->setQuality(s.FullQuality);
+    if (s.fullQuality < QualityKeepsEncoderDefault)
+        m_fullImage->setQuality(s.fullQuality);
 
-    m_pageFile = std::make_unique<PageFile>(m_update ? pageWriting(false, s.bUpdate) : PageWriting{});
+    m_pageFile = std::make_unique<PageFile>(m_update ? pageWriting(false, s.onlyRedoChanged) : PageWriting{});
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
@@ -401,9 +401,9 @@ void GalleryRun::openPageIfDue()
     if (m_rowsOnPage != 0 || m_cellsInRow != 0)
         return;
     const GallerySettings& s = m_settings;
-    const auto writeHead = m_modern ? WriteModernIndexPageHead : WriteIndexPageHead;
-    writeHead(*m_pageFile, s.DestinationDir + s.IndexPageName, s.Title, s.Subtitle, m_pageCount,
-              m_pageNo, s.Columns, s.bPassword,
+    const auto writeHead = m_modern ? writeModernIndexPageHead : writeIndexPageHead;
+    writeHead(*m_pageFile, s.destinationFolder + s.indexPageName, s.title, s.subtitle, m_pageCount,
+              m_pageNo, s.columns, s.passwordProtect,
               [this](const QString& message) { m_log.addLogLine(message); });
     m_pageClosed = false;
     m_imagesOnPage = 0;
@@ -414,12 +414,12 @@ void GalleryRun::openPageIfDue()
 void GalleryRun::planUpdate()
 {
     const GallerySettings& s = m_settings;
-    if (s.bUpdate || s.bClean) {
-        m_update = std::make_unique<GalleryUpdate>(s.DestinationDir, s.bUpdate);
-        if (s.bImageOverlay) {
+    if (s.onlyRedoChanged || s.removeOldFiles) {
+        m_update = std::make_unique<GalleryUpdate>(s.destinationFolder, s.onlyRedoChanged);
+        if (s.stampPicture) {
             // Read within the same bound as its load; one the load will refuse is not read here.
             try {
-                m_pictureHash = contentHash(readInputFile(s.OverlayPicture));
+                m_pictureHash = contentHash(readInputFile(s.overlayPicture));
             } catch (const Error&) {
             }
         }
@@ -427,7 +427,7 @@ void GalleryRun::planUpdate()
         // under the same stamp: it is made again next time too.
         const qint64 now = fileClockNow();
         for (const SourceImage& image : m_images) {
-            const SourceIdentity source = SourceIdentity::of(s.SourceDir + image.foundName);
+            const SourceIdentity source = SourceIdentity::of(s.sourceFolder + image.foundName);
             m_sources << (source.changed < now ? source : SourceIdentity{});
         }
     }
@@ -442,18 +442,18 @@ GalleryRun::Standing GalleryRun::standing(int i, const GallerySettings& s)
     if (!m_update)
         return result;
     const QString& listedName = m_images[i].listedName;
-    const QString imageName = NormalizeFileName(listedName);
-    const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
+    const QString imageName = normalizedFileName(listedName);
+    const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
     const SourceIdentity& source = m_sources[i];
     result.fullOptions = optionsFingerprint(s, OutputKind::FullSize, m_pictureHash);
     result.thumbOptions = optionsFingerprint(s, OutputKind::Thumbnail, m_pictureHash);
-    if (!s.bUpdate)
+    if (!s.onlyRedoChanged)
         return result;
     // A thumbnail named as its full-size image replaces it: only the thumbnail stays.
-    result.fullSize = !s.bImageHTML || imageName == thumbName
+    result.fullSize = !s.imagePages || imageName == thumbName
         || m_update->stands(imageName, OutputKind::FullSize, listedName, source, result.fullOptions);
     result.thumbnail = m_update->stands(thumbName, OutputKind::Thumbnail, listedName, source, result.thumbOptions);
-    result.size = m_update->recordedSize(listedName, source, s.bUpright);
+    result.size = m_update->recordedSize(listedName, source, s.turnUpright);
     return result;
 }
 
@@ -485,7 +485,7 @@ JpegFile GalleryRun::takePhoto(int i)
 {
     if (m_queued[i] >= 0)
         return m_photos->take(m_queued[i]);
-    return readJpegFile(m_settings.SourceDir + m_images[i].foundName);
+    return readJpegFile(m_settings.sourceFolder + m_images[i].foundName);
 }
 
 // savedSize is the full-size image's as saved, which modern pages state. Returns the
@@ -495,13 +495,13 @@ QString GalleryRun::writeImagePage(int i, int fullWidth, QSize savedSize)
     const GallerySettings& s = m_settings;
     const int count = static_cast<int>(m_images.size());
     const QString& listedName = m_images[i].listedName;
-    const QString imageName = NormalizeFileName(listedName);
-    const QString prevName = i > 0 ? NormalizeFileName(m_images[i - 1].listedName).toLower() : QString();
+    const QString imageName = normalizedFileName(listedName);
+    const QString prevName = i > 0 ? normalizedFileName(m_images[i - 1].listedName).toLower() : QString();
     const QString nextName =
-        i < count - 1 ? NormalizeFileName(m_images[i + 1].listedName).toLower() : QString();
+        i < count - 1 ? normalizedFileName(m_images[i + 1].listedName).toLower() : QString();
     // A comment given before is not asked for again, not even after Cancel All.
     std::optional<QString> known;
-    if (m_update && s.bUpdate && s.bComments) {
+    if (m_update && s.onlyRedoChanged && s.imageComments) {
         known = m_host.commentGiven(imageName);
         if (known)
             m_update->setComment(listedName, *known);
@@ -521,15 +521,15 @@ QString GalleryRun::writeImagePage(int i, int fullWidth, QSize savedSize)
             m_update->setComment(listedName, answer.comment);
         return answer;
     };
-    const PageWriting writing = m_update ? pageWriting(s.bUpdate, false) : PageWriting{};
+    const PageWriting writing = m_update ? pageWriting(s.onlyRedoChanged, false) : PageWriting{};
     QString comment;
     if (m_modern)
-        comment = WriteModernImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName,
-                                       imageName, nextName, savedSize, i + 1, count, s.bComments,
-                                       s.bPassword, s.bImageCountInTitle, ask, asker, writing);
+        comment = writeModernImagePage(s.title, s.destinationFolder, s.indexPageName, prevName,
+                                       imageName, nextName, savedSize, i + 1, count, s.imageComments,
+                                       s.passwordProtect, s.countInTitle, ask, asker, writing);
     else
-        WriteImagePage(s.Title, s.DestinationDir, s.IndexPageName, prevName, imageName, nextName,
-                       fullWidth, i + 1, count, s.bComments, s.bPassword, s.bImageCountInTitle,
+        tovi::writeImagePage(s.title, s.destinationFolder, s.indexPageName, prevName, imageName, nextName,
+                       fullWidth, i + 1, count, s.imageComments, s.passwordProtect, s.countInTitle,
                        ask, asker, writing);
     if (!known)
         m_askComments = ask;
@@ -543,10 +543,10 @@ void GalleryRun::processImage(int i)
     GallerySettings& s = m_settings;
     takeOptionsAt(ReadMoment::BeforeImage, m_host.settings(ReadMoment::BeforeImage), s);
     const QString& listedName = m_images[i].listedName;
-    const QString sourcePath = s.SourceDir + m_images[i].foundName;
+    const QString sourcePath = s.sourceFolder + m_images[i].foundName;
     const ImageSteps steps = ImageSteps::from(s);
-    const QString imageName = NormalizeFileName(listedName);
-    const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
+    const QString imageName = normalizedFileName(listedName);
+    const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
     const Standing stands = standing(i, s);
     m_photos->setSteps(steps);
 
@@ -558,7 +558,7 @@ void GalleryRun::processImage(int i)
         const QSize fullSize = steps.fullSize(size.width(), size.height());
         // The sizes the images were saved at, as the steps below make them.
         const QSize savedFull =
-            s.bImageHTML && s.bResize && steps.resizesFull(size.width(), size.height()) ? fullSize
+            s.imagePages && s.resizeFull && steps.resizesFull(size.width(), size.height()) ? fullSize
                                                                                         : size;
         ModernThumbnail modern{imageName, thumbName,
                                steps.resizesThumb(size.width(), size.height())
@@ -566,10 +566,10 @@ void GalleryRun::processImage(int i)
                                    : savedFull,
                                fullSize, {}, m_imagesOnPage};
         m_log.addLogLine(msg::UpToDate.arg(listedName, number(size.width()), number(size.height())));
-        if (s.bImageHTML && imageName != thumbName)
+        if (s.imagePages && imageName != thumbName)
             m_update->keep(imageName);
         m_update->keep(thumbName);
-        if (s.bImageHTML)
+        if (s.imagePages)
             modern.comment = writeImagePage(i, fullSize.width(), savedFull);
         m_host.stepProgress();
         m_host.processPendingMessages();
@@ -580,10 +580,10 @@ void GalleryRun::processImage(int i)
     }
 
     JpegImage& full = *m_fullImage;
-    full.setUpright(s.bUpright);
-    full.setKeepsColourProfile(s.bColourProfiles);
+    full.setUpright(s.turnUpright);
+    full.setKeepsColourProfile(s.keepColourProfiles);
     const Resampling resampling =
-        s.Reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
+        s.reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
     full.load(takePhoto(i));
     const int sourceWidth = full.width();
     const int sourceHeight = full.height();
@@ -592,37 +592,37 @@ void GalleryRun::processImage(int i)
     const int decodeScale = steps.decodeScale(sourceWidth, sourceHeight);
     full.setDecodeScale(decodeScale);
     m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
-    if (s.bColourProfiles && full.colourProfileLeftOut())
+    if (s.keepColourProfiles && full.colourProfileLeftOut())
         m_log.addLogLine(msg::ProfileLeftOut.arg(listedName));
     if (m_update)
-        m_update->measured(listedName, m_sources[i], QSize(sourceWidth, sourceHeight), s.bUpright);
+        m_update->measured(listedName, m_sources[i], QSize(sourceWidth, sourceHeight), s.turnUpright);
 
     const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
     const QSize fullSize = steps.fullSize(sourceWidth, sourceHeight);
     // Modern pages give each picture its size as saved.
     ModernThumbnail modern{imageName, thumbName, {}, fullSize, {}, m_imagesOnPage};
 
-    if (s.bImageHTML) {
-        if (s.bResize) {
+    if (s.imagePages) {
+        if (s.resizeFull) {
             if (!steps.resizesFull(sourceWidth, sourceHeight)) {
                 m_log.addLogLine(msg::NoFullResize);
             } else {
-                ResizeImage(fullSize.width(), fullSize.height(), full, resampling);
+                resizeImage(fullSize.width(), fullSize.height(), full, resampling);
                 m_log.addLogLine(msg::ResizedFull.arg(imageName, number(fullSize.width()),
                                                       number(fullSize.height())));
             }
         } else {
             m_log.addLogLine(msg::CopiedOriginal);
         }
-        if (s.bImageOverlay) {
-            AddImageOverlay(s.OverlayPicture, full);
+        if (s.stampPicture) {
+            addPictureOverlay(s.overlayPicture, full);
             m_log.addLogLine(msg::AddedOverlayImage);
         }
-        if (s.bTextOverlay) {
-            AddTextOverlay(s.OverlayText, s.overlayFont, full);
+        if (s.stampText) {
+            addTextOverlay(s.overlayText, s.overlayFont, full);
             m_log.addLogLine(msg::AddedOverlayText);
         }
-        const QString fullPath = s.DestinationDir + imageName;
+        const QString fullPath = s.destinationFolder + imageName;
         if (!m_update) {
             full.saveToFile(fullPath);
         } else if (!stands.fullSize) {
@@ -651,20 +651,20 @@ void GalleryRun::processImage(int i)
         {
             JpegImage thumb;
             thumb.countDecodesIn(&m_decodes);
-            thumb.setQuality(s.ThumbQuality);
-            thumb.setUpright(s.bUpright);
-            thumb.setKeepsColourProfile(s.bColourProfiles);
+            thumb.setQuality(s.thumbQuality);
+            thumb.setUpright(s.turnUpright);
+            thumb.setKeepsColourProfile(s.keepColourProfiles);
             thumb.setDecodeScale(decodeScale);
             thumb.assign(full);
             if (!steps.resizesThumb(sourceWidth, sourceHeight))
                 m_log.addLogLine(msg::NoThumbResize);
             else
-                ResizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
+                resizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
             stopIfRequested();
             // Affixes changed since the checks give names they did not see.
-            if (const QString source = m_sourceEntries.sourceAt(s.DestinationDir, thumbName); !source.isEmpty())
+            if (const QString source = m_sourceEntries.sourceAt(s.destinationFolder, thumbName); !source.isEmpty())
                 throw Error(msg::OutputOverSource.arg(thumbName, msg::ThumbnailOf.arg(m_images[i].foundName), source));
-            const QString thumbPath = s.DestinationDir + thumbName;
+            const QString thumbPath = s.destinationFolder + thumbName;
             if (!m_update)
                 thumb.saveToFile(thumbPath);
             else
@@ -689,19 +689,19 @@ void GalleryRun::closeRowAndPage(int fullWidth, int fullHeight, const QString& i
 {
     const GallerySettings& s = m_settings;
     if (m_modern)
-        WriteModernThumbnail(*m_pageFile, s.bImageHTML, s.IndexPageName, s.Columns, modern);
+        writeModernThumbnail(*m_pageFile, s.imagePages, s.indexPageName, s.columns, modern);
     else
-        WriteThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.bImageHTML, s.IndexPageName,
+        writeThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.imagePages, s.indexPageName,
                            imageName, thumbName, fullWidth, fullHeight);
     ++m_cellsInRow;
     ++m_imagesOnPage;
-    if (m_cellsInRow == s.Columns) {
+    if (m_cellsInRow == s.columns) {
         if (!m_modern)
             m_pageFile->writeLine(QStringLiteral("</tr>"));
         ++m_rowsOnPage;
         m_cellsInRow = 0;
     }
-    if (s.bMultiPages && m_rowsOnPage == s.Rows) {
+    if (s.splitPages && m_rowsOnPage == s.rows) {
         m_rowsOnPage = 0;
         writeFoot();
         m_pageClosed = true;
@@ -713,7 +713,7 @@ void GalleryRun::finishTable()
 {
     const GallerySettings& s = m_settings;
     if (m_cellsInRow > 0 && !m_modern)
-        WriteFillerCells(*m_pageFile, s.Columns - m_cellsInRow);
+        writeFillerCells(*m_pageFile, s.columns - m_cellsInRow);
     if (!m_pageClosed)
         writeFoot();
 }
@@ -723,10 +723,10 @@ void GalleryRun::writeFoot()
     const GallerySettings& s = m_settings;
     const int count = static_cast<int>(m_images.size());
     if (m_modern)
-        WriteModernIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo,
+        writeModernIndexPageFoot(*m_pageFile, s.indexPageName, m_pageCount, m_pageNo,
                                  m_imagesOnPage, count);
     else
-        WriteIndexPageFoot(*m_pageFile, s.IndexPageName, m_pageCount, m_pageNo, s.Columns,
+        writeIndexPageFoot(*m_pageFile, s.indexPageName, m_pageCount, m_pageNo, s.columns,
                            m_imagesOnPage, count);
 }
 

@@ -32,64 +32,64 @@ enum class ReductionChoice { Classic = 0, Smooth = 1, Fast = 2 };
 // stored, and what tovi-cli starts from.
 struct GallerySettings {
     // Folders, each ending with "/" when the run reads them.
-    QString SourceDir;
-    QString DestinationDir;
+    QString sourceFolder;
+    QString destinationFolder;
     // Also take *.jpeg files beside *.jpg ones; a folder without any lists as before.
-    bool bJpegFiles = true;
+    bool takeJpegEnding = true;
 
     // Thumbnails.
-    int ThumbWidth = 200;
-    int ThumbHeight = 200;
-    QString ThumbPrefix;
-    QString ThumbSuffix = QStringLiteral("_tn");
-    int ThumbQuality = 80;
-    bool NoThumbEnlarge = true;
+    int thumbWidth = 200;
+    int thumbHeight = 200;
+    QString thumbPrefix;
+    QString thumbSuffix = QStringLiteral("_tn");
+    int thumbQuality = 80;
+    bool neverEnlargeThumbs = true;
 
     // Full-size images.
-    bool bImageHTML = true;
-    bool bResize = true;
-    int FullWidth = 600;
-    int FullHeight = 600;
-    bool NoFullEnlarge = true;
-    int FullQuality = 80;
+    bool imagePages = true;
+    bool resizeFull = true;
+    int fullWidth = 600;
+    int fullHeight = 600;
+    bool neverEnlargeFull = true;
+    int fullQuality = 80;
 
     // How photos are read and reduced, for full-size images and thumbnails alike.
     // Upright turning and colour profiles change nothing for photos without an
     // orientation tag or a profile, so they start on; another reduction changes every
     // reduced image, so it starts as Classic.
-    bool bUpright = true;        // turned by their Exif orientation
-    bool bColourProfiles = true; // ICC profile kept in new encodes
-    ReductionChoice Reduction = ReductionChoice::Classic;
+    bool turnUpright = true;        // turned by their Exif orientation
+    bool keepColourProfiles = true; // ICC profile kept in new encodes
+    ReductionChoice reduction = ReductionChoice::Classic;
 
     // Overlays.
-    bool bImageOverlay = false;
-    QString OverlayPicture;
-    bool bTextOverlay = false;
-    QString OverlayText;
+    bool stampPicture = false;
+    QString overlayPicture;
+    bool stampText = false;
+    QString overlayText;
     OverlayFont overlayFont;
 
     // Pages.
-    QString Title;
-    QString Subtitle;
-    int Columns = 5;
-    int Rows = 6;
-    bool bMultiPages = true;
+    QString title;
+    QString subtitle;
+    int columns = 5;
+    int rows = 6;
+    bool splitPages = true;
     // The window's choice of the first index page's name; the run reads IndexPageName,
     // which the front end fills from these (indexPageNameOf).
-    IndexChoice IndexType = IndexChoice::IndexHtml;
-    QString ThumbIndexName; // the "Other:" name, as typed
-    QString IndexPageName = IndexHtmlName;
-    bool bPassword = false;
-    QString Password;
-    bool bComments = false;
-    bool bImageCountInTitle = true;
-    bool bLoadIndex = true;
-    PageStyleChoice PageStyle = PageStyleChoice::Classic;
+    IndexChoice indexChoice = IndexChoice::IndexHtml;
+    QString otherIndexName; // the "Other:" name, as typed
+    QString indexPageName = IndexHtmlName;
+    bool passwordProtect = false;
+    QString password;
+    bool imageComments = false;
+    bool countInTitle = true;
+    bool openIndexAfterRun = true;
+    PageStyleChoice pageStyle = PageStyleChoice::Classic;
 
     // Keeping a gallery up to date: both off at first, so that every run makes every
     // file as it always did.
-    bool bUpdate = false; // only redo what changed, judged by the record in the destination
-    bool bClean = false;  // remove the files the record lists that the run no longer makes
+    bool onlyRedoChanged = false; // only redo what changed, judged by the record in the destination
+    bool removeOldFiles = false;  // remove the files the record lists that the run no longer makes
 
     bool operator==(const GallerySettings&) const = default;
 };

@@ -38,11 +38,11 @@ QByteArray optionsFingerprint(const GallerySettings& s, OutputKind kind, const Q
         if (!(kind == OutputKind::FullSize ? option.shapes.fullSize : option.shapes.thumbnails))
             continue;
         // The picture counts by its content: the same picture moved elsewhere stamps the same.
-        if (qstrcmp(option.name, "OverlayPicture") == 0)
+        if (qstrcmp(option.name, "overlayPicture") == 0)
             continue;
         const OptionValue value = option.field.get(s);
         if (value != option.firstStart())
-            addPart(text, option.name, shownValue(value).toUtf8());
+            addPart(text, option.recordName ? option.recordName : option.name, shownValue(value).toUtf8());
     }
     OverlayFont style = s.overlayFont; // face and size are rows of their own
     style.face = OverlayFont().face;

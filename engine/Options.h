@@ -107,6 +107,9 @@ struct Option {
     OptionKind kind;
     ReadMoment moment;
     Shapes shapes = {};
+    // The name the fingerprints in gallery records know an image-shaping option by, where it
+    // differs from name. Fixed, so that galleries an earlier version made stay up to date.
+    const char* recordName = nullptr;
     // The window's control by object name; a binder of its kind moves the value. With
     // explicitWindow the window moves it with code of its own (the note says which).
     const char* control = "";

@@ -6,7 +6,7 @@
 
 namespace tovi {
 
-QString NormalizeFileName(const QString& name)
+QString normalizedFileName(const QString& name)
 {
     QString result = name;
     result.replace(QLatin1Char(' '), QLatin1Char('_'));

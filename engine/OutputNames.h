@@ -7,7 +7,7 @@ namespace tovi {
 
 // The output name of a (lower-cased) source name: blanks become "_", å "aa", ä "a", ö "o".
 // Upper-case Å, Ä, Ö are left alone; the run lower-cases names first.
-QString NormalizeFileName(const QString& name);
+QString normalizedFileName(const QString& name);
 
 // prefix + imageName without its extension + suffix + the extension.
 QString thumbNameOf(const QString& imageName, const QString& prefix, const QString& suffix);

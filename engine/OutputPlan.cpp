@@ -16,22 +16,22 @@ QList<PlannedFile> plannedFiles(const QList<SourceImage>& images, const GalleryS
 {
     QList<PlannedFile> files;
     for (int k = 1; k <= pageCount; ++k)
-        files.append({indexPageName(s.IndexPageName, k), msg::IndexPageOwner.arg(k)});
-    if (s.bPassword)
+        files.append({indexPageName(s.indexPageName, k), msg::IndexPageOwner.arg(k)});
+    if (s.passwordProtect)
         files.append({QStringLiteral("_include.asp"), msg::IncludeOwner});
-    if (s.bUpdate || s.bClean)
+    if (s.onlyRedoChanged || s.removeOldFiles)
         files.append({RecordName, msg::RecordOwner});
-    if (s.PageStyle == PageStyleChoice::Modern) {
+    if (s.pageStyle == PageStyleChoice::Modern) {
         for (const char* name : {ModernStyleSheetName, ModernScriptName})
             files.append({QLatin1String(name), msg::PageStyleOwner});
     }
     for (const SourceImage& image : images) {
-        const QString imageName = NormalizeFileName(image.listedName);
-        if (s.bImageHTML) {
+        const QString imageName = normalizedFileName(image.listedName);
+        if (s.imagePages) {
             files.append({imageName, msg::FullSizeOf.arg(image.foundName)});
-            files.append({pageNameOf(imageName, s.IndexPageName), msg::ImagePageOf.arg(image.foundName)});
+            files.append({pageNameOf(imageName, s.indexPageName), msg::ImagePageOf.arg(image.foundName)});
         }
-        files.append({thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix), msg::ThumbnailOf.arg(image.foundName)});
+        files.append({thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix), msg::ThumbnailOf.arg(image.foundName)});
     }
     return files;
 }

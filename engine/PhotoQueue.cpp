@@ -10,18 +10,18 @@ namespace tovi {
 ImageSteps ImageSteps::from(const GallerySettings& s)
 {
     ImageSteps steps;
-    steps.imagePages = s.bImageHTML;
-    steps.resize = s.bResize;
+    steps.imagePages = s.imagePages;
+    steps.resize = s.resizeFull;
     // An empty text draws nothing and leaves the picture undecoded.
-    steps.stamps = s.bImageOverlay || (s.bTextOverlay && !s.OverlayText.isEmpty());
-    steps.thumbWidth = s.ThumbWidth;
-    steps.thumbHeight = s.ThumbHeight;
-    steps.noThumbEnlarge = s.NoThumbEnlarge;
-    steps.fullWidth = s.FullWidth;
-    steps.fullHeight = s.FullHeight;
-    steps.noFullEnlarge = s.NoFullEnlarge;
-    steps.upright = s.bUpright;
-    steps.reduction = s.Reduction;
+    steps.stamps = s.stampPicture || (s.stampText && !s.overlayText.isEmpty());
+    steps.thumbWidth = s.thumbWidth;
+    steps.thumbHeight = s.thumbHeight;
+    steps.noThumbEnlarge = s.neverEnlargeThumbs;
+    steps.fullWidth = s.fullWidth;
+    steps.fullHeight = s.fullHeight;
+    steps.noFullEnlarge = s.neverEnlargeFull;
+    steps.upright = s.turnUpright;
+    steps.reduction = s.reduction;
     return steps;
 }
 

@@ -180,15 +180,15 @@ QString findSourceClash(const QList<SourceImage>& images, const GallerySettings&
     // which photo a name means.
     QHash<QString, const SourceImage*> stems; // output name without its extension
     for (const SourceImage& image : images) {
-        const QString imageName = NormalizeFileName(image.listedName);
+        const QString imageName = normalizedFileName(image.listedName);
         const QString extension = extensionOf(imageName);
         const QString stem = imageName.chopped(extension.size());
         const auto found = stems.constFind(stem);
         if (found == stems.constEnd())
             stems.insert(stem, &image);
-        else if (extensionOf(NormalizeFileName((*found)->listedName)) != extension)
+        else if (extensionOf(normalizedFileName((*found)->listedName)) != extension)
             return msg::EndingClash.arg((*found)->foundName, image.foundName,
-                                          pageNameOf(imageName, s.IndexPageName));
+                                          pageNameOf(imageName, s.indexPageName));
     }
     QHash<QString, QString> written; // output file name -> what writes it
     const auto claim = [&](const QString& name, const QString& owner) {
@@ -199,13 +199,13 @@ QString findSourceClash(const QList<SourceImage>& images, const GallerySettings&
         return QString();
     };
     for (const SourceImage& image : images) {
-        const QString imageName = NormalizeFileName(image.listedName);
-        const QString thumbName = thumbNameOf(imageName, s.ThumbPrefix, s.ThumbSuffix);
+        const QString imageName = normalizedFileName(image.listedName);
+        const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
         QString clash;
-        if (s.bImageHTML)
+        if (s.imagePages)
             clash = claim(imageName, msg::FullSizeOf.arg(image.foundName));
         // A thumbnail named as its own full-size image replaces it, as the settings ask.
-        if (clash.isEmpty() && !(s.bImageHTML && thumbName == imageName))
+        if (clash.isEmpty() && !(s.imagePages && thumbName == imageName))
             clash = claim(thumbName, msg::ThumbnailOf.arg(image.foundName));
         if (!clash.isEmpty())
             return clash;

@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tovi::JpegImage thumb;
         thumb.setDecodeScale(1 + static_cast<int>(size % 8));
         thumb.assign(image);
-        tovi::ResizeImage(std::min(image.width(), 37), std::max(std::min(image.height(), 23), 2), thumb,
+        tovi::resizeImage(std::min(image.width(), 37), std::max(std::min(image.height(), 23), 2), thumb,
                           size % 2 ? tovi::Resampling::Smooth : tovi::Resampling::FourTap);
         thumb.encoded(QStringLiteral("fuzz_tn.jpg"));
 
-        tovi::AddImageOverlay(s_picture, image);
+        tovi::addPictureOverlay(s_picture, image);
         tovi::OverlayFont font;
-        tovi::AddTextOverlay(QStringLiteral("© fuzz"), font, image);
+        tovi::addTextOverlay(QStringLiteral("© fuzz"), font, image);
         image.encoded(QStringLiteral("fuzz-out.jpg"));
     } catch (const tovi::Error&) {
         // A clean refusal is the wanted outcome for a bad file.

@@ -8,7 +8,7 @@
 
 namespace tovi {
 
-void AddImageOverlay(const QString& path, JpegImage& image)
+void addPictureOverlay(const QString& path, JpegImage& image)
 {
     Bitmap bitmap;
     image.copyToBitmap(bitmap);
@@ -25,7 +25,7 @@ void AddImageOverlay(const QString& path, JpegImage& image)
     image.assign(std::move(bitmap));
 }
 
-void AddTextOverlay(const QString& text, const OverlayFont& font, JpegImage& image)
+void addTextOverlay(const QString& text, const OverlayFont& font, JpegImage& image)
 {
     if (text.isEmpty())
         return;

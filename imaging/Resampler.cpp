@@ -10,7 +10,7 @@
 
 namespace tovi {
 
-int MulDiv(int a, int b, int c)
+int mulDiv(int a, int b, int c)
 {
     if (c == 0)
         return -1;
@@ -29,7 +29,7 @@ int MulDiv(int a, int b, int c)
 
 namespace {
 
-// MulDiv(fraction, weight, 65536) for the resampler's non-negative operands.
+// mulDiv(fraction, weight, 65536) for the resampler's non-negative operands.
 inline uint32_t scaleWeight(uint32_t fraction, uint32_t weight)
 {
     return static_cast<uint32_t>((static_cast<uint64_t>(fraction) * weight + 32768) >> 16);
@@ -51,12 +51,12 @@ void resample(const Bitmap& source, Bitmap& destination, Resampling resampling =
     if (source.isEmpty())
         throw Error(QString::fromLatin1(ScanLineOutOfRange));
     if (resampling == Resampling::Smooth) {
-        SmoothResampleBitmap(source, destination);
+        smoothResampleBitmap(source, destination);
         return;
     }
 
-    const int32_t xstep = MulDiv(sourceWidth - 1, 65536, width);
-    const int32_t ystep = MulDiv(sourceHeight - 1, 65536, height);
+    const int32_t xstep = mulDiv(sourceWidth - 1, 65536, width);
+    const int32_t ystep = mulDiv(sourceHeight - 1, 65536, height);
     const uint32_t lastColumn = static_cast<uint32_t>(sourceWidth - 1);
     const uint32_t lastRow = static_cast<uint32_t>(sourceHeight - 1);
 
@@ -100,14 +100,14 @@ void resample(const Bitmap& source, Bitmap& destination, Resampling resampling =
 
 } // namespace
 
-void ResampleBitmap(Bitmap& source, Bitmap& destination)
+void resampleBitmap(Bitmap& source, Bitmap& destination)
 {
     source.convertTo24();
     destination.convertTo24();
     resample(source, destination);
 }
 
-void ResizeImage(int width, int height, JpegImage& image, Resampling resampling)
+void resizeImage(int width, int height, JpegImage& image, Resampling resampling)
 {
     Bitmap destination(width, height);
     // Reads the image's own decoded picture; only an 8-bit one needs a 24-bit copy.

@@ -7,11 +7,11 @@ namespace tovi {
 
 // a * b / c without intermediate overflow, rounded half away from zero;
 // -1 when c is 0 or the result does not fit in 32 bits.
-int MulDiv(int a, int b, int c);
+int mulDiv(int a, int b, int c);
 
 // Bilinear 2x2 resampling in 16.16 fixed point into destination's size, integer
 // arithmetic only. Both bitmaps end up 24 bits a pixel.
-void ResampleBitmap(Bitmap& source, Bitmap& destination);
+void resampleBitmap(Bitmap& source, Bitmap& destination);
 
 enum class Resampling {
     FourTap, // the bilinear resampler above
@@ -20,6 +20,6 @@ enum class Resampling {
 
 // Replaces the image's content by its picture stretched to width x height; a side
 // of 0 leaves a picture without pixels. The image is unchanged when anything throws.
-void ResizeImage(int width, int height, JpegImage& image, Resampling resampling = Resampling::FourTap);
+void resizeImage(int width, int height, JpegImage& image, Resampling resampling = Resampling::FourTap);
 
 } // namespace tovi

@@ -254,7 +254,7 @@ inline int32_t dot(const int16_t* values, const int16_t* weights, int count)
 
 } // namespace
 
-void SmoothResampleBitmap(const Bitmap& source, Bitmap& destination)
+void smoothResampleBitmap(const Bitmap& source, Bitmap& destination)
 {
     const int width = destination.width();
     const int height = destination.height();

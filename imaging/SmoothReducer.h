@@ -11,7 +11,7 @@ namespace tovi {
 // memory is a row of each. Integer arithmetic from weights that are the same on every
 // machine; a flat colour stays exactly that colour.
 // Both bitmaps must be 24 bits a pixel and not empty.
-void SmoothResampleBitmap(const Bitmap& source, Bitmap& destination);
+void smoothResampleBitmap(const Bitmap& source, Bitmap& destination);
 
 namespace lanczos {
 

@@ -35,7 +35,7 @@ void writeNavigationRow(PageFile& f, const NavigationCell (&cells)[3])
 
 } // namespace
 
-void WriteImagePage(const QString& title, const QString& destinationDir,
+void writeImagePage(const QString& title, const QString& destinationDir,
                     const QString& indexPageName, const QString& prevName,
                     const QString& imageName, const QString& nextName, int imageWidth, int imageNo,
                     int imageCount, bool bComments, bool bPassword, bool countInTitle,

@@ -21,7 +21,7 @@ using CommentAsker = std::function<ImageComment(const QString& destinationDir,
 // bComments and askComments hold, then sets askComments to !cancelAll. Texts and names
 // are raw; they are escaped here. The file is closed on every path, also when the
 // asker throws; errors throw. writing says how the page is put in place.
-void WriteImagePage(const QString& title, const QString& destinationDir,
+void writeImagePage(const QString& title, const QString& destinationDir,
                     const QString& indexPageName, const QString& prevName,
                     const QString& imageName, const QString& nextName, int imageWidth, int imageNo,
                     int imageCount, bool bComments, bool bPassword, bool countInTitle,

@@ -19,7 +19,7 @@ void writeNavigationRow(PageFile& f, int columns, const QString& navigation)
 
 } // namespace
 
-void WriteIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
+void writeIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
                         const QString& subtitle, int pageCount, int pageNo, int columns,
                         bool bPassword, const LogSink& addLogLine)
 {
@@ -56,14 +56,14 @@ void WriteIndexPageHead(PageFile& f, const QString& fileName, const QString& tit
         f.writeLine(QStringLiteral("\t\t\t<div class=\"subtitle\">") + htmlText(subtitle)
                     + QStringLiteral("</div>"));
     f.writeLine(QStringLiteral("\t\t\t<br><table summary=\"Thumbnail images\" bgcolor=\"#000000\" align=center border=0 cellpadding=1 cellspacing=1>"));
-    writeNavigationRow(f, columns, BuildPageNavigation(pageCount, pageNo, firstPageName));
+    writeNavigationRow(f, columns, pageNavigation(pageCount, pageNo, firstPageName));
 }
 
-void WriteIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int pageNo,
+void writeIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int pageNo,
                         int columns, int imagesOnPage, int imageCount)
 {
     if (pageCount > 1)
-        writeNavigationRow(f, columns, BuildPageNavigation(pageCount, pageNo, fileNameOf(fileName)));
+        writeNavigationRow(f, columns, pageNavigation(pageCount, pageNo, fileNameOf(fileName)));
     f.writeLine(QStringLiteral("    \t\t<tr bgcolor=\"#cccccc\" align=center>"));
     f.writeLine(QStringLiteral("\t\t\t\t\t<td align=right colspan=") + QString::number(columns)
                 + QLatin1Char('>') + QString::number(imagesOnPage) + QStringLiteral(" of ")
@@ -77,7 +77,7 @@ void WriteIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int
     f.close();
 }
 
-void WriteThumbnailCell(PageFile& f, bool rowStart, bool bImageHTML, const QString& indexPageName,
+void writeThumbnailCell(PageFile& f, bool rowStart, bool bImageHTML, const QString& indexPageName,
                         const QString& imageName, const QString& thumbName, int fullWidth,
                         int fullHeight)
 {
@@ -98,7 +98,7 @@ void WriteThumbnailCell(PageFile& f, bool rowStart, bool bImageHTML, const QStri
     f.writeLine(QStringLiteral("\t\t\t\t\t</td>"));
 }
 
-void WriteFillerCells(PageFile& f, int count)
+void writeFillerCells(PageFile& f, int count)
 {
     for (int i = 0; i < count; ++i)
         f.writeLine(QStringLiteral("\t\t\t\t\t<td bgcolor=\"#ffffff\" valign=top align=center>&nbsp;</td>"));

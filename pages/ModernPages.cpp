@@ -119,7 +119,7 @@ constexpr int EagerRows = 2;
 
 } // namespace
 
-void WriteModernPageFiles(const QString& destinationDir, const PageWriting& writing)
+void writeModernPageFiles(const QString& destinationDir, const PageWriting& writing)
 {
     for (const char* name : {ModernStyleSheetName, ModernScriptName}) {
         const QByteArray text = templateText(QStringLiteral(":/pages/modern/") + QLatin1String(name));
@@ -130,7 +130,7 @@ void WriteModernPageFiles(const QString& destinationDir, const PageWriting& writ
     }
 }
 
-void WriteModernIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
+void writeModernIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
                               const QString& subtitle, int pageCount, int pageNo, int columns,
                               bool bPassword, const LogSink& addLogLine)
 {
@@ -161,7 +161,7 @@ void WriteModernIndexPageHead(PageFile& f, const QString& fileName, const QStrin
                 + QStringLiteral("\">"));
 }
 
-void WriteModernIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int pageNo,
+void writeModernIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int pageNo,
                               int imagesOnPage, int imageCount)
 {
     f.writeLine(QStringLiteral("</ul>"));
@@ -176,7 +176,7 @@ void WriteModernIndexPageFoot(PageFile& f, const QString& fileName, int pageCoun
     f.close();
 }
 
-void WriteModernThumbnail(PageFile& f, bool bImageHTML, const QString& indexPageName, int columns,
+void writeModernThumbnail(PageFile& f, bool bImageHTML, const QString& indexPageName, int columns,
                           const ModernThumbnail& thumbnail)
 {
     const bool lazy = thumbnail.positionOnPage >= EagerRows * columns;
@@ -196,7 +196,7 @@ void WriteModernThumbnail(PageFile& f, bool bImageHTML, const QString& indexPage
     f.writeLine(QStringLiteral("</li>"));
 }
 
-QString WriteModernImagePage(const QString& title, const QString& destinationDir,
+QString writeModernImagePage(const QString& title, const QString& destinationDir,
                              const QString& indexPageName, const QString& prevName,
                              const QString& imageName, const QString& nextName, QSize imageSize,
                              int imageNo, int imageCount, bool bComments, bool bPassword,

@@ -17,16 +17,16 @@ inline constexpr char ModernStyleSheetName[] = "tovi.css";
 inline constexpr char ModernScriptName[] = "tovi.js";
 
 // Writes the style sheet and the script into destinationDir as writing says. Errors throw.
-void WriteModernPageFiles(const QString& destinationDir, const PageWriting& writing = {});
+void writeModernPageFiles(const QString& destinationDir, const PageWriting& writing = {});
 
-// As WriteIndexPageHead: logs, opens page pageNo into f and writes it down to the
+// As writeIndexPageHead: logs, opens page pageNo into f and writes it down to the
 // start of the thumbnail list. columns is the count a wide screen shows in a row.
-void WriteModernIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
+void writeModernIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
                               const QString& subtitle, int pageCount, int pageNo, int columns,
                               bool bPassword, const LogSink& addLogLine);
 
 // Closes the thumbnail list, writes the rest of the page and closes f.
-void WriteModernIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int pageNo,
+void writeModernIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int pageNo,
                               int imagesOnPage, int imageCount);
 
 // One thumbnail of an index page. thumbSize is the thumbnail's own size, fullSize the
@@ -41,12 +41,12 @@ struct ModernThumbnail {
     QString comment;
     int positionOnPage = 0; // from 0
 };
-void WriteModernThumbnail(PageFile& f, bool bImageHTML, const QString& indexPageName,
+void writeModernThumbnail(PageFile& f, bool bImageHTML, const QString& indexPageName,
                           int columns, const ModernThumbnail& thumbnail);
 
-// As WriteImagePage, asking for the comment the same way; imageSize is the size of the
+// As writeImagePage, asking for the comment the same way; imageSize is the size of the
 // full-size image as saved. Returns the comment written on the page, "" for none.
-QString WriteModernImagePage(const QString& title, const QString& destinationDir,
+QString writeModernImagePage(const QString& title, const QString& destinationDir,
                              const QString& indexPageName, const QString& prevName,
                              const QString& imageName, const QString& nextName, QSize imageSize,
                              int imageNo, int imageCount, bool bComments, bool bPassword,

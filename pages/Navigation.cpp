@@ -5,7 +5,7 @@
 
 namespace tovi {
 
-QString BuildPageNavigation(int pageCount, int pageNo, const QString& firstPageName)
+QString pageNavigation(int pageCount, int pageNo, const QString& firstPageName)
 {
     if (pageCount <= 1)
         return QStringLiteral("&nbsp;");

@@ -6,6 +6,6 @@ namespace tovi {
 
 // The navigation cell text of index page pageNo of pageCount: "&nbsp;" for one
 // page, else Previous | 1 | 2 ... | Next links ending in "</td>".
-QString BuildPageNavigation(int pageCount, int pageNo, const QString& firstPageName);
+QString pageNavigation(int pageCount, int pageNo, const QString& firstPageName);
 
 } // namespace tovi

@@ -10,7 +10,7 @@ const QString TemplatePath = QStringLiteral(":/pages/include.asp");
 
 } // namespace
 
-void WritePasswordInclude(const QString& destinationDir, const QString& password,
+void writePasswordInclude(const QString& destinationDir, const QString& password,
                           const PageWriting& writing)
 {
     QByteArray text = templateText(TemplatePath);

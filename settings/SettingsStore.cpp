@@ -124,8 +124,8 @@ LoadResult SettingsStore::load() const
     result.message = paragraphs.join(QStringLiteral("\n\n"));
 
     QStringList notFound;
-    checkFolder(result.settings.SourceDir, result.missingSourceDir, notFound);
-    checkFolder(result.settings.DestinationDir, result.missingDestinationDir, notFound);
+    checkFolder(result.settings.sourceFolder, result.missingSourceDir, notFound);
+    checkFolder(result.settings.destinationFolder, result.missingDestinationDir, notFound);
     if (notFound.size() == 1)
         result.statusText = msg::FolderNotFound.arg(notFound[0]);
     else if (notFound.size() == 2)

@@ -139,8 +139,8 @@ QString sectionPath(const Option& option)
 GallerySettings storedFirstStart()
 {
     GallerySettings settings;
-    settings.SourceDir = QDir::homePath();
-    settings.DestinationDir = QDir::homePath();
+    settings.sourceFolder = QDir::homePath();
+    settings.destinationFolder = QDir::homePath();
     return settings;
 }
 
@@ -152,9 +152,9 @@ const Option& earlierSmoothReduction()
 {
     static const Option flag = {
         .name = "bSmoothReduction",
-        .field = {[](const GallerySettings& s) -> OptionValue { return s.Reduction == ReductionChoice::Smooth; },
+        .field = {[](const GallerySettings& s) -> OptionValue { return s.reduction == ReductionChoice::Smooth; },
                   [](GallerySettings& s, const OptionValue& value) {
-                      s.Reduction = std::get<bool>(value) ? ReductionChoice::Smooth : ReductionChoice::Classic;
+                      s.reduction = std::get<bool>(value) ? ReductionChoice::Smooth : ReductionChoice::Classic;
                   }},
         .kind = OptionKind::Flag,
         .moment = ReadMoment::BeforeImage,
@@ -173,7 +173,7 @@ GallerySettings readStoredOptions(const RegistryTree& tree, QStringList* notes)
         if (option.isStored())
             reader.read(option, settings);
     }
-    const Option& reduction = optionNamed(u"Reduction");
+    const Option& reduction = optionNamed(u"reduction");
     const RegistryKey* key = tree.findKey(sectionPath(reduction));
     if (key && !key->value(QLatin1String(reduction.stored.name)))
         reader.read(earlierSmoothReduction(), settings);

@@ -263,11 +263,11 @@ GallerySettings Main::settingsForRun() const
 {
     GallerySettings s;
     m_options->read(s, OptionBinder::Purpose::Run);
-    s.SourceDir = withTrailingDelimiter(m_browser->selectedFolder());
-    s.DestinationDir = withTrailingDelimiter(userPath(ui->edDestPath->text()));
+    s.sourceFolder = withTrailingDelimiter(m_browser->selectedFolder());
+    s.destinationFolder = withTrailingDelimiter(userPath(ui->edDestPath->text()));
     s.overlayFont = m_overlayFont;
-    s.OverlayPicture = m_overlayPicture;
-    s.IndexPageName = indexPageNameOf(s.IndexType, s.ThumbIndexName);
+    s.overlayPicture = m_overlayPicture;
+    s.indexPageName = indexPageNameOf(s.indexChoice, s.otherIndexName);
     return s;
 }
 

@@ -67,16 +67,16 @@ void Main::FormCreate()
     // would for the user's change. The tree stays on the home folder when the stored
     // one is not there.
     QString cannotShow;
-    if (o.SourceDir.isEmpty() || !m_browser->dirViewGoTo(userPath(o.SourceDir), &cannotShow))
+    if (o.sourceFolder.isEmpty() || !m_browser->dirViewGoTo(userPath(o.sourceFolder), &cannotShow))
         m_browser->dirViewGoTo(QDir::homePath());
     if (!cannotShow.isEmpty()) {
         // A folder the tree does not list (a hidden one written into the file) is kept
         // like a missing one.
-        m_missingSourceDir = o.SourceDir;
+        m_missingSourceDir = o.sourceFolder;
         message << cannotShow;
     }
-    if (!o.DestinationDir.isEmpty())
-        ui->edDestPath->setText(o.DestinationDir);
+    if (!o.destinationFolder.isEmpty())
+        ui->edDestPath->setText(o.destinationFolder);
     m_options->loadStored(o);
     // Only the face and the size are kept; the style and colour start as designed.
     m_overlayFont.face = o.overlayFont.face;
@@ -120,9 +120,9 @@ GallerySettings Main::settingsToStore() const
     m_options->read(s, OptionBinder::Purpose::Store);
     // A folder that was missing at the start (an unplugged drive) is not forgotten
     // because the window had to show another.
-    s.SourceDir = !m_missingSourceDir.isEmpty() && !m_browser->sourceChosen() ? m_missingSourceDir
+    s.sourceFolder = !m_missingSourceDir.isEmpty() && !m_browser->sourceChosen() ? m_missingSourceDir
                                                                              : m_browser->selectedFolder();
-    s.DestinationDir = !m_missingDestinationDir.isEmpty() && !m_browser->destinationChanged()
+    s.destinationFolder = !m_missingDestinationDir.isEmpty() && !m_browser->destinationChanged()
         ? m_missingDestinationDir
         : ui->edDestPath->text();
     s.overlayFont = m_overlayFont;

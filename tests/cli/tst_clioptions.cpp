@@ -28,19 +28,19 @@ void TestCliOptions::defaultsAreTheWindowsFirstStart()
     const CliOptions o = parseCliOptions({"photos", "web/"});
     QCOMPARE(o.action, CliOptions::Action::Run);
     const GallerySettings& s = o.settings;
-    QCOMPARE(s.SourceDir, QDir::current().absoluteFilePath("photos") + "/");
-    QCOMPARE(s.DestinationDir, QDir::current().absoluteFilePath("web") + "/");
-    QCOMPARE(QSize(s.ThumbWidth, s.ThumbHeight), QSize(200, 200));
-    QCOMPARE(QSize(s.FullWidth, s.FullHeight), QSize(600, 600));
-    QCOMPARE(s.ThumbSuffix, QStringLiteral("_tn"));
-    QCOMPARE(s.ThumbQuality, 80);
-    QCOMPARE(s.FullQuality, 80);
-    QVERIFY(s.bResize && s.NoThumbEnlarge && s.NoFullEnlarge && s.bImageHTML && s.bMultiPages);
-    QVERIFY(s.bImageCountInTitle);
-    QVERIFY(s.bUpright && s.bColourProfiles && s.Reduction == ReductionChoice::Classic);
-    QVERIFY(!s.bTextOverlay && !s.bImageOverlay && !s.bPassword && !s.bComments && !s.bLoadIndex);
-    QCOMPARE(QSize(s.Columns, s.Rows), QSize(5, 6));
-    QCOMPARE(s.IndexPageName, QStringLiteral("index.html"));
+    QCOMPARE(s.sourceFolder, QDir::current().absoluteFilePath("photos") + "/");
+    QCOMPARE(s.destinationFolder, QDir::current().absoluteFilePath("web") + "/");
+    QCOMPARE(QSize(s.thumbWidth, s.thumbHeight), QSize(200, 200));
+    QCOMPARE(QSize(s.fullWidth, s.fullHeight), QSize(600, 600));
+    QCOMPARE(s.thumbSuffix, QStringLiteral("_tn"));
+    QCOMPARE(s.thumbQuality, 80);
+    QCOMPARE(s.fullQuality, 80);
+    QVERIFY(s.resizeFull && s.neverEnlargeThumbs && s.neverEnlargeFull && s.imagePages && s.splitPages);
+    QVERIFY(s.countInTitle);
+    QVERIFY(s.turnUpright && s.keepColourProfiles && s.reduction == ReductionChoice::Classic);
+    QVERIFY(!s.stampText && !s.stampPicture && !s.passwordProtect && !s.imageComments && !s.openIndexAfterRun);
+    QCOMPARE(QSize(s.columns, s.rows), QSize(5, 6));
+    QCOMPARE(s.indexPageName, QStringLiteral("index.html"));
     QCOMPARE(s.overlayFont, OverlayFont());
     QVERIFY(!o.yes && !o.quiet);
 }
@@ -57,31 +57,31 @@ void TestCliOptions::readsOptions()
          "--smooth", "--page-style", "modern", "--yes", "--open", "-q", "/a", "/b"});
     QCOMPARE(o.action, CliOptions::Action::Run);
     const GallerySettings& s = o.settings;
-    QCOMPARE(s.Title, QStringLiteral("Holiday"));
-    QCOMPARE(s.Subtitle, QStringLiteral("Summer"));
-    QCOMPARE(QSize(s.ThumbWidth, s.ThumbHeight), QSize(120, 90));
-    QCOMPARE(QSize(s.FullWidth, s.FullHeight), QSize(800, 700));
-    QCOMPARE(s.ThumbPrefix, QStringLiteral("t_"));
-    QCOMPARE(s.ThumbSuffix, QString());
-    QCOMPARE(s.ThumbQuality, 0);
-    QCOMPARE(s.FullQuality, 100);
-    QVERIFY(!s.NoThumbEnlarge && !s.NoFullEnlarge && !s.bResize && !s.bImageHTML && !s.bMultiPages);
-    QVERIFY(s.bTextOverlay && s.bImageOverlay && s.bLoadIndex && !s.bImageCountInTitle);
-    QVERIFY(!s.bUpright && !s.bColourProfiles && s.Reduction == ReductionChoice::Smooth);
-    QCOMPARE(s.PageStyle, PageStyleChoice::Modern);
-    QCOMPARE(s.OverlayText, QStringLiteral("© 2026 Ana"));
-    QCOMPARE(s.OverlayPicture, QStringLiteral("/logo.gif"));
+    QCOMPARE(s.title, QStringLiteral("Holiday"));
+    QCOMPARE(s.subtitle, QStringLiteral("Summer"));
+    QCOMPARE(QSize(s.thumbWidth, s.thumbHeight), QSize(120, 90));
+    QCOMPARE(QSize(s.fullWidth, s.fullHeight), QSize(800, 700));
+    QCOMPARE(s.thumbPrefix, QStringLiteral("t_"));
+    QCOMPARE(s.thumbSuffix, QString());
+    QCOMPARE(s.thumbQuality, 0);
+    QCOMPARE(s.fullQuality, 100);
+    QVERIFY(!s.neverEnlargeThumbs && !s.neverEnlargeFull && !s.resizeFull && !s.imagePages && !s.splitPages);
+    QVERIFY(s.stampText && s.stampPicture && s.openIndexAfterRun && !s.countInTitle);
+    QVERIFY(!s.turnUpright && !s.keepColourProfiles && s.reduction == ReductionChoice::Smooth);
+    QCOMPARE(s.pageStyle, PageStyleChoice::Modern);
+    QCOMPARE(s.overlayText, QStringLiteral("© 2026 Ana"));
+    QCOMPARE(s.overlayPicture, QStringLiteral("/logo.gif"));
     OverlayFont font;
     font.face = QStringLiteral("Liberation Serif");
     font.points = 20;
     font.bold = font.italic = true;
     font.color = qRgb(0x20, 0x20, 0x20);
     QCOMPARE(s.overlayFont, font);
-    QCOMPARE(s.Columns, 7); // read as the window reads its edit
-    QCOMPARE(s.Rows, 6);    // not a number: the window's fallback
-    QCOMPARE(s.IndexPageName, QStringLiteral("gallery.htm"));
+    QCOMPARE(s.columns, 7); // read as the window reads its edit
+    QCOMPARE(s.rows, 6);    // not a number: the window's fallback
+    QCOMPARE(s.indexPageName, QStringLiteral("gallery.htm"));
     QVERIFY(o.yes && o.quiet);
-    QCOMPARE(s.SourceDir, QStringLiteral("/a/"));
+    QCOMPARE(s.sourceFolder, QStringLiteral("/a/"));
 }
 
 void TestCliOptions::refusesBadUsage_data()
@@ -124,7 +124,7 @@ void TestCliOptions::readsReduction()
     QFETCH(ReductionChoice, reduction);
     const CliOptions o = parseCliOptions(arguments + QStringList{"/a", "/b"});
     QCOMPARE(o.error, QString());
-    QCOMPARE(o.settings.Reduction, reduction);
+    QCOMPARE(o.settings.reduction, reduction);
 }
 
 void TestCliOptions::refusesBadUsage()
@@ -151,9 +151,9 @@ void TestCliOptions::readsPasswordAndComments()
                                           dir.filePath("pw"), "--comments", dir.filePath("c.txt"),
                                           "/a", "/b"});
     QCOMPARE(o.action, CliOptions::Action::Run);
-    QVERIFY(o.settings.bPassword);
-    QCOMPARE(o.settings.Password, QStringLiteral("säkert \"pw\""));
-    QVERIFY(o.settings.bComments);
+    QVERIFY(o.settings.passwordProtect);
+    QCOMPARE(o.settings.password, QStringLiteral("säkert \"pw\""));
+    QVERIFY(o.settings.imageComments);
     QCOMPARE(o.comments.value("a.jpg"), QStringLiteral("First line\r\nsecond"));
     QCOMPARE(o.comments.size(), 2);
 }

@@ -134,9 +134,9 @@ void TestGalleryBuilder::init()
     m_host = FakeHost();
     m_host.watched = m_dir->path();
     m_host.destination = m_dest;
-    m_host.options.SourceDir = m_source;
-    m_host.options.DestinationDir = m_dest;
-    m_host.options.Title = QStringLiteral("Holiday");
+    m_host.options.sourceFolder = m_source;
+    m_host.options.destinationFolder = m_dest;
+    m_host.options.title = QStringLiteral("Holiday");
 }
 
 void TestGalleryBuilder::checksEndTheRun_data()
@@ -228,15 +228,15 @@ void TestGalleryBuilder::checksEndTheRun()
     GallerySettings& o = m_host.options;
     DestinationLock otherRun;
     if (check == QLatin1String("overlay")) {
-        o.bImageOverlay = true;
-        o.OverlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
+        o.stampPicture = true;
+        o.overlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
     } else if (check == QLatin1String("destination")) {
-        o.DestinationDir = m_dir->filePath(QStringLiteral("nowhere/"));
+        o.destinationFolder = m_dir->filePath(QStringLiteral("nowhere/"));
     } else if (check == QLatin1String("same")) {
         QFile::link(m_dir->filePath(QStringLiteral("photos")), m_dir->filePath(QStringLiteral("link")));
-        o.DestinationDir = m_dir->filePath(QStringLiteral("link/"));
+        o.destinationFolder = m_dir->filePath(QStringLiteral("link/"));
     } else if (check == QLatin1String("blank")) {
-        o.Title = QStringLiteral(" \t ");
+        o.title = QStringLiteral(" \t ");
     } else if (check == QLatin1String("used")) {
         m_host.used = true;
     } else if (check == QLatin1String("case")) {
@@ -247,7 +247,7 @@ void TestGalleryBuilder::checksEndTheRun()
     } else if (check == QLatin1String("thumbnail")) {
         writePhoto(m_source + QStringLiteral("a_tn.jpg"), 35, 39);
     } else if (check == QLatin1String("prefix")) {
-        o.ThumbPrefix = QStringLiteral("../");
+        o.thumbPrefix = QStringLiteral("../");
     } else if (check == QLatin1String("latin1")) {
         const QByteArray name = QFile::encodeName(m_source) + "Ume\xe5.jpg";
         QFile latin1;
@@ -266,10 +266,10 @@ void TestGalleryBuilder::checksEndTheRun()
         fixtures::Gif logo{3, 4, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}};
         logo.frames.push_back(fixtures::GifFrame(QRect(0, 0, 3, 4)));
         QVERIFY(fixtures::writeGif(kept, logo));
-        o.bImageOverlay = true;
-        o.OverlayPicture = kept;
+        o.stampPicture = true;
+        o.overlayPicture = kept;
         if (style)
-            o.PageStyle = PageStyleChoice::Modern;
+            o.pageStyle = PageStyleChoice::Modern;
     } else if (check == QLatin1String("long name")) {
         writePhoto(m_source + QString(249, QLatin1Char('p')) + QStringLiteral(".jpg"), 35, 39);
     } else if (check == QLatin1String("lower-cased")) {
@@ -296,7 +296,7 @@ void TestGalleryBuilder::checksEndTheRun()
 void TestGalleryBuilder::overlayCheckAnsweredYesGoesOn()
 {
     writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
-    m_host.options.bImageOverlay = true;
+    m_host.options.stampPicture = true;
     m_host.answers = {true};
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     const QStringList lines = m_host.messagesLogged();
@@ -465,8 +465,8 @@ void TestGalleryBuilder::takesThePhotosOfTheSourceFolder()
     }
     const QStringList before = QDir(dest).entryList(QDir::Files | QDir::Hidden);
     m_host.destination = dest;
-    m_host.options.DestinationDir = dest;
-    m_host.options.bJpegFiles = jpegFiles;
+    m_host.options.destinationFolder = dest;
+    m_host.options.takeJpegEnding = jpegFiles;
 
     if (!error.isEmpty()) {
         const QString thrown = errorOf([&] { GalleryBuilder(m_host).run(); });
@@ -537,16 +537,16 @@ void TestGalleryBuilder::findsNameClashes()
     for (const QString& name : sources)
         images.append({name, name.toLower()});
     GallerySettings settings;
-    settings.IndexPageName = indexPageName;
-    settings.bImageHTML = imagePages;
-    settings.bPassword = indexPageName == QLatin1String("default.asp");
+    settings.indexPageName = indexPageName;
+    settings.imagePages = imagePages;
+    settings.passwordProtect = indexPageName == QLatin1String("default.asp");
     const QString message = findNameClash(images, settings, pageCount);
     if (clashingName.isEmpty())
         QCOMPARE(message, QString());
     else
         QVERIFY2(message.contains("named \"" + clashingName + "\""), qPrintable(message));
 
-    settings.ThumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
+    settings.thumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
     if (clashingName.isEmpty())
         QCOMPARE(findNameClash(images, settings, pageCount), QString());
 }
@@ -582,20 +582,20 @@ void TestGalleryBuilder::modernPagesNeedTheirFileNames()
 {
     const QList<SourceImage> images = {{"tovi.jpg", "tovi.jpg"}};
     GallerySettings settings;
-    settings.IndexPageName = QStringLiteral("index.css");
+    settings.indexPageName = QStringLiteral("index.css");
     QCOMPARE(findNameClash(images, settings, 1), QString());
-    settings.PageStyle = PageStyleChoice::Modern;
+    settings.pageStyle = PageStyleChoice::Modern;
     QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.css\": the modern pages' style"));
-    settings.IndexPageName = QStringLiteral("tovi.js");
+    settings.indexPageName = QStringLiteral("tovi.js");
     QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.js\""));
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()
 {
     writePhoto(m_source + QStringLiteral("a.jpg"), 41, 33);
-    m_host.options.bResize = false;
-    m_host.options.ThumbWidth = 20;
-    m_host.options.ThumbHeight = 20;
+    m_host.options.resizeFull = false;
+    m_host.options.thumbWidth = 20;
+    m_host.options.thumbHeight = 20;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     QVERIFY(m_host.messagesLogged().contains(QStringLiteral("Copied original file to destination")));
     QCOMPARE(fileBytes(m_dest + "a.jpg"), fileBytes(m_source + "a.jpg"));
@@ -625,9 +625,9 @@ void TestGalleryBuilder::turnsTaggedPhotosUpright()
     const QByteArray source = storedPhoto(m_dir->filePath("scratch.jpg"), orientation);
     writeFileBytes(m_source + "a.jpg", source);
     GallerySettings& o = m_host.options;
-    o.FullWidth = o.FullHeight = fullBox;
-    o.ThumbWidth = o.ThumbHeight = 16;
-    o.Reduction = reduction;
+    o.fullWidth = o.fullHeight = fullBox;
+    o.thumbWidth = o.thumbHeight = 16;
+    o.reduction = reduction;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
 
     const bool standing = orientation >= 5;
@@ -666,8 +666,8 @@ void TestGalleryBuilder::byteCopiedTaggedPhotoShowsUpright()
     const QByteArray source = storedPhoto(m_dir->filePath("scratch.jpg"), 6);
     writeFileBytes(m_source + "a.jpg", source);
     GallerySettings& o = m_host.options;
-    o.bResize = !keepSize;
-    o.ThumbWidth = o.ThumbHeight = thumbBox;
+    o.resizeFull = !keepSize;
+    o.thumbWidth = o.thumbHeight = thumbBox;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
 
     QCOMPARE(fileBytes(m_dest + "a.jpg"), source);
@@ -695,8 +695,8 @@ void TestGalleryBuilder::carriesColourProfiles()
     // Not a profile at all: a marker chain of other bytes, which would be copied into every file.
     writeFileBytes(m_source + "c.jpg", storedPhoto(m_dir->filePath("scratch.jpg"), 0,
                                                    fixtures::iccSegments(QByteArray(200000, 'j'), 4)));
-    m_host.options.FullWidth = m_host.options.FullHeight = 48;
-    m_host.options.ThumbWidth = m_host.options.ThumbHeight = 16;
+    m_host.options.fullWidth = m_host.options.fullHeight = 48;
+    m_host.options.thumbWidth = m_host.options.thumbHeight = 16;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     for (const char* name : {"a.jpg", "a_tn.jpg"})
         QVERIFY2(fileBytes(m_dest + name).contains(QByteArray("ICC_PROFILE\0\1\1", 14) + profile), name);
@@ -721,12 +721,12 @@ void TestGalleryBuilder::optionsOffGiveTodaysBytes()
         writeFileBytes(m_source + "b.jpg", storedPhoto(scratch, marked ? 3 : 0));
         FakeHost host = m_host;
         GallerySettings& o = host.options;
-        o.FullWidth = o.FullHeight = 40;
-        o.ThumbWidth = o.ThumbHeight = 20;
-        o.bTextOverlay = true;
-        o.OverlayText = QStringLiteral("Tovi");
-        o.bUpright = o.bColourProfiles = options;
-        o.Reduction = ReductionChoice::Classic;
+        o.fullWidth = o.fullHeight = 40;
+        o.thumbWidth = o.thumbHeight = 20;
+        o.stampText = true;
+        o.overlayText = QStringLiteral("Tovi");
+        o.turnUpright = o.keepColourProfiles = options;
+        o.reduction = ReductionChoice::Classic;
         if (GalleryBuilder(host).run() != RunOutcome::Completed)
             return Outputs();
         Outputs outputs;
@@ -751,16 +751,16 @@ enum class Change { Password, FullQuality, ThumbSize, FontSize, Upright, ColourP
 void applyChange(Change change, GallerySettings& o)
 {
     switch (change) {
-    case Change::Password: o.Password = QStringLiteral("changed"); break;
-    case Change::FullQuality: o.FullQuality = 20; break;
-    case Change::ThumbSize: o.ThumbWidth = o.ThumbHeight = 40; break;
+    case Change::Password: o.password = QStringLiteral("changed"); break;
+    case Change::FullQuality: o.fullQuality = 20; break;
+    case Change::ThumbSize: o.thumbWidth = o.thumbHeight = 40; break;
     case Change::FontSize: o.overlayFont.points = 30; break;
-    case Change::Upright: o.bUpright = false; break;
-    case Change::ColourProfiles: o.bColourProfiles = false; break;
-    case Change::Smooth: o.Reduction = ReductionChoice::Smooth; break;
-    case Change::Columns: o.Columns = 1; break;
-    case Change::Title: o.Title = QStringLiteral("Changed"); break;
-    case Change::LoadIndex: o.bLoadIndex = false; break;
+    case Change::Upright: o.turnUpright = false; break;
+    case Change::ColourProfiles: o.keepColourProfiles = false; break;
+    case Change::Smooth: o.reduction = ReductionChoice::Smooth; break;
+    case Change::Columns: o.columns = 1; break;
+    case Change::Title: o.title = QStringLiteral("Changed"); break;
+    case Change::LoadIndex: o.openIndexAfterRun = false; break;
     }
 }
 
@@ -820,22 +820,22 @@ void TestGalleryBuilder::readsEachOptionAtItsMoment()
         writeFileBytes(m_source + name, fixtures::withSegments(fileBytes(m_source + name), marks));
     }
     GallerySettings base = m_host.options;
-    base.IndexPageName = QStringLiteral("default.asp");
-    base.bPassword = true;
-    base.Password = QStringLiteral("start");
-    base.FullQuality = 100;
-    base.FullWidth = base.FullHeight = 70;
-    base.bTextOverlay = true;
-    base.OverlayText = QStringLiteral("Tovi");
-    base.Columns = 2;
+    base.indexPageName = QStringLiteral("default.asp");
+    base.passwordProtect = true;
+    base.password = QStringLiteral("start");
+    base.fullQuality = 100;
+    base.fullWidth = base.fullHeight = 70;
+    base.stampText = true;
+    base.overlayText = QStringLiteral("Tovi");
+    base.columns = 2;
 
     // Runs into a fresh folder; the change is made at its read (never, or from the first read).
     int runNo = 0;
     const auto run = [&](std::optional<ReadMoment> at, int atNth) {
         FakeHost host;
         host.options = base;
-        host.options.DestinationDir = m_dir->filePath(QStringLiteral("web%1/").arg(++runNo));
-        QDir().mkpath(host.options.DestinationDir);
+        host.options.destinationFolder = m_dir->filePath(QStringLiteral("web%1/").arg(++runNo));
+        QDir().mkpath(host.options.destinationFolder);
         host.onSettingsRead = [&](ReadMoment m, int n, GallerySettings& o) {
             if (at && m == *at && n == atNth)
                 applyChange(change, o);
@@ -843,7 +843,7 @@ void TestGalleryBuilder::readsEachOptionAtItsMoment()
         if (GalleryBuilder(host).run() != RunOutcome::Completed)
             return Outputs();
         Outputs outputs;
-        const QDir dest(host.options.DestinationDir);
+        const QDir dest(host.options.destinationFolder);
         for (const QString& name : dest.entryList(QDir::Files))
             outputs[name] = fileBytes(dest.filePath(name));
         outputs[QStringLiteral("opened")] = host.opened.join(QLatin1Char('|')).toUtf8();
@@ -868,10 +868,10 @@ void TestGalleryBuilder::decodesEachImageOnce()
 {
     for (int i = 0; i < 3; ++i)
         writePhoto(m_source + QStringLiteral("p%1.jpg").arg(i), 300, 200, i);
-    m_host.options.FullWidth = 150;
-    m_host.options.FullHeight = 150;
-    m_host.options.ThumbWidth = 60;
-    m_host.options.ThumbHeight = 60;
+    m_host.options.fullWidth = 150;
+    m_host.options.fullHeight = 150;
+    m_host.options.thumbWidth = 60;
+    m_host.options.thumbHeight = 60;
     GalleryBuilder builder(m_host);
     QCOMPARE(builder.run(), RunOutcome::Completed);
     QCOMPARE(builder.decodeCount(), 3);
@@ -911,11 +911,11 @@ void TestGalleryBuilder::decodeScaleServesTheLargestPicture()
     QFETCH(Pictures, pictures);
     QFETCH(int, eighths);
     GallerySettings o;
-    o.Reduction = reduction;
-    o.bImageHTML = pictures != Pictures::ThumbsOnly;
-    o.bResize = pictures != Pictures::KeepSize && pictures != Pictures::KeepSizeStamped;
-    o.bTextOverlay = pictures == Pictures::KeepSizeStamped || pictures == Pictures::FullStamped;
-    o.OverlayText = QStringLiteral("Tovi");
+    o.reduction = reduction;
+    o.imagePages = pictures != Pictures::ThumbsOnly;
+    o.resizeFull = pictures != Pictures::KeepSize && pictures != Pictures::KeepSizeStamped;
+    o.stampText = pictures == Pictures::KeepSizeStamped || pictures == Pictures::FullStamped;
+    o.overlayText = QStringLiteral("Tovi");
     QCOMPARE(ImageSteps::from(o).decodeScale(source.width(), source.height()), eighths);
 }
 
@@ -990,7 +990,7 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
 {
     QFETCH(QString, ending);
     if (ending == QLatin1String("complete, fast")) {
-        m_host.options.Reduction = ReductionChoice::Fast;
+        m_host.options.reduction = ReductionChoice::Fast;
         ending = QStringLiteral("complete");
     }
 
@@ -1008,10 +1008,10 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
     writePhoto(m_source + QStringLiteral("h tagged.jpg"), 640, 480, 5);
     for (const auto& [name, orientation] : {std::pair{"e copied.jpg", 8}, std::pair{"h tagged.jpg", 6}})
         writeFileBytes(m_source + name, fixtures::withOrientation(fileBytes(m_source + name), orientation));
-    m_host.options.bComments = true;
+    m_host.options.imageComments = true;
     if (ending == QLatin1String("no")) {
-        m_host.options.bImageOverlay = true;
-        m_host.options.OverlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
+        m_host.options.stampPicture = true;
+        m_host.options.overlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
         m_host.answers = {false};
     } else if (ending == QLatin1String("load")) {
         writeFileBytes(m_source + QStringLiteral("d2 broken.jpg"), "not a JPEG file");
@@ -1051,7 +1051,7 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
         result.opened = host.opened;
         result.reads = host.reads;
         result.progress = host.progressPosition;
-        const QDir dest(host.options.DestinationDir);
+        const QDir dest(host.options.destinationFolder);
         for (const QString& name : dest.entryList(QDir::Files))
             result.files[name] = fileBytes(dest.filePath(name));
         return result;
@@ -1119,8 +1119,8 @@ void TestGalleryBuilder::errorEndsTheRunAfterItsClosingSteps()
                 throw std::bad_alloc();
         };
     }
-    m_host.options.FullWidth = 20;
-    m_host.options.FullHeight = 20;
+    m_host.options.fullWidth = 20;
+    m_host.options.fullHeight = 20;
 
     GalleryBuilder builder(m_host);
     try {

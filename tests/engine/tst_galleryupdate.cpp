@@ -97,12 +97,12 @@ void TestGalleryUpdate::init()
     edits::writePhotos(m_source);
     QTRY_VERIFY(edits::fileClockPast(m_source));
     m_base = GallerySettings();
-    m_base.SourceDir = m_source;
-    m_base.Title = QStringLiteral("T");
-    m_base.FullWidth = m_base.FullHeight = 60;
-    m_base.ThumbWidth = m_base.ThumbHeight = 40;
-    m_base.bLoadIndex = false;
-    m_base.bUpdate = m_base.bClean = true;
+    m_base.sourceFolder = m_source;
+    m_base.title = QStringLiteral("T");
+    m_base.fullWidth = m_base.fullHeight = 60;
+    m_base.thumbWidth = m_base.thumbHeight = 40;
+    m_base.openIndexAfterRun = false;
+    m_base.onlyRedoChanged = m_base.removeOldFiles = true;
 }
 
 void TestGalleryUpdate::cleanup()
@@ -115,7 +115,7 @@ FakeHost TestGalleryUpdate::hostFor(const GallerySettings& settings, const QStri
 {
     FakeHost host;
     host.options = settings;
-    host.options.DestinationDir = dest;
+    host.options.destinationFolder = dest;
     host.watched = m_dir->path();
     host.destination = dest;
     return host;
@@ -128,7 +128,7 @@ RunOutcome TestGalleryUpdate::runInto(const GallerySettings& settings, const QSt
     FakeHost& host = used ? *used : own;
     if (used) {
         host.options = settings;
-        host.options.DestinationDir = dest;
+        host.options.destinationFolder = dest;
     }
     const RunOutcome outcome = GalleryBuilder(host).run();
     m_changedOutside += host.changedOutside;
@@ -148,7 +148,7 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
 {
     QFETCH(QString, name);
     const Option& option = optionNamed(name);
-    if (option.name == QLatin1String("SourceDir") || option.name == QLatin1String("DestinationDir"))
+    if (option.name == QLatin1String("sourceFolder") || option.name == QLatin1String("destinationFolder"))
         QSKIP("where a gallery is made, not what it holds");
 
     // Every option shows: stamps, comments, password, two index pages.
@@ -157,18 +157,18 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
     edits::writePicture(red, qRgb(255, 0, 0));
     edits::writePicture(blue, qRgb(0, 0, 255));
     GallerySettings base = m_base;
-    base.bTextOverlay = true;
-    base.OverlayText = QStringLiteral("Tovi");
-    base.bImageOverlay = true;
-    base.OverlayPicture = red;
-    base.IndexPageName = DefaultAspName;
-    base.bPassword = true;
-    base.Password = QStringLiteral("pw");
-    base.bComments = true;
-    base.Columns = 2;
-    base.Rows = 1;
+    base.stampText = true;
+    base.overlayText = QStringLiteral("Tovi");
+    base.stampPicture = true;
+    base.overlayPicture = red;
+    base.indexPageName = DefaultAspName;
+    base.passwordProtect = true;
+    base.password = QStringLiteral("pw");
+    base.imageComments = true;
+    base.columns = 2;
+    base.rows = 1;
     GallerySettings changed = base;
-    option.field.set(changed, name == QLatin1String("OverlayPicture") ? OptionValue(blue)
+    option.field.set(changed, name == QLatin1String("overlayPicture") ? OptionValue(blue)
                                                                     : otherValue(option, option.field.get(base)));
     const QList<ImageComment> comments = {given("A"), given("B"), given("C")};
 
@@ -189,10 +189,10 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
     Files pagesBefore = made;
     Files pagesAfter = fresh;
     for (const QString photo : {"a.jpg", "b.jpg", "c.jpg"}) {
-        const QString fullBefore = base.bImageHTML ? photo : QString();
-        const QString fullAfter = changed.bImageHTML ? photo : QString();
-        const QString thumbBefore = thumbNameOf(photo, base.ThumbPrefix, base.ThumbSuffix);
-        const QString thumbAfter = thumbNameOf(photo, changed.ThumbPrefix, changed.ThumbSuffix);
+        const QString fullBefore = base.imagePages ? photo : QString();
+        const QString fullAfter = changed.imagePages ? photo : QString();
+        const QString thumbBefore = thumbNameOf(photo, base.thumbPrefix, base.thumbSuffix);
+        const QString thumbAfter = thumbNameOf(photo, changed.thumbPrefix, changed.thumbSuffix);
         if (!fullBefore.isEmpty() && !fullAfter.isEmpty() && made.value(fullBefore) != fresh.value(fullAfter))
             fullSizeDiffers = true;
         if (made.value(thumbBefore) != fresh.value(thumbAfter))
@@ -208,7 +208,7 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
 
     // The update run, where the first one left its gallery.
     GallerySettings update = changed;
-    update.bUpdate = update.bClean = true;
+    update.onlyRedoChanged = update.removeOldFiles = true;
     host = hostFor(update, before);
     host.comments = comments;
     QCOMPARE(runInto(update, before, &host), RunOutcome::Completed);
@@ -252,7 +252,7 @@ void TestGalleryUpdate::unchangedRerunReadsNoPhotoAndWritesNothing()
 void TestGalleryUpdate::modernPagesRerunAndStyleChange()
 {
     GallerySettings modern = m_base;
-    modern.PageStyle = PageStyleChoice::Modern;
+    modern.pageStyle = PageStyleChoice::Modern;
     QCOMPARE(runInto(modern, m_dest), RunOutcome::Completed);
     const QMap<QString, FileStamp> first = edits::stampsOf(m_dest);
     QVERIFY(first.contains("tovi.css") && first.contains("tovi.js"));
@@ -267,7 +267,7 @@ void TestGalleryUpdate::modernPagesRerunAndStyleChange()
     QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
     const QString fresh = m_dir->filePath("fresh/");
     GallerySettings once = m_base;
-    once.bUpdate = once.bClean = false;
+    once.onlyRedoChanged = once.removeOldFiles = false;
     QCOMPARE(runInto(once, fresh), RunOutcome::Completed);
     QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
 }
@@ -275,7 +275,7 @@ void TestGalleryUpdate::modernPagesRerunAndStyleChange()
 void TestGalleryUpdate::bothOptionsOffKeepNoRecord()
 {
     GallerySettings classic = m_base;
-    classic.bUpdate = classic.bClean = false;
+    classic.onlyRedoChanged = classic.removeOldFiles = false;
     FakeHost host = hostFor(classic, m_dest);
     QCOMPARE(runInto(classic, m_dest, &host), RunOutcome::Completed);
     QVERIFY(!QFileInfo::exists(m_dest + RecordName));
@@ -284,7 +284,7 @@ void TestGalleryUpdate::bothOptionsOffKeepNoRecord()
 
     // The remove option alone keeps the record and writes every file as always.
     GallerySettings clean = classic;
-    clean.bClean = true;
+    clean.removeOldFiles = true;
     const QMap<QString, FileStamp> before = edits::stampsOf(m_dest);
     QTRY_VERIFY(edits::fileClockPast(m_dest));
     QCOMPARE(runInto(clean, m_dest), RunOutcome::Completed);
@@ -299,7 +299,7 @@ void TestGalleryUpdate::bothOptionsOffKeepNoRecord()
 void TestGalleryUpdate::commentsAreRemembered()
 {
     GallerySettings s = m_base;
-    s.bComments = true;
+    s.imageComments = true;
     FakeHost first = hostFor(s, m_dest);
     ImageComment cancel;
     first.comments = {given("Alpha"), cancel, given("Gamma")};
@@ -320,7 +320,7 @@ void TestGalleryUpdate::commentsAreRemembered()
     // The same pages as a fresh run whose dialog gave these comments.
     const QString fresh = m_dir->filePath("fresh/");
     GallerySettings classic = s;
-    classic.bUpdate = classic.bClean = false;
+    classic.onlyRedoChanged = classic.removeOldFiles = false;
     FakeHost freshHost = hostFor(classic, fresh);
     freshHost.comments = {given("Alpha"), given("Beta"), given("Gamma, again"), cancelAll};
     QCOMPARE(runInto(classic, fresh, &freshHost), RunOutcome::Completed);
@@ -355,8 +355,8 @@ void TestGalleryUpdate::stoppedRunLeavesATrueRecord()
 {
     QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
     GallerySettings changed = m_base;
-    changed.ThumbQuality = 50;
-    changed.Title = QStringLiteral("U");
+    changed.thumbQuality = 50;
+    changed.title = QStringLiteral("U");
     FakeHost stopped = hostFor(changed, m_dest);
     stopped.stopAt = 5; // after the first photo
     QCOMPARE(runInto(changed, m_dest, &stopped), RunOutcome::Stopped);
@@ -371,7 +371,7 @@ void TestGalleryUpdate::stoppedRunLeavesATrueRecord()
     QCOMPARE(runInto(changed, m_dest), RunOutcome::Completed);
     const QString fresh = m_dir->filePath("fresh/");
     GallerySettings classic = changed;
-    classic.bUpdate = classic.bClean = false;
+    classic.onlyRedoChanged = classic.removeOldFiles = false;
     QCOMPARE(runInto(classic, fresh), RunOutcome::Completed);
     QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
 }
@@ -432,13 +432,13 @@ void TestGalleryUpdate::unusableRecords()
 void TestGalleryUpdate::recordNameIsRefusedAsAnOutput()
 {
     GallerySettings s = m_base;
-    s.IndexPageName = RecordName;
+    s.indexPageName = RecordName;
     FakeHost host = hostFor(s, m_dest);
     QCOMPARE(runInto(s, m_dest, &host), RunOutcome::Aborted);
     QCOMPARE(host.messages, (QStringList{"Two files of the gallery would both be named \".tovi-gallery\": index "
                                          "page 1 and the record of what Tovi wrote. Rename the photo or choose "
                                          "another index page name."}));
-    s.bUpdate = s.bClean = false;
+    s.onlyRedoChanged = s.removeOldFiles = false;
     QCOMPARE(runInto(s, m_dest), RunOutcome::Completed);
 }
 
@@ -448,11 +448,11 @@ void TestGalleryUpdate::optionsFingerprintIgnoresWhatChangesNothing()
 {
     const GallerySettings first;
     GallerySettings other = first;
-    other.Title = QStringLiteral("Another");
-    other.bUpdate = true;
+    other.title = QStringLiteral("Another");
+    other.onlyRedoChanged = true;
     for (OutputKind kind : {OutputKind::FullSize, OutputKind::Thumbnail})
         QCOMPARE(optionsFingerprint(other, kind, ""), optionsFingerprint(first, kind, ""));
-    other.ThumbQuality = 50;
+    other.thumbQuality = 50;
     QCOMPARE(optionsFingerprint(other, OutputKind::FullSize, ""), optionsFingerprint(first, OutputKind::FullSize, ""));
     QVERIFY(optionsFingerprint(other, OutputKind::Thumbnail, "") != optionsFingerprint(first, OutputKind::Thumbnail, ""));
     other = first;

@@ -31,7 +31,7 @@ void TestOutputNames::normalizes()
 {
     QFETCH(QString, source);
     QFETCH(QString, normalized);
-    QCOMPARE(NormalizeFileName(source), normalized);
+    QCOMPARE(normalizedFileName(source), normalized);
 }
 
 void TestOutputNames::thumbName_data()

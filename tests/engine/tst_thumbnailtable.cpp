@@ -93,9 +93,9 @@ void TestThumbnailTable::init()
     m_host = FakeHost();
     m_host.watched = m_dir->path();
     m_host.destination = m_dest;
-    m_host.options.SourceDir = m_source;
-    m_host.options.DestinationDir = m_dest;
-    m_host.options.Title = QStringLiteral("T");
+    m_host.options.sourceFolder = m_source;
+    m_host.options.destinationFolder = m_dest;
+    m_host.options.title = QStringLiteral("T");
 }
 
 void TestThumbnailTable::writePhotos(int count)
@@ -148,8 +148,8 @@ void TestThumbnailTable::splitsTheTable()
     QFETCH(QString, pagesLine);
 
     writePhotos(images);
-    m_host.options.Columns = readIntegerText(columns, *optionNamed(u"Columns").textFallback);
-    m_host.options.bMultiPages = multiPages;
+    m_host.options.columns = readIntegerText(columns, *optionNamed(u"columns").textFallback);
+    m_host.options.splitPages = multiPages;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
 
     for (int i = 0; i < pages.size(); ++i) {
@@ -158,14 +158,14 @@ void TestThumbnailTable::splitsTheTable()
     }
     QVERIFY(!QFile::exists(m_dest + QStringLiteral("page%1.html").arg(pages.size() + 1)));
     QVERIFY(m_host.messagesLogged().contains(pagesLine + QStringLiteral(" will be created.")));
-    const int usedColumns = std::clamp(readIntegerText(columns, *optionNamed(u"Columns").textFallback), 1, images);
+    const int usedColumns = std::clamp(readIntegerText(columns, *optionNamed(u"columns").textFallback), 1, images);
     QVERIFY(page("index.html").contains(QStringLiteral("<td colspan=%1>").arg(usedColumns)));
 }
 
 void TestThumbnailTable::thumbsOnlyCellsHaveNoLinks()
 {
     writePhoto(m_source + QStringLiteral("a.jpg"), 1600, 1200);
-    m_host.options.bImageHTML = false;
+    m_host.options.imagePages = false;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     const QString index = page("index.html");
     QVERIFY(!index.contains(QLatin1String("<a href")));
@@ -176,7 +176,7 @@ void TestThumbnailTable::thumbsOnlyCellsHaveNoLinks()
 void TestThumbnailTable::asksForComments()
 {
     writePhotos(10);
-    m_host.options.bComments = true;
+    m_host.options.imageComments = true;
     m_host.comments = {{true, QStringLiteral("Sunset\r\nover the bay"), false},
                        {false, QString(), false},
                        {false, QString(), false},
@@ -202,13 +202,13 @@ void TestThumbnailTable::writesThePasswordIncludeOnlyWhenProtected()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("left from an earlier run");
     old.close();
-    m_host.options.bPassword = true; // but the index page is index.html
-    m_host.options.Password = QStringLiteral("secret");
+    m_host.options.passwordProtect = true; // but the index page is index.html
+    m_host.options.password = QStringLiteral("secret");
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     QCOMPARE(page("_include.asp"), QStringLiteral("left from an earlier run"));
     QVERIFY(!page("index.html").startsWith(QLatin1String("<!--#include")));
 
-    m_host.options.IndexPageName = QStringLiteral("default.asp");
+    m_host.options.indexPageName = QStringLiteral("default.asp");
     m_host.used = false;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
     QVERIFY(page("_include.asp").contains(QLatin1String("sPassword = \"secret\"\r\n")));
@@ -236,17 +236,17 @@ void TestThumbnailTable::modernPagesGiveTheSavedSizes()
     writePhoto(m_source + QStringLiteral("b.jpg"), 900, 500, 2);
     writePhoto(m_source + QStringLiteral("c.jpg"), 300, 700, 3);
     GallerySettings& o = m_host.options;
-    o.bImageHTML = imagePages;
-    o.Columns = 2;
-    o.Rows = 1;
-    o.bComments = true;
+    o.imagePages = imagePages;
+    o.columns = 2;
+    o.rows = 1;
+    o.imageComments = true;
     const auto run = [&](PageStyleChoice style) {
         QDir(m_dest).removeRecursively();
         QDir().mkpath(m_dest);
         m_host.log.clear();
         m_host.clock = QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30));
         m_host.comments = {{true, QStringLiteral("A <b>red</b> boat"), false}};
-        o.PageStyle = style;
+        o.pageStyle = style;
         QMap<QString, QByteArray> files;
         if (GalleryBuilder(m_host).run() != RunOutcome::Completed)
             return files;

@@ -147,7 +147,7 @@ void TestOverlays::imageOverlay()
     original.assign(image);
     const Bitmap before = decoded(original);
 
-    AddImageOverlay(gifPath, image);
+    addPictureOverlay(gifPath, image);
 
     QVERIFY2(image.compressedData().isEmpty(), "the image must be encoded again when saved");
     QCOMPARE(image.quality(), 77);
@@ -206,7 +206,7 @@ void TestOverlays::imageOverlayFailures()
     JpegImage image = photo(photoPath, fixtures::gradient(35, 39));
     const QString gifPath = m_dir.filePath(gifName);
 
-    QCOMPARE(errorOf([&] { AddImageOverlay(gifPath, image); }),
+    QCOMPARE(errorOf([&] { addPictureOverlay(gifPath, image); }),
              message.contains(QLatin1String("%1")) ? message.arg(gifPath) : message);
     QCOMPARE(image.compressedData(), fileBytes(photoPath));
 }
@@ -246,7 +246,7 @@ void TestOverlays::textOverlay()
     canvas.setFont(font);
     const QSize box = canvas.textExtent(text);
 
-    AddTextOverlay(text, font, image);
+    addTextOverlay(text, font, image);
 
     QVERIFY(image.compressedData().isEmpty());
     QCOMPARE(image.quality(), 77);
@@ -297,7 +297,7 @@ void TestOverlays::emptyTextKeepsTheBytes()
     const QString path = m_dir.filePath(QStringLiteral("photo.jpg"));
     JpegImage image = photo(path, fixtures::gradient(35, 39));
 
-    AddTextOverlay(QString(), OverlayFont(), image);
+    addTextOverlay(QString(), OverlayFont(), image);
 
     QVERIFY2(!image.hasBitmap(), "empty text must not even decode the image");
     const QString copy = m_dir.filePath(QStringLiteral("copy.jpg"));
@@ -312,7 +312,7 @@ void TestOverlays::spacesOnlyReencode()
     original.assign(image);
     const Bitmap before = decoded(original);
 
-    AddTextOverlay(QStringLiteral("   "), OverlayFont(), image);
+    addTextOverlay(QStringLiteral("   "), OverlayFont(), image);
 
     QVERIFY2(image.compressedData().isEmpty(), "the image must be encoded again when saved");
     QCOMPARE(changedArea(before, decoded(image)), QRect());
@@ -331,8 +331,8 @@ void TestOverlays::textWiderThanTheImageIsCutAtTheLeft()
     JpegImage narrowImage = photo(m_dir.filePath(QStringLiteral("narrow.jpg")), flat(narrow, height, background));
     JpegImage wideImage = photo(m_dir.filePath(QStringLiteral("wide.jpg")), flat(wide, height, background));
 
-    AddTextOverlay(text, font, narrowImage);
-    AddTextOverlay(text, font, wideImage);
+    addTextOverlay(text, font, narrowImage);
+    addTextOverlay(text, font, wideImage);
 
     // The narrow image shows exactly the right end of what the wide one shows.
     const Bitmap cut = decoded(narrowImage);
@@ -366,9 +366,9 @@ void TestOverlays::greySourceTakesNearestGreys()
     OverlayFont font;
     font.color = qRgb(255, 0, 0);
     if (picture)
-        AddImageOverlay(gifPath, image);
+        addPictureOverlay(gifPath, image);
     else
-        AddTextOverlay(QStringLiteral("MW"), font, image);
+        addTextOverlay(QStringLiteral("MW"), font, image);
 
     Bitmap after;
     image.copyToBitmap(after);

@@ -74,7 +74,7 @@ private slots:
         QFETCH(int, b);
         QFETCH(int, c);
         QFETCH(int, result);
-        QCOMPARE(MulDiv(a, b, c), result);
+        QCOMPARE(tovi::mulDiv(a, b, c), result);
     }
 
     void resample_data()
@@ -107,7 +107,7 @@ private slots:
         QFETCH(Rows, expected);
         Bitmap from = greyBitmap(source);
         Bitmap to(size.width(), size.height());
-        ResampleBitmap(from, to);
+        resampleBitmap(from, to);
         QCOMPARE(to.width(), size.width());
         QCOMPARE(to.height(), size.height());
         QCOMPARE(greyLevels(to), expected);
@@ -140,7 +140,7 @@ private slots:
                     p[2] = static_cast<uint8_t>(qRed(wanted));
                 }
             Bitmap destination(to.width(), to.height());
-            ResampleBitmap(source, destination);
+            resampleBitmap(source, destination);
             for (int y = 0; y < destination.height(); ++y)
                 for (int x = 0; x < destination.width(); ++x)
                     QCOMPARE(destination.pixel(x, y), wanted);
@@ -183,7 +183,7 @@ private slots:
         }
         JpegImage image;
         image.assign(source);
-        ResizeImage(to.width(), to.height(), image, resampling);
+        resizeImage(to.width(), to.height(), image, resampling);
         const Rows levels = greyLevels(image.decodedBitmap());
         QCOMPARE(levels.size(), to.height());
         int low = 255;
@@ -242,7 +242,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(Rows, expected);
         Bitmap to(size.width(), size.height());
-        SmoothResampleBitmap(greyBitmap(source), to);
+        smoothResampleBitmap(greyBitmap(source), to);
         QCOMPARE(greyLevels(to), expected);
     }
 
@@ -261,7 +261,7 @@ private slots:
         for (const QRgb colour : {qRgb(12, 200, 77), qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
             JpegImage image;
             image.assign(fixtures::flat(35, 39, colour));
-            ResizeImage(to.width(), to.height(), image, Resampling::Smooth);
+            resizeImage(to.width(), to.height(), image, Resampling::Smooth);
             const Bitmap& result = image.decodedBitmap();
             QCOMPARE(QSize(result.width(), result.height()), to);
             for (int y = 0; y < result.height(); ++y)
@@ -293,7 +293,7 @@ private slots:
             for (int x = 0; x < 3 * source.width(); ++x)
                 source.scanLine(y)[x] = static_cast<uint8_t>((x * x * 7 + y * 13 + x * y) % 256);
         Bitmap destination(to.width(), to.height());
-        SmoothResampleBitmap(source, destination);
+        smoothResampleBitmap(source, destination);
         QByteArray pixels;
         for (int y = 0; y < destination.height(); ++y)
             pixels.append(reinterpret_cast<const char*>(destination.scanLine(y)), 3 * destination.width());
@@ -307,7 +307,7 @@ private slots:
         for (int y = 0; y < 2; ++y)
             std::fill_n(source.scanLine(y), 3, uint8_t{1});
         Bitmap destination(5, 4);
-        ResampleBitmap(source, destination);
+        resampleBitmap(source, destination);
         QCOMPARE(source.format(), Bitmap::Format::Bgr24);
         QCOMPARE(destination.pixel(4, 3), qRgb(10, 20, 30));
     }
@@ -319,7 +319,7 @@ private slots:
         JpegImage image;
         image.setQuality(77);
         image.loadFromFile(path);
-        ResizeImage(20, 15, image);
+        resizeImage(20, 15, image);
         QCOMPARE(image.width(), 20);
         QCOMPARE(image.height(), 15);
         QCOMPARE(image.quality(), 77);
@@ -339,7 +339,7 @@ private slots:
         image.loadFromFile(path);
         Bitmap before;
         image.copyToBitmap(before);
-        ResizeImage(35, 39, image);
+        resizeImage(35, 39, image);
         Bitmap after;
         image.copyToBitmap(after);
         QCOMPARE(after.wrap(), before.wrap());
@@ -359,7 +359,7 @@ private slots:
         JpegImage image;
         image.assign(fixtures::gradient(35, 39, 150));
         QFETCH(QSize, size);
-        ResizeImage(size.width(), size.height(), image);
+        resizeImage(size.width(), size.height(), image);
         const QString path = m_dir.filePath("empty.jpg");
         image.saveToFile(path);
         QCOMPARE(fileBytes(path), QByteArray());
@@ -380,7 +380,7 @@ private slots:
         image.loadFromFile(path);
         QString message;
         try {
-            ResizeImage(10, 10, image);
+            resizeImage(10, 10, image);
         } catch (const Error& error) {
             message = error.message();
         }
@@ -395,7 +395,7 @@ private slots:
         // The rounded step would walk past the source's last column without the clamp.
         Bitmap source = greyBitmap({{0, 255, 255}, {0, 255, 255}});
         Bitmap destination(262000, 2); // step 131072 / 262000 rounds up to 1
-        ResampleBitmap(source, destination);
+        resampleBitmap(source, destination);
         QCOMPARE(destination.pixel(261999, 1), qRgb(255, 255, 255));
     }
 
@@ -403,7 +403,7 @@ private slots:
     {
         Bitmap source;
         Bitmap destination(4, 4);
-        QVERIFY_THROWS_EXCEPTION(Error, ResampleBitmap(source, destination));
+        QVERIFY_THROWS_EXCEPTION(Error, resampleBitmap(source, destination));
     }
 
 private:

@@ -108,7 +108,7 @@ void TestImagePage::wholePage()
     QTemporaryDir dir;
     const QString destination = dir.path() + '/';
     bool askComments = true;
-    WriteImagePage("Holiday", destination, "default.asp", "photo_2.jpg", "photo_3.jpg",
+    writeImagePage("Holiday", destination, "default.asp", "photo_2.jpg", "photo_3.jpg",
                    "photo_4.jpg", 800, 3, 12, false, true, true, askComments, noQuestions);
     QVERIFY(askComments);
     QCOMPARE(fileBytes(destination + "photo_3.asp"),
@@ -232,7 +232,7 @@ void TestImagePage::pages()
     QTemporaryDir dir;
     const QString destination = dir.path() + '/';
     bool askComments = true;
-    WriteImagePage(title, destination, indexPageName, prevName, imageName, nextName, imageWidth,
+    writeImagePage(title, destination, indexPageName, prevName, imageName, nextName, imageWidth,
                    2, 3, false, false, countInTitle, askComments, noQuestions);
     QCOMPARE(fileBytes(destination + pageName), expected);
 }
@@ -276,7 +276,7 @@ void TestImagePage::comments()
         return answer;
     };
     bool askComments = askBefore;
-    WriteImagePage("T", destination, "index.html", "a.jpg", "b.jpg", "", 600, 2, 3, comments,
+    writeImagePage("T", destination, "index.html", "a.jpg", "b.jpg", "", 600, 2, 3, comments,
                    false, false, askComments, asker);
 
     QCOMPARE(questions, asked ? QStringList{destination + "|b.jpg|2|3"} : QStringList{});
@@ -297,7 +297,7 @@ void TestImagePage::askerErrorClosesFile()
         throw Error("Cannot load b.jpg");
     };
     bool askComments = true;
-    QVERIFY_THROWS_EXCEPTION(Error, WriteImagePage("T", destination, "index.html", "", "b.jpg", "",
+    QVERIFY_THROWS_EXCEPTION(Error, writeImagePage("T", destination, "index.html", "", "b.jpg", "",
                                                    600, 1, 1, true, false, false, askComments,
                                                    failing));
     QVERIFY(openWhileAsked); // so the check below can see a leak
@@ -312,7 +312,7 @@ void TestImagePage::missingFolder()
     QTemporaryDir dir;
     bool askComments = true;
     try {
-        WriteImagePage("T", dir.filePath("missing/"), "index.html", "", "b.jpg", "", 600, 1, 1,
+        writeImagePage("T", dir.filePath("missing/"), "index.html", "", "b.jpg", "", 600, 1, 1,
                        true, false, false, askComments, noQuestions);
         QFAIL("no error");
     } catch (const Error& e) {

@@ -182,10 +182,10 @@ void TestIndexPage::headAndFoot()
     };
 
     PageFile f;
-    WriteIndexPageHead(f, firstPage, title, subtitle, pageCount, pageNo, columns, password,
+    writeIndexPageHead(f, firstPage, title, subtitle, pageCount, pageNo, columns, password,
                        addLogLine);
     QVERIFY(f.isOpen());
-    WriteIndexPageFoot(f, firstPageName, pageCount, pageNo, columns, imagesOnPage, imageCount);
+    writeIndexPageFoot(f, firstPageName, pageCount, pageNo, columns, imagesOnPage, imageCount);
     QVERIFY(!f.isOpen());
 
     QCOMPARE(log, QStringList{QStringLiteral("Creating page %1 of %2 (%3)")
@@ -200,7 +200,7 @@ void TestIndexPage::headInMissingFolderLogsFirst()
     const QString firstPage = dir.filePath(QStringLiteral("missing/index.html"));
     QStringList log;
     PageFile f;
-    QVERIFY_THROWS_EXCEPTION(Error, WriteIndexPageHead(f, firstPage, "T", "", 2, 2, 3, false,
+    QVERIFY_THROWS_EXCEPTION(Error, writeIndexPageHead(f, firstPage, "T", "", 2, 2, 3, false,
                                                        [&](const QString& m) { log << m; }));
     QCOMPARE(log, QStringList{"Creating page 2 of 2 (" + dir.filePath("missing/page2.html") + ")"});
     QVERIFY(!f.isOpen());
@@ -270,7 +270,7 @@ void TestIndexPage::thumbnailCell()
     const QString path = dir.filePath(QStringLiteral("index.html"));
     PageFile f;
     f.open(path);
-    WriteThumbnailCell(f, rowStart, imageHTML, indexPageName, imageName, thumbName, 600, 450);
+    writeThumbnailCell(f, rowStart, imageHTML, indexPageName, imageName, thumbName, 600, 450);
     f.close();
     QCOMPARE(fileBytes(path), expected);
 }
@@ -293,7 +293,7 @@ void TestIndexPage::fillerCells()
     const QString path = dir.filePath(QStringLiteral("index.html"));
     PageFile f;
     f.open(path);
-    WriteFillerCells(f, count);
+    writeFillerCells(f, count);
     f.close();
     QCOMPARE(fileBytes(path), expected);
 }

@@ -169,10 +169,10 @@ void TestModernPages::indexPage()
         existedWhenLogged = QFile::exists(pagePath);
     };
     PageFile f;
-    WriteModernIndexPageHead(f, dir.filePath(firstPageName), title, subtitle, pageCount, pageNo, 4,
+    writeModernIndexPageHead(f, dir.filePath(firstPageName), title, subtitle, pageCount, pageNo, 4,
                              password, addLogLine);
     QVERIFY(f.isOpen());
-    WriteModernIndexPageFoot(f, firstPageName, pageCount, pageNo, 7, 9);
+    writeModernIndexPageFoot(f, firstPageName, pageCount, pageNo, 7, 9);
     QVERIFY(!f.isOpen());
 
     QCOMPARE(log, QStringList{QStringLiteral("Creating page %1 of %2 (%3)").arg(pageNo).arg(pageCount).arg(pagePath)});
@@ -226,7 +226,7 @@ void TestModernPages::thumbnail()
     PageFile f;
     f.open(path);
     const QString thumbName = imageName.chopped(4) + "_tn.jpg";
-    WriteModernThumbnail(f, imagePages, "index.html", 3,
+    writeModernThumbnail(f, imagePages, "index.html", 3,
                          {imageName, thumbName, QSize(35, 39), QSize(350, 390), comment, position});
     f.close();
     QCOMPARE(fileBytes(path), crlf(expected));
@@ -289,7 +289,7 @@ void TestModernPages::imagePage()
     const QString destination = dir.path() + '/';
     bool askComments = true;
     const QString comment =
-        WriteModernImagePage("Holiday", destination, indexPageName, prevName, "b.jpg", nextName,
+        writeModernImagePage("Holiday", destination, indexPageName, prevName, "b.jpg", nextName,
                              QSize(35, 39), 2, 3, false, password, countInTitle, askComments,
                              noQuestions);
     QCOMPARE(comment, QString());
@@ -332,7 +332,7 @@ void TestModernPages::comments()
         return answer;
     };
     bool askComments = askBefore;
-    const QString comment = WriteModernImagePage("T", destination, "index.html", "", "b.jpg", "",
+    const QString comment = writeModernImagePage("T", destination, "index.html", "", "b.jpg", "",
                                                  QSize(35, 39), 2, 3, true, false, false,
                                                  askComments, asker);
     QCOMPARE(questions, askBefore ? QStringList{destination + "|b.jpg|2|3"} : QStringList{});
@@ -350,7 +350,7 @@ void TestModernPages::pageFiles()
     const QString destination = dir.path() + '/';
     // An older, longer file is replaced whole.
     writeFileBytes(destination + "tovi.css", QByteArray(100000, 'x'));
-    WriteModernPageFiles(destination);
+    writeModernPageFiles(destination);
     for (const QString name : {"tovi.css", "tovi.js"}) {
         QFile source(":/pages/modern/" + name);
         QVERIFY(source.open(QIODevice::ReadOnly));
@@ -358,7 +358,7 @@ void TestModernPages::pageFiles()
         QVERIFY(lines.size() > 100);
         QCOMPARE(fileBytes(destination + name), lines.replace("\n", "\r\n"));
     }
-    QVERIFY_THROWS_EXCEPTION(Error, WriteModernPageFiles(dir.filePath("missing/")));
+    QVERIFY_THROWS_EXCEPTION(Error, writeModernPageFiles(dir.filePath("missing/")));
 }
 
 void TestModernPages::attributeText_data()

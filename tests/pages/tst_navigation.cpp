@@ -74,7 +74,7 @@ void TestNavigation::navigation()
     QFETCH(int, pageNo);
     QFETCH(QString, firstPageName);
     QFETCH(QString, expected);
-    QCOMPARE(BuildPageNavigation(pageCount, pageNo, firstPageName), expected);
+    QCOMPARE(pageNavigation(pageCount, pageNo, firstPageName), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNavigation)

@@ -79,7 +79,7 @@ void TestPasswordInclude::include()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(oldFileSize, 'x'));
     }
-    WritePasswordInclude(dir.path() + '/', password);
+    writePasswordInclude(dir.path() + '/', password);
     QCOMPARE(fileBytes(path), includeFile(passwordLine));
 }
 
@@ -87,7 +87,7 @@ void TestPasswordInclude::missingFolder()
 {
     QTemporaryDir dir;
     try {
-        WritePasswordInclude(dir.filePath(QStringLiteral("missing/")), QStringLiteral("secret"));
+        writePasswordInclude(dir.filePath(QStringLiteral("missing/")), QStringLiteral("secret"));
         QFAIL("no error");
     } catch (const Error& e) {
         QVERIFY2(e.message().startsWith("Cannot create file \"" + dir.filePath("missing/_include.asp") + "\". "),

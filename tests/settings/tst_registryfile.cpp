@@ -143,7 +143,7 @@ void TestRegistryFile::unknownKeysAndValuesKept()
     };
     RegistryTree tree = parseRegistryFile(regFile(otherKey + toviHead)).tree;
     GallerySettings options = storedFirstStart();
-    options.ThumbWidth = 300;
+    options.thumbWidth = 300;
     writeStoredOptions(tree, options);
     const QString written = QString::fromUtf8(writeRegistryFile(tree));
     QVERIFY2(written.startsWith(QString::fromUtf8(regFile(otherKey))), qPrintable(written));

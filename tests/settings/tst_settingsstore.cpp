@@ -53,36 +53,36 @@ const QString thumbKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\T
 GallerySettings changedOptions(const QString& source, const QString& destination)
 {
     GallerySettings o = storedFirstStart();
-    o.SourceDir = source;
-    o.DestinationDir = destination;
-    o.ThumbWidth = 150;
-    o.ThumbHeight = 90;
-    o.ThumbPrefix = "t_";
-    o.ThumbSuffix = "";
-    o.ThumbQuality = 55;
-    o.NoThumbEnlarge = false;
-    o.bResize = false;
-    o.FullWidth = 1024;
-    o.FullHeight = 768;
-    o.NoFullEnlarge = false;
-    o.FullQuality = 95;
-    o.bTextOverlay = true;
-    o.OverlayText = "© 2026 \"Ana\" \\ C:\\\nline two";
+    o.sourceFolder = source;
+    o.destinationFolder = destination;
+    o.thumbWidth = 150;
+    o.thumbHeight = 90;
+    o.thumbPrefix = "t_";
+    o.thumbSuffix = "";
+    o.thumbQuality = 55;
+    o.neverEnlargeThumbs = false;
+    o.resizeFull = false;
+    o.fullWidth = 1024;
+    o.fullHeight = 768;
+    o.neverEnlargeFull = false;
+    o.fullQuality = 95;
+    o.stampText = true;
+    o.overlayText = "© 2026 \"Ana\" \\ C:\\\nline two";
     o.overlayFont.face = "DejaVu Sans";
     o.overlayFont.points = 22;
-    o.bImageHTML = false;
-    o.bComments = true;
-    o.bMultiPages = false;
-    o.bLoadIndex = false;
-    o.Columns = 3;
-    o.Rows = 9;
-    o.IndexType = IndexChoice::Other;
-    o.ThumbIndexName = "start.htm";
-    o.bImageCountInTitle = false;
-    o.bUpright = false;
-    o.bColourProfiles = false;
-    o.Reduction = ReductionChoice::Fast;
-    o.PageStyle = PageStyleChoice::Modern;
+    o.imagePages = false;
+    o.imageComments = true;
+    o.splitPages = false;
+    o.openIndexAfterRun = false;
+    o.columns = 3;
+    o.rows = 9;
+    o.indexChoice = IndexChoice::Other;
+    o.otherIndexName = "start.htm";
+    o.countInTitle = false;
+    o.turnUpright = false;
+    o.keepColourProfiles = false;
+    o.reduction = ReductionChoice::Fast;
+    o.pageStyle = PageStyleChoice::Modern;
     return o;
 }
 
@@ -108,8 +108,8 @@ void TestSettingsStore::firstStartWritesNothing()
 {
     const LoadResult loaded = SettingsStore(m_path).load();
     QVERIFY(loaded.settings == storedFirstStart());
-    QCOMPARE(loaded.settings.ThumbWidth, 200);
-    QCOMPARE(loaded.settings.SourceDir, QDir::homePath());
+    QCOMPARE(loaded.settings.thumbWidth, 200);
+    QCOMPARE(loaded.settings.sourceFolder, QDir::homePath());
     QCOMPARE(loaded.message, QString());
     QCOMPARE(loaded.statusText, QString());
     QVERIFY(!QFileInfo::exists(m_dir->filePath("Norvane")));
@@ -118,8 +118,8 @@ void TestSettingsStore::firstStartWritesNothing()
 void TestSettingsStore::firstCloseWritesEveryValue()
 {
     GallerySettings options;
-    options.SourceDir = "/photos/2026";
-    options.DestinationDir = "/web/gallery ";
+    options.sourceFolder = "/photos/2026";
+    options.destinationFolder = "/web/gallery ";
     const SaveResult saved = SettingsStore(m_path).save(options);
     QVERIFY(saved.saved);
     QCOMPARE(saved.message, QString());
@@ -189,7 +189,7 @@ void TestSettingsStore::closeKeepsWhatWasWrittenSince()
 {
     const SettingsStore store(m_path);
     GallerySettings first;
-    first.ThumbWidth = 111;
+    first.thumbWidth = 111;
     QVERIFY(store.save(first).saved);
 
     // A second copy of the program, or a hand, writes while this one runs.
@@ -200,7 +200,7 @@ void TestSettingsStore::closeKeepsWhatWasWrittenSince()
     writeFileBytes(m_path, writeRegistryFile(other.tree));
 
     GallerySettings last;
-    last.ThumbWidth = 222;
+    last.thumbWidth = 222;
     QVERIFY(store.save(last).saved);
     const ParsedRegistryFile written = parseRegistryFile(fileBytes(m_path));
     QCOMPARE(written.problemCount, 0);
@@ -234,7 +234,7 @@ void TestSettingsStore::damagedFileKeptAside()
     for (const QString& aside : {m_path + ".bad", m_path + ".bad.2"}) {
         writeFileBytes(m_path, bytes);
         const LoadResult loaded = store.load();
-        QCOMPARE(loaded.settings.ThumbWidth, thumbWidth);
+        QCOMPARE(loaded.settings.thumbWidth, thumbWidth);
         QCOMPARE(loaded.message, msg::FileDamaged.arg(m_path) + '\n' + damage + '\n' + msg::KeptAtClose.arg(aside));
 
         const SaveResult saved = store.save(loaded.settings);
@@ -344,8 +344,8 @@ void TestSettingsStore::missingFolders()
         "\"DestinationDir\"=\"" + notAFolder + "\"",
     }));
     LoadResult loaded = SettingsStore(m_path).load();
-    QCOMPARE(loaded.settings.SourceDir, QString());
-    QCOMPARE(loaded.settings.DestinationDir, QString());
+    QCOMPARE(loaded.settings.sourceFolder, QString());
+    QCOMPARE(loaded.settings.destinationFolder, QString());
     QCOMPARE(loaded.missingSourceDir, gone);
     QCOMPARE(loaded.missingDestinationDir, notAFolder);
     QCOMPARE(loaded.statusText, "Stored folders not found: " + gone + " and " + notAFolder);
@@ -355,8 +355,8 @@ void TestSettingsStore::missingFolders()
     writeFileBytes(m_path, regFile({"[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]", "\"SourceDir\"=\"\"",
                                     "\"DestinationDir\"=\"" + m_dir->path() + "\""}));
     loaded = SettingsStore(m_path).load();
-    QCOMPARE(loaded.settings.SourceDir, QString());
-    QCOMPARE(loaded.settings.DestinationDir, m_dir->path());
+    QCOMPARE(loaded.settings.sourceFolder, QString());
+    QCOMPARE(loaded.settings.destinationFolder, m_dir->path());
     QCOMPARE(loaded.missingSourceDir, QString());
     QCOMPARE(loaded.statusText, QString());
 }
@@ -422,11 +422,11 @@ void TestSettingsStore::symbolicLinks()
 
     const SettingsStore store(m_path);
     const LoadResult loaded = store.load();
-    QCOMPARE(loaded.settings.ThumbWidth, followed ? 250 : 200);
+    QCOMPARE(loaded.settings.thumbWidth, followed ? 250 : 200);
     QCOMPARE(loaded.message.isEmpty(), !keptAside);
 
     GallerySettings changed = storedFirstStart();
-    changed.ThumbWidth = 300;
+    changed.thumbWidth = 300;
     const SaveResult saved = store.save(changed);
     QVERIFY2(saved.saved, qPrintable(saved.message));
     QCOMPARE(saved.keptAs, keptAside ? m_path + ".bad" : QString());
@@ -436,7 +436,7 @@ void TestSettingsStore::symbolicLinks()
     QCOMPARE(QFileInfo(m_path).isSymLink(), followed);
     if (!followed)
         QCOMPARE(fileBytes(targetPath), target);
-    QCOMPARE(store.load().settings.ThumbWidth, 300);
+    QCOMPARE(store.load().settings.thumbWidth, 300);
     QCOMPARE(store.load().message, QString());
 }
 

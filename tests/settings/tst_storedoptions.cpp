@@ -171,10 +171,10 @@ void TestStoredOptions::readsTheEarlierSmoothFlag()
         key.setValue(value);
     QStringList notes;
     const GallerySettings options = readStoredOptions(tree, &notes);
-    QCOMPARE(int(options.Reduction), reduction);
+    QCOMPARE(int(options.reduction), reduction);
     QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
     GallerySettings expected = storedFirstStart();
-    expected.Reduction = options.Reduction;
+    expected.reduction = options.reduction;
     QVERIFY(options == expected);
 }
 
@@ -186,9 +186,9 @@ void TestStoredOptions::wrongKindDoesNotStopLoading()
     html.setValue(RegistryValue::dword("bImageCountInTitle", 0));
     QStringList notes;
     const GallerySettings options = readStoredOptions(tree, &notes);
-    QCOMPARE(options.ThumbWidth, 200);
-    QCOMPARE(options.Columns, 100);
-    QCOMPARE(options.bImageCountInTitle, false);
+    QCOMPARE(options.thumbWidth, 200);
+    QCOMPARE(options.columns, 100);
+    QCOMPARE(options.countInTitle, false);
     QCOMPARE(notes.size(), 2);
     QVERIFY(notes[0].startsWith("Invalid data type for 'Width'"));
 }
@@ -199,9 +199,9 @@ void TestStoredOptions::writesEveryValueOfItsKind()
     RegistryTree tree = treeWith("Resize\\Thumb", RegistryValue::text("Width", "250"));
     tree.createKey(MainKeyPath + "\\HTML").setValue(binaryValue("bComments", "\x01"));
     GallerySettings options = storedFirstStart();
-    options.ThumbWidth = 321;
-    options.bComments = true;
-    options.OverlayText = "line\nbreak";
+    options.thumbWidth = 321;
+    options.imageComments = true;
+    options.overlayText = "line\nbreak";
     writeStoredOptions(tree, options);
 
     QStringList notes;

@@ -623,7 +623,7 @@ void TestMain::mistypedSourceFolderConfirmed()
     QCOMPARE(path->text(), m_dir->path());
     QCOMPARE(child<QTreeView>("dirView")->currentIndex().data(QFileSystemModel::FilePathRole).toString(),
              m_dir->path());
-    QCOMPARE(m_main->settingsForRun().SourceDir, m_dir->path() + "/");
+    QCOMPARE(m_main->settingsForRun().sourceFolder, m_dir->path() + "/");
     QCOMPARE(QApplication::focusWidget(), path);
     QCOMPARE(path->selectedText(), m_dir->path());
 

@@ -344,40 +344,40 @@ void TestMainOptions::resetToDefault()
     const tovi::GallerySettings s = settings();
     QCOMPARE(child<QSpinBox>("edWidthThumb")->text(), QStringLiteral("120"));
     QCOMPARE(child<QSpinBox>("edHeightThumb")->text(), QStringLiteral("120"));
-    QCOMPARE(s.ThumbPrefix, QString());
-    QCOMPARE(s.ThumbSuffix, QStringLiteral("_tn"));
+    QCOMPARE(s.thumbPrefix, QString());
+    QCOMPARE(s.thumbSuffix, QStringLiteral("_tn"));
     QCOMPARE(child<QSlider>("tBarQualityThumb")->value(), 80);
     QCOMPARE(child<QLineEdit>("edQualityThumb")->text(), QStringLiteral("80"));
-    QVERIFY(s.NoThumbEnlarge);
+    QVERIFY(s.neverEnlargeThumbs);
     QVERIFY(child<QAbstractButton>("rbtnKeepSize")->isChecked());
     QVERIFY(!child("edWidthFull")->isEnabled());
     QVERIFY(!child("edHeightFull")->isEnabled());
     QCOMPARE(child<QSpinBox>("edWidthFull")->text(), QStringLiteral("500"));
     QCOMPARE(child<QSpinBox>("edHeightFull")->text(), QStringLiteral("500"));
-    QVERIFY(s.NoFullEnlarge);
+    QVERIFY(s.neverEnlargeFull);
     QCOMPARE(child<QSlider>("tBarQualityFull")->value(), 100);
     QCOMPARE(child<QLineEdit>("edQualityFull")->text(), QStringLiteral("100"));
-    QVERIFY(!s.bTextOverlay);
+    QVERIFY(!s.stampText);
     QCOMPARE(s.overlayFont, makeFont(QStringLiteral("Arial"), 14, false, false, false, false, blue));
     QCOMPARE(child<QLabel>("txtOverlayFontName")->text(), QStringLiteral("Arial"));
     QCOMPARE(child<QLabel>("txtOverlayFontSize")->text(), QStringLiteral("14"));
     QCOMPARE(child<QLabel>("txtOverlayFontStyle")->text(), QStringLiteral("Normal"));
     QCOMPARE(background(child("pnTextOverlayFontColor")), QColor(blue));
 
-    QCOMPARE(s.OverlayText, QStringLiteral("hello"));
-    QVERIFY(s.bImageOverlay);
-    QCOMPARE(s.OverlayPicture, gif);
+    QCOMPARE(s.overlayText, QStringLiteral("hello"));
+    QVERIFY(s.stampPicture);
+    QCOMPARE(s.overlayPicture, gif);
     QCOMPARE(child<QLineEdit>("edOverlayPicture")->text(), gif);
     QCOMPARE(background(child("pnTextOverlayBorderColor")), QColor(Qt::green));
     QCOMPARE(caption(child("pnTextOverlayFontColor")), QColor(Qt::green));
-    QCOMPARE(s.Title, QStringLiteral("Title"));
-    QCOMPARE(s.Columns, 7);
-    QVERIFY(s.bMultiPages);
-    QVERIFY(s.bPassword);
-    QVERIFY(!s.bImageHTML);
+    QCOMPARE(s.title, QStringLiteral("Title"));
+    QCOMPARE(s.columns, 7);
+    QVERIFY(s.splitPages);
+    QVERIFY(s.passwordProtect);
+    QVERIFY(!s.imagePages);
     QVERIFY(child("edHTMLRows")->isEnabled());
     QVERIFY(!child("chkImageText")->isEnabled());
-    QVERIFY(!s.bUpright && !s.bColourProfiles && s.Reduction == tovi::ReductionChoice::Fast);
+    QVERIFY(!s.turnUpright && !s.keepColourProfiles && s.reduction == tovi::ReductionChoice::Fast);
 }
 
 void TestMainOptions::fontDialog_data()
@@ -512,7 +512,7 @@ void TestMainOptions::pictureDialog()
     child<QAbstractButton>("BitBtn1")->click();
     QCOMPARE(m_dialogs.pictureRequests, QStringList{QString()});
     QCOMPARE(child<QLineEdit>("edOverlayPicture")->text(), gif);
-    QCOMPARE(settings().OverlayPicture, gif);
+    QCOMPARE(settings().overlayPicture, gif);
     QCOMPARE(child<tovi::PictureView>("Image2")->picture().size(), QSize(23, 17));
     QCOMPARE(child<QProgressBar>("pbarImage")->value(), 100);
     QVERIFY(m_dialogs.boxes.isEmpty());
@@ -535,7 +535,7 @@ void TestMainOptions::damagedPictureKeepsThePreview()
     QCOMPARE(m_dialogs.captions(), QStringList{"Tovi"});
     QCOMPARE(m_dialogs.boxes.value(0).icon, QMessageBox::Critical);
     QCOMPARE(child<QLineEdit>("edOverlayPicture")->text(), damaged);
-    QCOMPARE(settings().OverlayPicture, damaged);
+    QCOMPARE(settings().overlayPicture, damaged);
     QCOMPARE(child<tovi::PictureView>("Image2")->picture(), shown);
 }
 
@@ -548,7 +548,7 @@ void TestMainOptions::pictureDialogCancelled()
     child<QAbstractButton>("BitBtn1")->click(); // no answer left: cancelled
     QCOMPARE(m_dialogs.pictureRequests.size(), 2);
     QCOMPARE(child<QLineEdit>("edOverlayPicture")->text(), gif);
-    QCOMPARE(settings().OverlayPicture, gif);
+    QCOMPARE(settings().overlayPicture, gif);
     QCOMPARE(child<tovi::PictureView>("Image2")->picture().size(), QSize(23, 17));
     QCOMPARE(child<QProgressBar>("pbarImage")->value(), 40);
 }
@@ -561,7 +561,7 @@ void TestMainOptions::pictureEditRefusesTyping()
     QTest::keyClicks(edit, QStringLiteral("/tmp/other.gif"));
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), QString());
-    QCOMPARE(settings().OverlayPicture, QString());
+    QCOMPARE(settings().overlayPicture, QString());
 }
 
 void TestMainOptions::passwordEchoesOnlyWhileEdited()
@@ -570,7 +570,7 @@ void TestMainOptions::passwordEchoesOnlyWhileEdited()
     QCOMPARE(password->echoMode(), QLineEdit::PasswordEchoOnEdit);
     password->setText(QStringLiteral("secret"));
     QVERIFY(!password->displayText().contains(QLatin1String("secret")));
-    QCOMPARE(settings().Password, QStringLiteral("secret"));
+    QCOMPARE(settings().password, QStringLiteral("secret"));
 }
 
 void TestMainOptions::aboutLinkOpensTheHomepage()
@@ -612,20 +612,20 @@ void TestMainOptions::runStampsWhatTheCliStamps()
     const tovi::GallerySettings s = settings();
     QProcess cli;
     cli.setProgram(QStringLiteral(TOVI_CLI_PATH));
-    cli.setArguments({QStringLiteral("--title"), s.Title,
-                      QStringLiteral("--thumb-size"), QStringLiteral("%1x%2").arg(s.ThumbWidth).arg(s.ThumbHeight),
-                      QStringLiteral("--thumb-quality"), QString::number(s.ThumbQuality),
+    cli.setArguments({QStringLiteral("--title"), s.title,
+                      QStringLiteral("--thumb-size"), QStringLiteral("%1x%2").arg(s.thumbWidth).arg(s.thumbHeight),
+                      QStringLiteral("--thumb-quality"), QString::number(s.thumbQuality),
                       QStringLiteral("--keep-size"),
-                      QStringLiteral("--full-quality"), QString::number(s.FullQuality),
+                      QStringLiteral("--full-quality"), QString::number(s.fullQuality),
                       QStringLiteral("--text"), text,
                       QStringLiteral("--font"), QStringLiteral("Arial,20,bold,#ff0000"),
                       QStringLiteral("--picture"), gif,
-                      QStringLiteral("--columns"), QString::number(s.Columns),
+                      QStringLiteral("--columns"), QString::number(s.columns),
                       QStringLiteral("--single-page"),
                       QStringLiteral("--no-count-in-title"),
                       QStringLiteral("--yes"), QStringLiteral("--quiet"),
                       source, viaCli});
-    QVERIFY(!s.bResize && !s.bMultiPages && !s.bImageCountInTitle && s.IndexPageName == QLatin1String("index.html"));
+    QVERIFY(!s.resizeFull && !s.splitPages && !s.countInTitle && s.indexPageName == QLatin1String("index.html"));
     const QMap<QString, QByteArray> outside = folderSnapshot(m_dir->path(), viaCli);
     cli.start();
     QVERIFY(cli.waitForFinished(60000));
