@@ -1,10 +1,12 @@
 #include "common/Error.h"
 #include "engine/DestinationLock.h"
 #include "engine/GalleryBuilder.h"
+#include "engine/GalleryPlan.h"
 #include "engine/RunLog.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Orientation.h"
 #include "imaging/PixelMemory.h"
+#include "pages/PageStyle.h"
 #include "support/ExifFixtures.h"
 #include "support/FakeHost.h"
 #include "support/ImageFixtures.h"
@@ -52,6 +54,16 @@ QImage shown(const QByteArray& bytes)
 }
 
 using Outputs = QMap<QString, QByteArray>;
+
+// The first name clash in the plan of a gallery of images.
+QString clashIn(const QList<SourceImage>& images, const GallerySettings& settings)
+{
+    QStringList styleFiles;
+    const auto style = settings.pageStyle == PageStyleChoice::Modern ? modernPageStyle() : classicPageStyle();
+    for (const StyleFile& file : style->styleFiles())
+        styleFiles << file.name;
+    return findNameClash(planGallery(images, settings, styleFiles), settings);
+}
 
 QList<QRgb> quartersOf(const QImage& image)
 {
@@ -185,7 +197,7 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{""};
     QTest::newRow("an image page would replace the index page") << "clash"
         << QStringList{"Two files of the gallery would both be named \"index.html\": index page 1 "
-                       "and the page of index.jpg. Rename the photo or choose another index page name."}
+                       "and the image page of \"Index.jpg\". Rename the photo or choose another index page name."}
         << QStringList{""};
     QTest::newRow("another run is writing into the destination") << "busy"
         << QStringList{"Another run is writing a gallery into the destination directory. Wait until it "
@@ -512,7 +524,7 @@ void TestGalleryBuilder::findsNameClashes_data()
     QTest::addColumn<QString>("clashingName"); // "" for none
 
     QTest::newRow("image page over the index page") << QStringList{"a.jpg", "index.jpg"} << "index.html" << 1 << true << "index.html";
-    QTest::newRow("image page over a later index page") << QStringList{"page2.jpg"} << "index.html" << 2 << true << "page2.html";
+    QTest::newRow("image page over a later index page") << QStringList{"page2.jpg", "z.jpg"} << "index.html" << 2 << true << "page2.html";
     QTest::newRow("no second index page, no clash") << QStringList{"page2.jpg"} << "index.html" << 1 << true << "";
     QTest::newRow("index pages named .jpg: pages over images") << QStringList{"a.jpg"} << "x.jpg" << 1 << true << "a.jpg";
     QTest::newRow("index page over a thumbnail") << QStringList{"a.jpg"} << "a_tn.jpg" << 1 << false << "a_tn.jpg";
@@ -540,7 +552,9 @@ void TestGalleryBuilder::findsNameClashes()
     settings.indexPageName = indexPageName;
     settings.imagePages = imagePages;
     settings.passwordProtect = indexPageName == QLatin1String("default.asp");
-    const QString message = findNameClash(images, settings, pageCount);
+    settings.columns = 1;
+    settings.rows = (static_cast<int>(images.size()) + pageCount - 1) / pageCount;
+    const QString message = clashIn(images, settings);
     if (clashingName.isEmpty())
         QCOMPARE(message, QString());
     else
@@ -548,7 +562,7 @@ void TestGalleryBuilder::findsNameClashes()
 
     settings.thumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
     if (clashingName.isEmpty())
-        QCOMPARE(findNameClash(images, settings, pageCount), QString());
+        QCOMPARE(clashIn(images, settings), QString());
 }
 
 void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
@@ -583,11 +597,11 @@ void TestGalleryBuilder::modernPagesNeedTheirFileNames()
     const QList<SourceImage> images = {{"tovi.jpg", "tovi.jpg"}};
     GallerySettings settings;
     settings.indexPageName = QStringLiteral("index.css");
-    QCOMPARE(findNameClash(images, settings, 1), QString());
+    QCOMPARE(clashIn(images, settings), QString());
     settings.pageStyle = PageStyleChoice::Modern;
-    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.css\": the modern pages' style"));
+    QVERIFY(clashIn(images, settings).contains("named \"tovi.css\": the modern pages' style"));
     settings.indexPageName = QStringLiteral("tovi.js");
-    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.js\""));
+    QVERIFY(clashIn(images, settings).contains("named \"tovi.js\""));
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()
