@@ -997,6 +997,8 @@ void TestGalleryBuilder::decodingAheadChangesNothing_data()
     QTest::newRow("complete") << "complete";
     // The large photo decoded at 7/8, the grey one at full size for its thumbnail.
     QTest::newRow("complete, fast reduction") << "complete, fast";
+    // Text drawn on the workers' threads as on the run's.
+    QTest::newRow("complete, stamped with a text") << "complete, text";
     QTest::newRow("a No answer") << "no";
     QTest::newRow("a photo that cannot be loaded") << "load";
     QTest::newRow("a photo that cannot be decoded for its full-size copy") << "decode";
@@ -1007,8 +1009,13 @@ void TestGalleryBuilder::decodingAheadChangesNothing_data()
 void TestGalleryBuilder::decodingAheadChangesNothing()
 {
     QFETCH(QString, ending);
+    const bool stamped = ending == QLatin1String("complete, text");
     if (ending == QLatin1String("complete, fast")) {
         m_host.options.reduction = ReductionChoice::Fast;
+        ending = QStringLiteral("complete");
+    } else if (ending == QLatin1String("complete, text")) {
+        m_host.options.stampText = true;
+        m_host.options.overlayText = QStringLiteral("© 2026 <Tovi> ÅÄÖ");
         ending = QStringLiteral("complete");
     }
 
@@ -1087,7 +1094,7 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
         QVERIFY2(alone.ending.startsWith(QLatin1String("Cannot read \"")) && alone.ending.contains(": JPEG error #"), qPrintable(alone.ending));
     if (ending == QLatin1String("thumb"))
         QVERIFY(alone.files.contains(QStringLiteral("d2_broken.jpg")));
-    if (ending == QLatin1String("complete")) {
+    if (ending == QLatin1String("complete") && !stamped) {
         QCOMPARE(alone.files.value(QStringLiteral("e_copied.jpg")),
                  fileBytes(m_source + QStringLiteral("e copied.jpg")));
         QCOMPARE(alone.decodes, 7); // every photo but the copied one
