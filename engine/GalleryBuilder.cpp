@@ -1,33 +1,21 @@
 #include "engine/GalleryBuilder.h"
 
 #include "common/Error.h"
-#include "common/FileState.h"
 #include "common/OutputFile.h"
-#include "engine/GalleryUpdate.h"
-#include "engine/Messages.h"
-#include "engine/OutputNames.h"
+#include "engine/Destination.h"
 #include "engine/DestinationLock.h"
-#include "engine/OutputPlan.h"
+#include "engine/GalleryPlan.h"
+#include "engine/Messages.h"
 #include "engine/RunLog.h"
 #include "engine/SameFile.h"
-#include "imaging/JpegImage.h"
-#include "imaging/Overlays.h"
+#include "engine/ThumbnailTable.h"
 #include "imaging/PixelMemory.h"
-#include "imaging/Resampler.h"
-#include "pages/ImagePage.h"
-#include "pages/IndexPage.h"
-#include "pages/ModernPages.h"
-#include "pages/PageFile.h"
-#include "pages/PageNames.h"
-#include "pages/PasswordInclude.h"
+#include "pages/PageStyle.h"
+#include "pages/PageTexts.h"
 
-#include <QCollator>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
@@ -56,76 +44,21 @@ void namingFileWhenOutOfMemory(const QString& path, Step&& step)
     }
 }
 
-// Everything the run reads while it writes: the photos and the overlay picture.
-QStringList sourcesRead(const QList<SourceImage>& images, const GallerySettings& s)
-{
-    QStringList paths;
-    for (const SourceImage& image : images)
-        paths << s.sourceFolder + image.foundName;
-    if (s.stampPicture)
-        paths << s.overlayPicture;
-    return paths;
-}
+// One photo as the run meets it, under the options read before its image: the names of
+// its images (the affixes may have changed since the plan), what of them stands, and the
+// job that makes the rest.
+struct PhotoStep {
+    QString imageName;
+    QString thumbName;
+    OutputOrigin fullOrigin;
+    OutputOrigin thumbOrigin;
+    bool fullSizeStands = false;
+    bool thumbnailStands = false;
+    std::optional<QSize> recordedSize; // of the photo, when the record's still holds
+    PhotoJob job;
 
-} // namespace
-
-int pageCountFor(int count, int columns, int rows, bool multiPages)
-{
-    if (!multiPages)
-        return 1;
-    const qint64 perPage = static_cast<qint64>(std::min(columns, count)) * rows;
-    return static_cast<int>((count + perPage - 1) / perPage);
-}
-
-QString findNameClash(const QList<SourceImage>& images, const GallerySettings& s, int pageCount)
-{
-    if (const QString clash = findSourceClash(images, s); !clash.isEmpty())
-        return clash;
-    QHash<QString, QString> pages; // file name -> what writes it
-    for (int k = 1; k <= pageCount; ++k)
-        pages.insert(indexPageName(s.indexPageName, k), msg::IndexPageOwner.arg(k));
-    if (s.passwordProtect)
-        pages.insert(QStringLiteral("_include.asp"), msg::IncludeOwner);
-    const auto clash = [](const QString& name, const QString& first, const QString& second) {
-        return msg::NameClash.arg(name, first, second);
-    };
-    if (s.onlyRedoChanged || s.removeOldFiles) {
-        if (const auto found = pages.constFind(RecordName); found != pages.constEnd())
-            return clash(RecordName, *found, msg::RecordOwner);
-        pages.insert(RecordName, msg::RecordOwner);
-    }
-    if (s.pageStyle == PageStyleChoice::Modern) {
-        for (const char* file : {ModernStyleSheetName, ModernScriptName}) {
-            const QString name = QLatin1String(file);
-            if (pages.contains(name))
-                return clash(name, pages.value(name), msg::PageStyleOwner);
-            pages.insert(name, msg::PageStyleOwner);
-        }
-    }
-
-    if (s.imagePages) {
-        for (const SourceImage& image : images) {
-            const QString imageName = normalizedFileName(image.listedName);
-            const QString page = pageNameOf(imageName, s.indexPageName);
-            const QString owner = msg::ImagePageOwner.arg(imageName);
-            const auto found = pages.constFind(page);
-            if (found != pages.constEnd() && *found != owner)
-                return clash(page, *found, owner);
-            pages.insert(page, owner);
-        }
-    }
-    for (const SourceImage& image : images) {
-        const QString imageName = normalizedFileName(image.listedName);
-        const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
-        if (s.imagePages && pages.contains(imageName))
-            return clash(imageName, pages.value(imageName), msg::FullSizeOwner.arg(imageName));
-        if (pages.contains(thumbName))
-            return clash(thumbName, pages.value(thumbName), msg::ThumbnailOwner.arg(imageName));
-    }
-    return QString();
-}
-
-namespace {
+    bool allStands() const { return fullSizeStands && thumbnailStands && recordedSize; }
+};
 
 // One run's state, from the first check to the last log line; made by run() and gone
 // with it, so no run starts with what another left.
@@ -140,31 +73,26 @@ public:
     RunOutcome run();
 
 private:
-    // What stands of one photo's images, as the record and the files say.
-    struct Standing {
-        bool fullSize = false;
-        bool thumbnail = false;
-        std::optional<QSize> size; // of the photo, as last read
-        QByteArray fullOptions;    // the fingerprints the images would be made under
-        QByteArray thumbOptions;
-
-        bool all() const { return fullSize && thumbnail && size; }
-    };
-
     bool checksPass();
-    void planUpdate();
-    Standing standing(int i, const GallerySettings& s);
-    PageWriting pageWriting(bool logWritten, bool logKept);
-    void saveRecord() noexcept;
-    JpegFile takePhoto(int i);
-    QString writeImagePage(int i, int fullWidth, QSize savedSize);
+    bool namesPass(const QList<SourceImage>& images);
+    void takeSourceIdentities();
     void writeHeader();
-    void processImage(int i);
-    void openPageIfDue();
-    void closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
-                         const QString& thumbName, const ModernThumbnail& modern);
-    void finishTable();
-    void writeFoot();
+    void writeBesidePages();
+    void startPhotos();
+    void makeTable();
+    PhotoStep stepFor(int i) const;
+    void makePhoto(int i);
+    void keepStandingImages(int i, const PhotoStep& step);
+    void makeImages(int i, const PhotoStep& step);
+    PhotoImages takeImages(int i, const PhotoStep& step);
+    void logFullSize(const PhotoStep& step, const PhotoImages& images);
+    void putFullSize(const PhotoStep& step, const PhotoImages& images);
+    QSize putThumbnail(int i, const PhotoStep& step, const PhotoImages& images);
+    std::optional<QString> commentFor(int i);
+    QString writeImagePage(int i, QSize fittedSize, QSize savedSize);
+    void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, const QString& comment);
+    void photoStepDone();
+    void finishRun();
     void closingSteps(bool aborted);
     void stopIfRequested();
     void release();
@@ -172,33 +100,24 @@ private:
     Host& m_host;
     RunLog m_log;
     DecodeAhead m_decodeAhead;
-    // Decodes on the run's thread; the queue counts its workers' own.
+    // Decodes of jobs made on the run's thread; the queue counts its workers' own.
     int& m_decodes;
 
     // The options as the run holds them: those of each moment taken when it comes.
     GallerySettings m_settings;
-    QList<SourceImage> m_images;
-    int m_pageCount = 1;
-    int m_pageNo = 1;
-    int m_cellsInRow = 0;
-    int m_rowsOnPage = 0;
-    int m_imagesOnPage = 0;
-    bool m_pageClosed = false;
+    std::unique_ptr<PageStyle> m_style;
+    GalleryPlan m_plan;
+    std::unique_ptr<Destination> m_destination;
+    std::unique_ptr<ThumbnailTable> m_table;
+    QList<SourceIdentity> m_sources; // each photo before anything read it
+    QList<int> m_queued;             // each photo's place in the queue; -1 when not there
+    QList<PhotoJob> m_queuedJobs;
+    std::unique_ptr<PhotoQueue> m_photos;
     bool m_askComments = true;
-    bool m_modern = false;
     QDateTime m_startTime;
     QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
     SpareBlocks m_keepDecodeMemory;
-    // Kept only with "Only redo what changed" or "Remove files of photos no longer in
-    // the folder" on; without it the run is as it always was. Pages closing tell it.
-    std::unique_ptr<GalleryUpdate> m_update;
-    QList<SourceIdentity> m_sources; // each photo before anything read it
-    QList<int> m_queued;             // each photo's place in m_photos; -1 when not there
-    QByteArray m_pictureHash;        // of the overlay picture, when one is stamped
-    std::unique_ptr<PageFile> m_pageFile;
-    std::unique_ptr<JpegImage> m_fullImage;
-    std::unique_ptr<PhotoQueue> m_photos;
     SourceEntries m_sourceEntries; // no output may be put in place over one
     DestinationLock m_destinationLock;
 };
@@ -224,74 +143,62 @@ RunOutcome GalleryRun::run()
     m_settings.columns = std::max(m_settings.columns, 1);
     m_settings.rows = std::max(m_settings.rows, 1);
     m_settings.passwordProtect = m_settings.passwordProtect && m_settings.indexPageName == DefaultAspName;
+    m_style = m_settings.pageStyle == PageStyleChoice::Modern ? modernPageStyle() : classicPageStyle();
 
     bool completed = false;
     try {
         if (checksPass()) {
-            planUpdate();
-            QStringList paths;
-            for (int i = 0; i < m_images.size(); ++i) {
-                if (m_queued[i] >= 0)
-                    paths << m_settings.sourceFolder + m_images[i].foundName;
-            }
-            m_photos = std::make_unique<PhotoQueue>(paths, m_decodeAhead, ImageSteps::from(m_settings));
+            m_destination = std::make_unique<Destination>(
+                m_settings, [this](const QString& line) { m_log.addLogLine(line); });
+            takeSourceIdentities();
             writeHeader();
-            for (int i = 0; i < m_images.size(); ++i) {
+            startPhotos();
+            for (int i = 0; i < m_plan.photos.size(); ++i) {
                 stopIfRequested();
-                // paths holds only the photos queued for decoding, which an update skips some of.
-                namingFileWhenOutOfMemory(m_settings.sourceFolder + m_images[i].foundName,
-                                          [&] { processImage(i); });
+                namingFileWhenOutOfMemory(m_plan.photoPath(i), [&] { makePhoto(i); });
             }
             stopIfRequested();
-            finishTable();
-            if (m_update && m_settings.removeOldFiles) {
-                QStringList listed;
-                for (const SourceImage& image : m_images)
-                    listed << image.listedName;
-                m_update->clean(listed, m_sourceEntries,
-                                [this](const QString& line) { m_log.addLogLine(line); });
-            }
-            if (m_update)
-                m_update->save();
+            finishRun();
             completed = true;
         }
     } catch (const StopRequest&) {
         // Unlike after an error, the page being written keeps its old version.
-        if (m_pageFile)
-            m_pageFile->discard();
+        if (m_table)
+            m_table->discard();
         release();
-        saveRecord();
+        if (m_destination)
+            m_destination->saveAfterFailure();
         m_log.addLogLine(msg::Stopped);
         closingSteps(false);
         return RunOutcome::Stopped;
     } catch (...) {
         release();
-        saveRecord();
+        if (m_destination)
+            m_destination->saveAfterFailure();
         closingSteps(false);
         throw;
     }
     release();
     closingSteps(!completed);
+    const QString firstPage = m_settings.destinationFolder + m_settings.indexPageName;
     if (completed)
-        m_host.runCompleted({static_cast<int>(m_images.size()), m_pageCount,
-                             m_startTime.msecsTo(m_finishTime),
-                             m_settings.destinationFolder + m_settings.indexPageName});
+        m_host.runCompleted({static_cast<int>(m_plan.photos.size()), m_plan.pageCount,
+                             m_startTime.msecsTo(m_finishTime), firstPage});
 
     takeOptionsAt(ReadMoment::RunEnd, m_host.settings(ReadMoment::RunEnd), m_settings);
     if (completed && m_settings.openIndexAfterRun)
-        m_host.openFile(m_settings.destinationFolder + m_settings.indexPageName);
+        m_host.openFile(firstPage);
     return completed ? RunOutcome::Completed : RunOutcome::Aborted;
 }
 
-// Workers stopped, the unfinished page closed and the photo's memory given back before
+// Workers stopped, the unfinished page closed and the photos' memory given back before
 // the closing steps, which may wait on the user.
 void GalleryRun::release()
 {
     if (m_photos)
         m_decodes += m_photos->decodeCount();
     m_photos.reset();
-    m_pageFile.reset();
-    m_fullImage.reset();
+    m_table.reset();
 }
 
 bool GalleryRun::checksPass()
@@ -330,24 +237,48 @@ bool GalleryRun::checksPass()
     const SourceListing listing = listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder);
     for (const QString& line : leftOutLines(listing))
         m_log.addLogLine(line);
-    m_images = listing.images;
-    if (m_images.isEmpty()) {
+    if (listing.images.isEmpty()) {
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    const int pageCount = pageCountFor(static_cast<int>(m_images.size()), s.columns, s.rows, s.splitPages);
-    const QString clash = findNameClash(m_images, s, pageCount);
-    if (!clash.isEmpty()) {
+    return namesPass(listing.images);
+}
+
+// Plans the gallery and checks that every file of it can be written without losing one.
+bool GalleryRun::namesPass(const QList<SourceImage>& images)
+{
+    QStringList styleFiles;
+    for (const StyleFile& file : m_style->styleFiles())
+        styleFiles << file.name;
+    m_plan = planGallery(images, m_settings, styleFiles);
+    if (const QString clash = findNameClash(m_plan, m_settings); !clash.isEmpty()) {
         m_host.showMessage(clash);
         return false;
     }
-    m_sourceEntries = SourceEntries(sourcesRead(m_images, s));
-    const QString unwritable = findUnwritableFile(plannedFiles(m_images, s, pageCount), s.destinationFolder, m_sourceEntries);
-    if (!unwritable.isEmpty()) {
+    // Everything the run reads while it writes: the photos and the overlay picture.
+    QStringList sources;
+    for (int i = 0; i < m_plan.photos.size(); ++i)
+        sources << m_plan.photoPath(i);
+    if (m_settings.stampPicture)
+        sources << m_settings.overlayPicture;
+    m_sourceEntries = SourceEntries(sources);
+    if (const QString unwritable = findUnwritableFile(m_plan, m_sourceEntries); !unwritable.isEmpty()) {
         m_host.showMessage(unwritable);
         return false;
     }
     return true;
+}
+
+// Each photo's identity before anything reads it. A photo changed within the clock's
+// current tick could change again unseen under the same stamp: it is made again next
+// time too.
+void GalleryRun::takeSourceIdentities()
+{
+    const qint64 now = fileClockNow();
+    for (int i = 0; i < m_plan.photos.size(); ++i) {
+        const SourceIdentity source = SourceIdentity::of(m_plan.photoPath(i));
+        m_sources << (source.changed < now ? source : SourceIdentity{});
+    }
 }
 
 void GalleryRun::writeHeader()
@@ -367,367 +298,304 @@ void GalleryRun::writeHeader()
     }
 
     takeOptionsAt(ReadMoment::AfterHeader, m_host.settings(ReadMoment::AfterHeader), s);
-    if (s.passwordProtect)
-        writePasswordInclude(s.destinationFolder, s.password,
-                             m_update ? pageWriting(s.onlyRedoChanged, false) : PageWriting{});
-    m_modern = s.pageStyle == PageStyleChoice::Modern;
-    if (m_modern)
-        writeModernPageFiles(s.destinationFolder,
-                             m_update ? pageWriting(s.onlyRedoChanged, false) : PageWriting{});
+    writeBesidePages();
 
-    const int count = static_cast<int>(m_images.size());
+    const int count = static_cast<int>(m_plan.photos.size());
     m_log.addLogLine(msg::FilesToParse.arg(count));
-    m_pageCount = pageCountFor(count, s.columns, s.rows, s.splitPages);
-    s.columns = std::min(s.columns, count);
-    s.splitPages = m_pageCount > 1;
-    m_log.addLogLine(msg::PagesToCreate.arg(m_pageCount));
+    m_log.addLogLine(msg::PagesToCreate.arg(m_plan.pageCount));
     m_log.addLogLine(msg::Separator);
-    if (m_update)
-        if (const QString state = m_update->recordState(); !state.isEmpty())
-            m_log.addLogLine(state);
-
-    m_fullImage = std::make_unique<JpegImage>();
-    m_fullImage->countDecodesIn(&m_decodes);
-    if (s.fullQuality < QualityKeepsEncoderDefault)
-        m_fullImage->setQuality(s.fullQuality);
-
-    m_pageFile = std::make_unique<PageFile>(m_update ? pageWriting(false, s.onlyRedoChanged) : PageWriting{});
+    if (const QString state = m_destination->recordState(); !state.isEmpty())
+        m_log.addLogLine(state);
+    makeTable();
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
 
-void GalleryRun::openPageIfDue()
+// The password include and the page style's files, whole files that pages link to.
+void GalleryRun::writeBesidePages()
 {
-    if (m_rowsOnPage != 0 || m_cellsInRow != 0)
-        return;
-    const GallerySettings& s = m_settings;
-    const auto writeHead = m_modern ? writeModernIndexPageHead : writeIndexPageHead;
-    writeHead(*m_pageFile, s.destinationFolder + s.indexPageName, s.title, s.subtitle, m_pageCount,
-              m_pageNo, s.columns, s.passwordProtect,
-              [this](const QString& message) { m_log.addLogLine(message); });
-    m_pageClosed = false;
-    m_imagesOnPage = 0;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        PageFile f(m_destination->pageWriting(Destination::Telling::Written));
+        f.open(m_settings.destinationFolder + name);
+        f.write(bytes);
+        f.close();
+    };
+    if (m_settings.passwordProtect)
+        write(PasswordIncludeName, m_style->passwordInclude(m_settings.password));
+    for (const StyleFile& file : m_style->styleFiles())
+        write(file.name, file.bytes);
 }
 
-// With the record kept: reads it, takes each photo's identity before anything reads the
-// photo, and leaves out of the photo queue the photos whose images all stand.
-void GalleryRun::planUpdate()
+void GalleryRun::makeTable()
 {
     const GallerySettings& s = m_settings;
-    if (s.onlyRedoChanged || s.removeOldFiles) {
-        m_update = std::make_unique<GalleryUpdate>(s.destinationFolder, s.onlyRedoChanged);
-        if (s.stampPicture) {
-            // Read within the same bound as its load; one the load will refuse is not read here.
-            try {
-                m_pictureHash = contentHash(readInputFile(s.overlayPicture));
-            } catch (const Error&) {
-            }
-        }
-        // A photo changed within the clock's current tick could change again unseen
-        // under the same stamp: it is made again next time too.
-        const qint64 now = fileClockNow();
-        for (const SourceImage& image : m_images) {
-            const SourceIdentity source = SourceIdentity::of(s.sourceFolder + image.foundName);
-            m_sources << (source.changed < now ? source : SourceIdentity{});
-        }
+    TableLayout layout;
+    layout.folder = s.destinationFolder;
+    layout.firstPageName = s.indexPageName;
+    layout.title = s.title;
+    layout.subtitle = s.subtitle;
+    layout.pageCount = m_plan.pageCount;
+    layout.imageCount = static_cast<int>(m_plan.photos.size());
+    layout.columns = std::min(s.columns, layout.imageCount);
+    layout.rows = s.rows;
+    layout.passwordProtect = s.passwordProtect;
+    m_table = std::make_unique<ThumbnailTable>(
+        *m_style, layout, m_destination->pageWriting(Destination::Telling::LeftAlone),
+        [this](const QString& line) { m_log.addLogLine(line); });
+}
+
+// Queues the job of every photo that has an image to make, with the options as they
+// stand now; a photo whose options change before its turn is made again then.
+void GalleryRun::startPhotos()
+{
+    for (int i = 0; i < m_plan.photos.size(); ++i) {
+        const PhotoStep step = stepFor(i);
+        m_queued << (step.allStands() ? -1 : static_cast<int>(m_queuedJobs.size()));
+        if (!step.allStands())
+            m_queuedJobs << step.job;
     }
-    int next = 0;
-    for (int i = 0; i < m_images.size(); ++i)
-        m_queued << (standing(i, s).all() ? -1 : next++);
+    m_photos = std::make_unique<PhotoQueue>(m_queuedJobs, m_decodeAhead);
 }
 
-GalleryRun::Standing GalleryRun::standing(int i, const GallerySettings& s)
+PhotoStep GalleryRun::stepFor(int i) const
 {
-    Standing result;
-    if (!m_update)
-        return result;
-    const QString& listedName = m_images[i].listedName;
-    const QString imageName = normalizedFileName(listedName);
-    const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
-    const SourceIdentity& source = m_sources[i];
-    result.fullOptions = optionsFingerprint(s, OutputKind::FullSize, m_pictureHash);
-    result.thumbOptions = optionsFingerprint(s, OutputKind::Thumbnail, m_pictureHash);
-    if (!s.onlyRedoChanged)
-        return result;
+    const GallerySettings& s = m_settings;
+    const PlannedPhoto& photo = m_plan.photos[i];
+    PhotoStep step;
+    step.imageName = photo.imageName;
+    step.thumbName = thumbnailName(photo.imageName, s);
+    step.fullOrigin = {OutputKind::FullSize, photo.listedName, m_sources[i],
+                       m_destination->optionsOf(s, OutputKind::FullSize)};
+    step.thumbOrigin = {OutputKind::Thumbnail, photo.listedName, m_sources[i],
+                        m_destination->optionsOf(s, OutputKind::Thumbnail)};
     // A thumbnail named as its full-size image replaces it: only the thumbnail stays.
-    result.fullSize = !s.imagePages || imageName == thumbName
-        || m_update->stands(imageName, OutputKind::FullSize, listedName, source, result.fullOptions);
-    result.thumbnail = m_update->stands(thumbName, OutputKind::Thumbnail, listedName, source, result.thumbOptions);
-    result.size = m_update->recordedSize(listedName, source, s.turnUpright);
-    return result;
+    step.fullSizeStands = !s.imagePages || step.imageName == step.thumbName
+        || m_destination->stands(step.imageName, step.fullOrigin);
+    step.thumbnailStands = m_destination->stands(step.thumbName, step.thumbOrigin);
+    step.recordedSize = m_destination->recordedSize(photo.listedName, m_sources[i], s.turnUpright);
+    step.job = PhotoJob::of(m_plan.photoPath(i), s.destinationFolder + step.imageName,
+                            s.destinationFolder + step.thumbName, s);
+    step.job.wantFullSize = !step.fullSizeStands;
+    step.job.wantThumbnail = !step.thumbnailStands;
+    return step;
 }
 
-PageWriting GalleryRun::pageWriting(bool logWritten, bool logKept)
+// One photo: its images made or found standing, its page, its cell.
+void GalleryRun::makePhoto(int i)
 {
-    PageWriting writing = m_update->pageWriting();
-    writing.closed = [this, told = writing.closed, logWritten, logKept](
-                         const QString& path, const QByteArray& hash, qint64 size, bool written) {
-        told(path, hash, size, written);
-        if (written ? logWritten : logKept)
-            m_log.addLogLine((written ? msg::Wrote : msg::LeftInPlace).arg(QFileInfo(path).fileName()));
-    };
-    return writing;
+    m_table->openPageIfDue();
+    takeOptionsAt(ReadMoment::BeforeImage, m_host.settings(ReadMoment::BeforeImage), m_settings);
+    const PhotoStep step = stepFor(i);
+    if (step.allStands())
+        keepStandingImages(i, step);
+    else
+        makeImages(i, step);
 }
 
-// After a stop or an error: the record names what this run wrote so far. When it cannot
-// be written the old one stays, which is safe: files it no longer matches are made again.
-void GalleryRun::saveRecord() noexcept
+void GalleryRun::photoStepDone()
 {
-    if (!m_update)
-        return;
-    try {
-        m_update->save();
-    } catch (...) {
-    }
+    m_host.stepProgress();
+    m_host.processPendingMessages();
 }
 
-JpegFile GalleryRun::takePhoto(int i)
+// Nothing to make: the photo is not even read.
+void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
 {
+    const GallerySettings& s = m_settings;
     if (m_queued[i] >= 0)
-        return m_photos->take(m_queued[i]);
-    return readJpegFile(m_settings.sourceFolder + m_images[i].foundName);
-}
-
-// savedSize is the full-size image's as saved, which modern pages state. Returns the
-// comment a modern page shows, "" for none.
-QString GalleryRun::writeImagePage(int i, int fullWidth, QSize savedSize)
-{
-    const GallerySettings& s = m_settings;
-    const int count = static_cast<int>(m_images.size());
-    const QString& listedName = m_images[i].listedName;
-    const QString imageName = normalizedFileName(listedName);
-    const QString prevName = i > 0 ? normalizedFileName(m_images[i - 1].listedName).toLower() : QString();
-    const QString nextName =
-        i < count - 1 ? normalizedFileName(m_images[i + 1].listedName).toLower() : QString();
-    // A comment given before is not asked for again, not even after Cancel All.
-    std::optional<QString> known;
-    if (m_update && s.onlyRedoChanged && s.imageComments) {
-        known = m_host.commentGiven(imageName);
-        if (known)
-            m_update->setComment(listedName, *known);
-        else
-            known = m_update->comment(listedName);
-    }
-    bool ask = known ? true : m_askComments;
-    const CommentAsker asker = [&](const QString& dir, const QString& name, int no, int total) {
-        ImageComment answer;
-        if (known) {
-            answer.accepted = true;
-            answer.comment = *known;
-            return answer;
-        }
-        answer = m_host.askImageComment(dir, name, no, total);
-        if (m_update && answer.accepted)
-            m_update->setComment(listedName, answer.comment);
-        return answer;
-    };
-    const PageWriting writing = m_update ? pageWriting(s.onlyRedoChanged, false) : PageWriting{};
-    QString comment;
-    if (m_modern)
-        comment = writeModernImagePage(s.title, s.destinationFolder, s.indexPageName, prevName,
-                                       imageName, nextName, savedSize, i + 1, count, s.imageComments,
-                                       s.passwordProtect, s.countInTitle, ask, asker, writing);
-    else
-        tovi::writeImagePage(s.title, s.destinationFolder, s.indexPageName, prevName, imageName, nextName,
-                       fullWidth, i + 1, count, s.imageComments, s.passwordProtect, s.countInTitle,
-                       ask, asker, writing);
-    if (!known)
-        m_askComments = ask;
-    return comment;
-}
-
-void GalleryRun::processImage(int i)
-{
-    openPageIfDue();
-
-    GallerySettings& s = m_settings;
-    takeOptionsAt(ReadMoment::BeforeImage, m_host.settings(ReadMoment::BeforeImage), s);
-    const QString& listedName = m_images[i].listedName;
-    const QString sourcePath = s.sourceFolder + m_images[i].foundName;
+        m_photos->take(m_queued[i]);
     const ImageSteps steps = ImageSteps::from(s);
-    const QString imageName = normalizedFileName(listedName);
-    const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
-    const Standing stands = standing(i, s);
-    m_photos->setSteps(steps);
+    const QSize size = *step.recordedSize;
+    const QSize fitted = steps.fullSize(size.width(), size.height());
+    // The sizes the images were saved at, as a job makes them.
+    const QSize savedFull =
+        s.imagePages && s.resizeFull && steps.resizesFull(size.width(), size.height()) ? fitted : size;
+    const QSize thumbSize = steps.resizesThumb(size.width(), size.height())
+        ? steps.thumbSize(size.width(), size.height())
+        : savedFull;
+    m_log.addLogLine(msg::UpToDate.arg(m_plan.photos[i].listedName, number(size.width()),
+                                       number(size.height())));
+    if (s.imagePages && step.imageName != step.thumbName)
+        m_destination->keep(step.imageName);
+    m_destination->keep(step.thumbName);
+    const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull) : QString();
+    photoStepDone();
+    addCell(i, step, thumbSize, fitted, comment);
+    photoStepDone();
+}
 
-    if (stands.all()) {
-        // Nothing to make: the photo is not even read.
-        if (m_queued[i] >= 0)
-            m_photos->take(m_queued[i]);
-        const QSize size = *stands.size;
-        const QSize fullSize = steps.fullSize(size.width(), size.height());
-        // The sizes the images were saved at, as the steps below make them.
-        const QSize savedFull =
-            s.imagePages && s.resizeFull && steps.resizesFull(size.width(), size.height()) ? fullSize
-                                                                                        : size;
-        ModernThumbnail modern{imageName, thumbName,
-                               steps.resizesThumb(size.width(), size.height())
-                                   ? steps.thumbSize(size.width(), size.height())
-                                   : savedFull,
-                               fullSize, {}, m_imagesOnPage};
-        m_log.addLogLine(msg::UpToDate.arg(listedName, number(size.width()), number(size.height())));
-        if (s.imagePages && imageName != thumbName)
-            m_update->keep(imageName);
-        m_update->keep(thumbName);
-        if (s.imagePages)
-            modern.comment = writeImagePage(i, fullSize.width(), savedFull);
-        m_host.stepProgress();
-        m_host.processPendingMessages();
-        closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName, modern);
-        m_host.stepProgress();
-        m_host.processPendingMessages();
-        return;
-    }
+// The job's images put in place in the order the user sees them: the full-size image, its
+// page, the thumbnail, the cell. An error the job met is raised at its step.
+void GalleryRun::makeImages(int i, const PhotoStep& step)
+{
+    const GallerySettings& s = m_settings;
+    const PlannedPhoto& photo = m_plan.photos[i];
+    const PhotoImages images = takeImages(i, step);
+    images.rethrowAt(PhotoImages::Step::Reading);
+    const QSize source = images.sourceSize;
+    m_log.addLogLine(msg::Processing.arg(photo.listedName, number(source.width()), number(source.height())));
+    if (s.keepColourProfiles && images.profileLeftOut)
+        m_log.addLogLine(msg::ProfileLeftOut.arg(photo.listedName));
+    m_destination->measured(photo.listedName, m_sources[i], source, s.turnUpright);
 
-    JpegImage& full = *m_fullImage;
-    full.setUpright(s.turnUpright);
-    full.setKeepsColourProfile(s.keepColourProfiles);
-    const Resampling resampling =
-        s.reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
-    full.load(takePhoto(i));
-    const int sourceWidth = full.width();
-    const int sourceHeight = full.height();
-    if (sourceWidth <= 0 || sourceHeight <= 0)
-        throw Error(msg::EmptySource.arg(sourcePath));
-    const int decodeScale = steps.decodeScale(sourceWidth, sourceHeight);
-    full.setDecodeScale(decodeScale);
-    m_log.addLogLine(msg::Processing.arg(listedName, number(sourceWidth), number(sourceHeight)));
-    if (s.keepColourProfiles && full.colourProfileLeftOut())
-        m_log.addLogLine(msg::ProfileLeftOut.arg(listedName));
-    if (m_update)
-        m_update->measured(listedName, m_sources[i], QSize(sourceWidth, sourceHeight), s.turnUpright);
-
-    const QSize thumbSize = steps.thumbSize(sourceWidth, sourceHeight);
-    const QSize fullSize = steps.fullSize(sourceWidth, sourceHeight);
-    // Modern pages give each picture its size as saved.
-    ModernThumbnail modern{imageName, thumbName, {}, fullSize, {}, m_imagesOnPage};
-
+    const QSize fitted = step.job.steps.fullSize(source.width(), source.height());
+    QString comment;
     if (s.imagePages) {
-        if (s.resizeFull) {
-            if (!steps.resizesFull(sourceWidth, sourceHeight)) {
-                m_log.addLogLine(msg::NoFullResize);
-            } else {
-                resizeImage(fullSize.width(), fullSize.height(), full, resampling);
-                m_log.addLogLine(msg::ResizedFull.arg(imageName, number(fullSize.width()),
-                                                      number(fullSize.height())));
-            }
-        } else {
-            m_log.addLogLine(msg::CopiedOriginal);
-        }
-        if (s.stampPicture) {
-            addPictureOverlay(s.overlayPicture, full);
-            m_log.addLogLine(msg::AddedOverlayImage);
-        }
-        if (s.stampText) {
-            addTextOverlay(s.overlayText, s.overlayFont, full);
-            m_log.addLogLine(msg::AddedOverlayText);
-        }
-        const QString fullPath = s.destinationFolder + imageName;
-        if (!m_update) {
-            full.saveToFile(fullPath);
-        } else if (!stands.fullSize) {
-            if (!m_update->put(imageName, OutputKind::FullSize, listedName, m_sources[i], stands.fullOptions,
-                               full.encoded(fullPath)))
-                m_log.addLogLine(msg::LeftInPlace.arg(imageName));
-        } else if (imageName != thumbName) {
-            // Made again for its thumbnail alone, which may be a copy of its bytes.
-            if (!steps.resizesThumb(sourceWidth, sourceHeight))
-                full.encoded(fullPath);
-            m_update->keep(imageName);
-            m_log.addLogLine(msg::LeftInPlace.arg(imageName));
-        }
+        logFullSize(step, images);
+        images.rethrowAt(PhotoImages::Step::FullSize);
+        putFullSize(step, images);
         stopIfRequested();
-        modern.comment = writeImagePage(i, fullSize.width(), QSize(full.width(), full.height()));
+        comment = writeImagePage(i, fitted, images.fullSizeSaved);
     }
+    const QSize thumbSize = putThumbnail(i, step, images);
+    photoStepDone();
+    addCell(i, step, thumbSize, fitted, comment);
+    photoStepDone();
+}
 
-    if (stands.thumbnail) {
-        modern.thumbSize = steps.resizesThumb(sourceWidth, sourceHeight)
-            ? thumbSize
-            : QSize(full.width(), full.height());
-        m_update->keep(thumbName);
-        m_log.addLogLine(msg::LeftInPlace.arg(thumbName));
-    } else {
-        bool written = true;
-        {
-            JpegImage thumb;
-            thumb.countDecodesIn(&m_decodes);
-            thumb.setQuality(s.thumbQuality);
-            thumb.setUpright(s.turnUpright);
-            thumb.setKeepsColourProfile(s.keepColourProfiles);
-            thumb.setDecodeScale(decodeScale);
-            thumb.assign(full);
-            if (!steps.resizesThumb(sourceWidth, sourceHeight))
-                m_log.addLogLine(msg::NoThumbResize);
-            else
-                resizeImage(thumbSize.width(), thumbSize.height(), thumb, resampling);
-            stopIfRequested();
-            // Affixes changed since the checks give names they did not see.
-            if (const QString source = m_sourceEntries.sourceAt(s.destinationFolder, thumbName); !source.isEmpty())
-                throw Error(msg::OutputOverSource.arg(thumbName, msg::ThumbnailOf.arg(m_images[i].foundName), source));
-            const QString thumbPath = s.destinationFolder + thumbName;
-            if (!m_update)
-                thumb.saveToFile(thumbPath);
-            else
-                written = m_update->put(thumbName, OutputKind::Thumbnail, listedName, m_sources[i],
-                                        stands.thumbOptions, thumb.encoded(thumbPath));
-            modern.thumbSize = QSize(thumb.width(), thumb.height());
+PhotoImages GalleryRun::takeImages(int i, const PhotoStep& step)
+{
+    if (m_queued[i] >= 0) {
+        PhotoImages made = m_photos->take(m_queued[i]);
+        if (m_queuedJobs[m_queued[i]] == step.job)
+            return made;
+    }
+    // Options changed since the photo was queued: it is made with the new ones.
+    PhotoImages made = makePhotoImages(step.job);
+    m_decodes += made.decodes;
+    return made;
+}
+
+void GalleryRun::logFullSize(const PhotoStep& step, const PhotoImages& images)
+{
+    const QSize source = images.sourceSize;
+    if (!step.job.steps.resize)
+        m_log.addLogLine(msg::CopiedOriginal);
+    else if (!step.job.steps.resizesFull(source.width(), source.height()))
+        m_log.addLogLine(msg::NoFullResize);
+    else if (images.fullResized) {
+        const QSize fitted = step.job.steps.fullSize(source.width(), source.height());
+        m_log.addLogLine(msg::ResizedFull.arg(step.imageName, number(fitted.width()), number(fitted.height())));
+    }
+    if (images.pictureStamped)
+        m_log.addLogLine(msg::AddedOverlayImage);
+    if (images.textStamped)
+        m_log.addLogLine(msg::AddedOverlayText);
+}
+
+void GalleryRun::putFullSize(const PhotoStep& step, const PhotoImages& images)
+{
+    if (!step.fullSizeStands) {
+        if (!m_destination->put(step.imageName, images.fullSizeBytes, step.fullOrigin))
+            m_log.addLogLine(msg::LeftInPlace.arg(step.imageName));
+    } else if (step.imageName != step.thumbName) {
+        // Made again for its thumbnail alone.
+        m_destination->keep(step.imageName);
+        m_log.addLogLine(msg::LeftInPlace.arg(step.imageName));
+    }
+}
+
+// Returns the thumbnail's size as saved.
+QSize GalleryRun::putThumbnail(int i, const PhotoStep& step, const PhotoImages& images)
+{
+    const ImageSteps& steps = step.job.steps;
+    const QSize source = images.sourceSize;
+    const QSize thumbSize = steps.thumbSize(source.width(), source.height());
+    if (step.thumbnailStands) {
+        m_destination->keep(step.thumbName);
+        m_log.addLogLine(msg::LeftInPlace.arg(step.thumbName));
+        return steps.resizesThumb(source.width(), source.height()) ? thumbSize : images.fullSizeSaved;
+    }
+    if (!steps.resizesThumb(source.width(), source.height()))
+        m_log.addLogLine(msg::NoThumbResize);
+    images.rethrowAt(PhotoImages::Step::Thumbnail);
+    stopIfRequested();
+    // Affixes changed since the checks give names they did not see.
+    const QString folder = m_settings.destinationFolder;
+    if (const QString read = m_sourceEntries.sourceAt(folder, step.thumbName); !read.isEmpty())
+        throw Error(msg::OutputOverSource.arg(step.thumbName, msg::ThumbnailOf.arg(m_plan.photos[i].foundName), read));
+    const bool written = m_destination->put(step.thumbName, images.thumbnailBytes, step.thumbOrigin);
+    m_log.addLogLine(written ? msg::SavedThumb.arg(step.thumbName, number(thumbSize.width()),
+                                                   number(thumbSize.height()))
+                             : msg::LeftInPlace.arg(step.thumbName));
+    return images.thumbnailSize;
+}
+
+// The comment for photo i's page: one given before the run or in an earlier one is not
+// asked for again, not even after Cancel All. None when comments are off, the user left
+// the question or chose Cancel All before.
+std::optional<QString> GalleryRun::commentFor(int i)
+{
+    const GallerySettings& s = m_settings;
+    const PlannedPhoto& photo = m_plan.photos[i];
+    if (!s.imageComments)
+        return std::nullopt;
+    if (m_destination->remembersComments()) {
+        if (const std::optional<QString> given = m_host.commentGiven(photo.imageName)) {
+            m_destination->setComment(photo.listedName, *given);
+            return given;
         }
-        m_log.addLogLine(written ? msg::SavedThumb.arg(thumbName, number(thumbSize.width()),
-                                                       number(thumbSize.height()))
-                                 : msg::LeftInPlace.arg(thumbName));
+        if (const std::optional<QString> known = m_destination->comment(photo.listedName))
+            return known;
     }
-    m_host.stepProgress();
-    m_host.processPendingMessages();
-
-    closeRowAndPage(fullSize.width(), fullSize.height(), imageName, thumbName, modern);
-    m_host.stepProgress();
-    m_host.processPendingMessages();
+    if (!m_askComments)
+        return std::nullopt;
+    const ImageComment answer = m_host.askImageComment(s.destinationFolder, photo.imageName, i + 1,
+                                                       static_cast<int>(m_plan.photos.size()));
+    m_askComments = !answer.cancelAll;
+    if (!answer.accepted)
+        return std::nullopt;
+    m_destination->setComment(photo.listedName, answer.comment);
+    return answer.comment;
 }
 
-void GalleryRun::closeRowAndPage(int fullWidth, int fullHeight, const QString& imageName,
-                                     const QString& thumbName, const ModernThumbnail& modern)
+// Returns the comment the page shows, "" for none.
+QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
 {
     const GallerySettings& s = m_settings;
-    if (m_modern)
-        writeModernThumbnail(*m_pageFile, s.imagePages, s.indexPageName, s.columns, modern);
-    else
-        writeThumbnailCell(*m_pageFile, m_cellsInRow == 0, s.imagePages, s.indexPageName,
-                           imageName, thumbName, fullWidth, fullHeight);
-    ++m_cellsInRow;
-    ++m_imagesOnPage;
-    if (m_cellsInRow == s.columns) {
-        if (!m_modern)
-            m_pageFile->writeLine(QStringLiteral("</tr>"));
-        ++m_rowsOnPage;
-        m_cellsInRow = 0;
-    }
-    if (s.splitPages && m_rowsOnPage == s.rows) {
-        m_rowsOnPage = 0;
-        writeFoot();
-        m_pageClosed = true;
-        ++m_pageNo;
-    }
+    const int count = static_cast<int>(m_plan.photos.size());
+    ImagePageFacts page;
+    page.title = s.title;
+    page.indexPageName = s.indexPageName;
+    page.previousName = i > 0 ? m_plan.photos[i - 1].imageName : QString();
+    page.imageName = m_plan.photos[i].imageName;
+    page.nextName = i < count - 1 ? m_plan.photos[i + 1].imageName : QString();
+    page.fittedSize = fittedSize;
+    page.savedSize = savedSize;
+    page.imageNo = i + 1;
+    page.imageCount = count;
+    page.passwordProtect = s.passwordProtect;
+    page.countInTitle = s.countInTitle;
+    page.comment = commentFor(i);
+
+    PageFile f(m_destination->pageWriting(Destination::Telling::Written));
+    f.open(s.destinationFolder + m_plan.photos[i].pageName);
+    m_style->writeImagePage(f, page);
+    f.close();
+    return page.comment.value_or(QString());
 }
 
-void GalleryRun::finishTable()
+void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize,
+                         const QString& comment)
 {
-    const GallerySettings& s = m_settings;
-    if (m_cellsInRow > 0 && !m_modern)
-        writeFillerCells(*m_pageFile, s.columns - m_cellsInRow);
-    if (!m_pageClosed)
-        writeFoot();
+    CellFacts cell;
+    cell.imageName = step.imageName;
+    cell.thumbName = step.thumbName;
+    cell.pageName = m_plan.photos[i].pageName;
+    cell.thumbSize = thumbSize;
+    cell.fullSize = fittedSize;
+    cell.comment = comment;
+    m_table->addCell(cell);
 }
 
-void GalleryRun::writeFoot()
+void GalleryRun::finishRun()
 {
-    const GallerySettings& s = m_settings;
-    const int count = static_cast<int>(m_images.size());
-    if (m_modern)
-        writeModernIndexPageFoot(*m_pageFile, s.indexPageName, m_pageCount, m_pageNo,
-                                 m_imagesOnPage, count);
-    else
-        writeIndexPageFoot(*m_pageFile, s.indexPageName, m_pageCount, m_pageNo, s.columns,
-                           m_imagesOnPage, count);
+    m_table->finish();
+    QStringList listed;
+    for (const PlannedPhoto& photo : m_plan.photos)
+        listed << photo.listedName;
+    m_destination->clean(listed, m_sourceEntries);
+    m_destination->save();
 }
 
 void GalleryRun::stopIfRequested()
@@ -742,9 +610,11 @@ void GalleryRun::closingSteps(bool aborted)
     if (!aborted) {
         m_finishTime = m_host.now();
         const QDateTime startTime = m_startTime.isValid() ? m_startTime : m_finishTime;
-        if (m_update)
-            m_log.addLogLine(msg::UpdateSummary.arg(m_update->made()).arg(m_update->kept()).arg(m_update->removed())
-                                 .arg(QString::number(startTime.msecsTo(m_finishTime) / 1000.0, 'f', 2)));
+        if (m_destination) {
+            if (const QString summary = m_destination->summaryLine(startTime.msecsTo(m_finishTime));
+                !summary.isEmpty())
+                m_log.addLogLine(summary);
+        }
         m_log.addLogLine(msg::Finished.arg(dateTimeText(m_finishTime)));
         m_log.addLogLine(msg::Elapsed.arg(elapsedText(startTime.msecsTo(m_finishTime))));
         m_log.addLogLine(msg::Rule);

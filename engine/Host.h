@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Options.h"
-#include "pages/ImagePage.h"
+#include "engine/ImageComment.h"
 
 #include <QDateTime>
 #include <QString>

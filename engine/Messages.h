@@ -31,9 +31,6 @@ inline const QString NameClash = QStringLiteral(
 inline const QString IndexPageOwner = QStringLiteral("index page %1");
 inline const QString IncludeOwner = QStringLiteral("the password include");
 inline const QString PageStyleOwner = QStringLiteral("the modern pages' style");
-inline const QString ImagePageOwner = QStringLiteral("the page of %1");
-inline const QString FullSizeOwner = QStringLiteral("the full-size image %1");
-inline const QString ThumbnailOwner = QStringLiteral("the thumbnail of %1");
 // %1 a file name, %2 and %3 which photos' files would be written under it.
 inline const QString PhotoClash = QStringLiteral(
     "Two files of the gallery would both be named \"%1\": %2 and %3. Rename one of the photos.");
@@ -83,6 +80,8 @@ inline const QString TitleLine = QStringLiteral("Title: \"%1\"");
 // %1 how many.
 inline const QString RemovedLeftovers =
     QStringLiteral("Removed %1 unfinished file(s) that an earlier run left in the destination");
+// %1 the page's number, %2 how many, %3 its path.
+inline const QString CreatingPage = QStringLiteral("Creating page %1 of %2 (%3)");
 inline const QString FilesToParse = QStringLiteral("%1 files to parse.");
 inline const QString PagesToCreate = QStringLiteral("%1 page(s) will be created.");
 inline const QString Separator = QString(40, QLatin1Char('-'));

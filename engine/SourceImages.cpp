@@ -1,13 +1,9 @@
 #include "engine/SourceImages.h"
 
 #include "engine/Messages.h"
-#include "engine/OutputNames.h"
-#include "engine/Options.h"
-#include "pages/PageNames.h"
 
 #include <QCollator>
 #include <QFile>
-#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -160,57 +156,6 @@ QStringList leftOutLines(const SourceListing& listing)
     if (listing.photoFolders > 0)
         lines << msg::PhotoFoldersLeftOut.arg(listing.photoFolders);
     return lines;
-}
-
-QString findSourceClash(const QList<SourceImage>& images, const GallerySettings& s)
-{
-    // Every file goes straight into the destination: a "/" would lead out of it.
-    for (const Option& option : optionTable()) {
-        if (!option.fileNamePart)
-            continue;
-        const QString part = std::get<QString>(option.field.get(s));
-        if (part.contains(QLatin1Char('/')))
-            return msg::NameLeavesDestination.arg(part);
-    }
-    for (const SourceImage& image : images) {
-        if (!image.textName)
-            return msg::NameNotText.arg(image.foundName);
-    }
-    // "a.jpg" and "a.jpeg" would share the page "a.html", and a visitor would not know
-    // which photo a name means.
-    QHash<QString, const SourceImage*> stems; // output name without its extension
-    for (const SourceImage& image : images) {
-        const QString imageName = normalizedFileName(image.listedName);
-        const QString extension = extensionOf(imageName);
-        const QString stem = imageName.chopped(extension.size());
-        const auto found = stems.constFind(stem);
-        if (found == stems.constEnd())
-            stems.insert(stem, &image);
-        else if (extensionOf(normalizedFileName((*found)->listedName)) != extension)
-            return msg::EndingClash.arg((*found)->foundName, image.foundName,
-                                          pageNameOf(imageName, s.indexPageName));
-    }
-    QHash<QString, QString> written; // output file name -> what writes it
-    const auto claim = [&](const QString& name, const QString& owner) {
-        const auto found = written.constFind(name);
-        if (found != written.constEnd())
-            return msg::PhotoClash.arg(name, *found, owner);
-        written.insert(name, owner);
-        return QString();
-    };
-    for (const SourceImage& image : images) {
-        const QString imageName = normalizedFileName(image.listedName);
-        const QString thumbName = thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
-        QString clash;
-        if (s.imagePages)
-            clash = claim(imageName, msg::FullSizeOf.arg(image.foundName));
-        // A thumbnail named as its own full-size image replaces it, as the settings ask.
-        if (clash.isEmpty() && !(s.imagePages && thumbName == imageName))
-            clash = claim(thumbName, msg::ThumbnailOf.arg(image.foundName));
-        if (!clash.isEmpty())
-            return clash;
-    }
-    return QString();
 }
 
 } // namespace tovi

@@ -33,21 +33,12 @@ bool isPhotoName(QStringView name, bool jpegFiles);
 // The regular photo files (any case, hidden ones and links to files too) of dir, listed
 // under their lower-cased names in the locale's case-insensitive order. Every such file
 // is listed, also ones whose names differ only in case or are not valid UTF-8, so that
-// findSourceClash can refuse them instead of one going missing. Photos are looked for in
+// the plan's checks can refuse them instead of one going missing. Photos are looked for in
 // visible sub-folders down to three levels below them, never in skipFolder (the
 // destination) and never through links to folders.
 SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder);
 
 // The log lines that tell what a listing left out; none when it left out nothing.
 QStringList leftOutLines(const SourceListing& listing);
-
-// The message for the first photo that the run would lose: one whose name is not valid
-// UTF-8, or two whose output files would share a name (names that differ only in case
-// or normalize alike, one photo's thumbnail named as another's full-size image, or
-// names that differ only in their ending, as "a.jpg" and "a.jpeg", whose pages would).
-// Empty when there is none. A thumbnail may replace its own full-size image. An index
-// page name or thumbnail affix holding "/" is refused too: it would lead out of the
-// destination.
-QString findSourceClash(const QList<SourceImage>& images, const GallerySettings& settings);
 
 } // namespace tovi

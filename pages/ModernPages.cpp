@@ -1,6 +1,7 @@
 #include "pages/ModernPages.h"
 
 #include "pages/HtmlText.h"
+#include "pages/PageStyle.h"
 #include "pages/PageNames.h"
 #include "pages/PageTexts.h"
 
@@ -22,17 +23,17 @@ QString number(int value)
 
 // From the first line to the end of <head>. prefetch names a file the visitor will
 // likely want next.
-void writeHead(PageFile& f, bool bPassword, const QString& pageTitle,
+void writeHead(PageFile& f, bool passwordProtect, const QString& pageTitle,
                const QString& prefetch = QString())
 {
-    if (bPassword)
-        f.writeLine(QStringLiteral("<!--#include file=_include.asp-->"));
+    if (passwordProtect)
+        f.writeLine(IncludeLine);
     f.writeLine(QStringLiteral("<!DOCTYPE html>"));
     f.writeLine(QStringLiteral("<html lang=\"en\">"));
     f.writeLine(QStringLiteral("<head>"));
     f.writeLine(QStringLiteral("<meta charset=\"utf-8\">"));
     f.writeLine(QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
-    f.writeLine(QStringLiteral("<meta name=\"generator\" content=\"Tovi - Vandrel\">"));
+    f.writeLine(QStringLiteral("<meta name=\"generator\" content=\"") + GeneratorName + QStringLiteral("\">"));
     f.writeLine(QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>"));
     f.writeLine(QStringLiteral("<link rel=\"stylesheet\" href=\"") + QLatin1String(ModernStyleSheetName)
                 + QStringLiteral("\">"));
@@ -44,9 +45,9 @@ void writeHead(PageFile& f, bool bPassword, const QString& pageTitle,
     f.writeLine(QStringLiteral("</head>"));
 }
 
-void writeFoot(PageFile& f)
+void writeClosingLines(PageFile& f)
 {
-    f.writeLine(QStringLiteral("<p>This Gallery was created with Tovi</p>"));
+    f.writeLine(QStringLiteral("<p>") + MadeWithLine + QStringLiteral("</p>"));
     f.writeLine(QStringLiteral("</footer>"));
     f.writeLine(QStringLiteral("</body>"));
     f.writeLine(QStringLiteral("</html>"));
@@ -117,149 +118,134 @@ QString altText(const QString& comment, const QString& name)
 // Thumbnails of the first rows come at once; the rest as the visitor scrolls to them.
 constexpr int EagerRows = 2;
 
-} // namespace
+class ModernPages : public PageStyle {
+public:
+    QList<StyleFile> styleFiles() const override;
+    void openIndexPage(PageFile& f, const IndexPageFacts& page) const override;
+    void writeCell(PageFile& f, const CellFacts& cell) const override;
+    void closeRow(PageFile&, int) const override {}
+    void writeFoot(PageFile& f, const FootFacts& foot) const override;
+    void writeImagePage(PageFile& f, const ImagePageFacts& page) const override;
+};
 
-void writeModernPageFiles(const QString& destinationDir, const PageWriting& writing)
+QList<StyleFile> ModernPages::styleFiles() const
 {
-    for (const char* name : {ModernStyleSheetName, ModernScriptName}) {
-        const QByteArray text = templateText(QStringLiteral(":/pages/modern/") + QLatin1String(name));
-        PageFile f(writing);
-        f.open(destinationDir + QLatin1String(name));
-        f.write(text);
-        f.close();
-    }
+    QList<StyleFile> files;
+    for (const char* name : {ModernStyleSheetName, ModernScriptName})
+        files.append({QLatin1String(name),
+                      templateText(QStringLiteral(":/pages/modern/") + QLatin1String(name))});
+    return files;
 }
 
-void writeModernIndexPageHead(PageFile& f, const QString& fileName, const QString& title,
-                              const QString& subtitle, int pageCount, int pageNo, int columns,
-                              bool bPassword, const LogSink& addLogLine)
+void ModernPages::openIndexPage(PageFile& f, const IndexPageFacts& page) const
 {
-    const QString firstPageName = fileNameOf(fileName);
-    const QString pagePath = folderOf(fileName) + indexPageName(firstPageName, pageNo);
-    addLogLine(QString::fromLatin1(CreatingPageFormat)
-                   .arg(number(pageNo), number(pageCount), pagePath));
-    f.open(pagePath);
-
-    const QString displayTitle = title.isEmpty() ? QStringLiteral("Tovi Gallery") : title;
-    writeHead(f, bPassword,
-              htmlText(displayTitle) + QStringLiteral(" - page ") + number(pageNo)
-                  + QStringLiteral(" of ") + number(pageCount));
+    const QString displayTitle = page.title.isEmpty() ? UntitledGallery : page.title;
+    writeHead(f, page.passwordProtect,
+              htmlText(displayTitle) + QStringLiteral(" - page ") + number(page.pageNo)
+                  + QStringLiteral(" of ") + number(page.pageCount));
     f.writeLine(QStringLiteral("<body>"));
-    if (!title.isEmpty() || !subtitle.isEmpty()) {
+    if (!page.title.isEmpty() || !page.subtitle.isEmpty()) {
         f.writeLine(QStringLiteral("<header>"));
-        if (!title.isEmpty())
-            f.writeLine(QStringLiteral("<h1>") + htmlText(title) + QStringLiteral("</h1>"));
-        if (!subtitle.isEmpty())
-            f.writeLine(QStringLiteral("<p class=\"subtitle\">") + htmlText(subtitle)
+        if (!page.title.isEmpty())
+            f.writeLine(QStringLiteral("<h1>") + htmlText(page.title) + QStringLiteral("</h1>"));
+        if (!page.subtitle.isEmpty())
+            f.writeLine(QStringLiteral("<p class=\"subtitle\">") + htmlText(page.subtitle)
                         + QStringLiteral("</p>"));
         f.writeLine(QStringLiteral("</header>"));
     }
-    if (pageCount > 1)
-        writePageNavigation(f, QStringLiteral("Pages"), pageCount, pageNo, firstPageName);
+    if (page.pageCount > 1)
+        writePageNavigation(f, QStringLiteral("Pages"), page.pageCount, page.pageNo, page.firstPageName);
     f.writeLine(QStringLiteral("<main>"));
-    f.writeLine(QStringLiteral("<ul class=\"thumbs\" style=\"--columns:") + number(columns)
+    f.writeLine(QStringLiteral("<ul class=\"thumbs\" style=\"--columns:") + number(page.columns)
                 + QStringLiteral("\">"));
 }
 
-void writeModernIndexPageFoot(PageFile& f, const QString& fileName, int pageCount, int pageNo,
-                              int imagesOnPage, int imageCount)
+void ModernPages::writeFoot(PageFile& f, const FootFacts& foot) const
 {
     f.writeLine(QStringLiteral("</ul>"));
     f.writeLine(QStringLiteral("</main>"));
     f.writeLine(QStringLiteral("<footer>"));
-    if (pageCount > 1)
-        writePageNavigation(f, QStringLiteral("Pages, again"), pageCount, pageNo,
-                            fileNameOf(fileName));
-    f.writeLine(QStringLiteral("<p>") + number(imagesOnPage) + QStringLiteral(" of ")
-                + number(imageCount) + QStringLiteral(" images</p>"));
-    writeFoot(f);
-    f.close();
+    if (foot.pageCount > 1)
+        writePageNavigation(f, QStringLiteral("Pages, again"), foot.pageCount, foot.pageNo,
+                            foot.firstPageName);
+    f.writeLine(QStringLiteral("<p>") + number(foot.imagesOnPage) + QStringLiteral(" of ")
+                + number(foot.imageCount) + QStringLiteral(" images</p>"));
+    writeClosingLines(f);
 }
 
-void writeModernThumbnail(PageFile& f, bool bImageHTML, const QString& indexPageName, int columns,
-                          const ModernThumbnail& thumbnail)
+void ModernPages::writeCell(PageFile& f, const CellFacts& cell) const
 {
-    const bool lazy = thumbnail.positionOnPage >= EagerRows * columns;
-    QString picture = imageTag(thumbnail.thumbName, thumbnail.thumbSize,
-                               altText(thumbnail.comment, thumbnail.imageName),
+    const bool lazy = cell.positionOnPage >= EagerRows * cell.columns;
+    QString picture = imageTag(cell.thumbName, cell.thumbSize, altText(cell.comment, cell.imageName),
                                lazy ? QStringLiteral(" loading=\"lazy\"") : QString());
-    if (bImageHTML)
-        picture = QStringLiteral("<a href=\"")
-            + linkTarget(pageNameOf(thumbnail.imageName, indexPageName)) + QStringLiteral("\">")
+    if (!cell.pageName.isEmpty())
+        picture = QStringLiteral("<a href=\"") + linkTarget(cell.pageName) + QStringLiteral("\">")
             + picture + QStringLiteral("</a>");
     f.writeLine(QStringLiteral("<li>"));
     f.writeLine(picture);
-    f.writeLine(QStringLiteral("<span class=\"name\">") + htmlName(thumbnail.imageName)
+    f.writeLine(QStringLiteral("<span class=\"name\">") + htmlName(cell.imageName)
                 + QStringLiteral("</span>"));
-    f.writeLine(QStringLiteral("<span class=\"size\">") + number(thumbnail.fullSize.width())
-                + QLatin1Char('x') + number(thumbnail.fullSize.height()) + QStringLiteral("</span>"));
+    f.writeLine(QStringLiteral("<span class=\"size\">") + number(cell.fullSize.width())
+                + QLatin1Char('x') + number(cell.fullSize.height()) + QStringLiteral("</span>"));
     f.writeLine(QStringLiteral("</li>"));
 }
 
-QString writeModernImagePage(const QString& title, const QString& destinationDir,
-                             const QString& indexPageName, const QString& prevName,
-                             const QString& imageName, const QString& nextName, QSize imageSize,
-                             int imageNo, int imageCount, bool bComments, bool bPassword,
-                             bool countInTitle, bool& askComments,
-                             const CommentAsker& askImageComment, const PageWriting& writing)
+void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
 {
-    const QString indexTarget = linkTarget(indexPageName);
+    const QString indexTarget = linkTarget(page.indexPageName);
     const auto pageTarget = [&](const QString& name) {
-        return linkTarget(pageNameOf(name, indexPageName));
+        return linkTarget(pageNameOf(name, page.indexPageName));
     };
-    const QString nextTarget = nextName.isEmpty() ? indexTarget : pageTarget(nextName);
+    const QString nextTarget = page.nextName.isEmpty() ? indexTarget : pageTarget(page.nextName);
 
-    PageFile f(writing);
-    f.open(destinationDir + pageNameOf(imageName, indexPageName));
-    QString pageTitle = htmlText(title);
-    if (countInTitle)
-        pageTitle += QStringLiteral(" (") + number(imageNo) + QLatin1Char('/') + number(imageCount)
-            + QLatin1Char(')');
-    writeHead(f, bPassword, pageTitle, nextName);
+    QString pageTitle = htmlText(page.title);
+    if (page.countInTitle)
+        pageTitle += QStringLiteral(" (") + number(page.imageNo) + QLatin1Char('/')
+            + number(page.imageCount) + QLatin1Char(')');
+    writeHead(f, page.passwordProtect, pageTitle, page.nextName);
     f.writeLine(QStringLiteral("<body class=\"picture\">"));
     f.writeLine(QStringLiteral("<header>"));
     writeNavigation(
         f, QStringLiteral("Pictures"),
-        {prevName.isEmpty()
+        {page.previousName.isEmpty()
              ? navigationItem(indexTarget, BackArrow + QStringLiteral("Index"), QString(),
                               QStringLiteral("ArrowLeft"))
-             : navigationItem(pageTarget(prevName), BackArrow + QStringLiteral("Previous"),
+             : navigationItem(pageTarget(page.previousName), BackArrow + QStringLiteral("Previous"),
                               QStringLiteral("rel=\"prev\""), QStringLiteral("ArrowLeft")),
          navigationItem(indexTarget, QStringLiteral("Home"), QString(), QStringLiteral("Escape")),
-         nextName.isEmpty()
+         page.nextName.isEmpty()
              ? navigationItem(indexTarget, QStringLiteral("Index") + OnArrow, QString(),
                               QStringLiteral("ArrowRight"))
              : navigationItem(nextTarget, QStringLiteral("Next") + OnArrow,
                               QStringLiteral("rel=\"next\""), QStringLiteral("ArrowRight"))});
     f.writeLine(QStringLiteral("</header>"));
     f.writeLine(QStringLiteral("<main>"));
-    f.writeLine(QStringLiteral("<h1>") + htmlName(imageName) + QStringLiteral("</h1>"));
+    f.writeLine(QStringLiteral("<h1>") + htmlName(page.imageName) + QStringLiteral("</h1>"));
 
-    QString comment;
-    if (bComments && askComments) {
-        const ImageComment answer = askImageComment(destinationDir, imageName, imageNo, imageCount);
-        if (answer.accepted)
-            comment = answer.comment;
-        askComments = !answer.cancelAll;
-    }
+    const QString comment = page.comment.value_or(QString());
     // The size the picture takes is known before it loads, so nothing moves when it comes.
-    const QString fit = QStringLiteral(" style=\"--w:") + number(imageSize.width())
-        + QStringLiteral(";--h:") + number(imageSize.height()) + QStringLiteral("\"");
+    const QString fit = QStringLiteral(" style=\"--w:") + number(page.savedSize.width())
+        + QStringLiteral(";--h:") + number(page.savedSize.height()) + QStringLiteral("\"");
     f.writeLine(QStringLiteral("<figure>"));
     f.writeLine(QStringLiteral("<a href=\"") + nextTarget + QStringLiteral("\">")
-                + imageTag(imageName, imageSize, altText(comment, imageName), fit)
+                + imageTag(page.imageName, page.savedSize, altText(comment, page.imageName), fit)
                 + QStringLiteral("</a>"));
     if (!comment.isEmpty())
         f.writeLine(QStringLiteral("<figcaption>") + htmlText(comment)
                     + QStringLiteral("</figcaption>"));
     f.writeLine(QStringLiteral("</figure>"));
-    f.writeLine(QStringLiteral("<p class=\"count\">") + number(imageNo) + QStringLiteral(" of ")
-                + number(imageCount) + QStringLiteral("</p>"));
+    f.writeLine(QStringLiteral("<p class=\"count\">") + number(page.imageNo) + QStringLiteral(" of ")
+                + number(page.imageCount) + QStringLiteral("</p>"));
     f.writeLine(QStringLiteral("</main>"));
     f.writeLine(QStringLiteral("<footer>"));
-    writeFoot(f);
-    f.close();
-    return comment;
+    writeClosingLines(f);
+}
+
+} // namespace
+
+std::unique_ptr<PageStyle> modernPageStyle()
+{
+    return std::make_unique<ModernPages>();
 }
 
 QString attributeText(const QString& markup)

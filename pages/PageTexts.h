@@ -2,6 +2,8 @@
 
 #include "common/Program.h" // HomepageAddress
 
+#include <QString>
+
 // The pages layer's fixed wording, spelled once.
 namespace tovi {
 
@@ -18,7 +20,15 @@ inline constexpr const char* LinkStyles[] = {
 inline constexpr const char* SelectedHoverStyle =
     "\t\t\ta.nav_selected:hover { font-family:arial,verdana,helvetica; font-size:12px;color: #3333CC; font-weight:bold; text-decoration:underline overline}";
 
-inline constexpr char CreatingPageFormat[] = "Creating page %1 of %2 (%3)";
+// The server-side include that asks for the password, and the line that pulls it into a page.
+inline const QString PasswordIncludeName = QStringLiteral("_include.asp");
+inline const QString IncludeLine = QStringLiteral("<!--#include file=") + PasswordIncludeName + QStringLiteral("-->");
+// Who made the pages, in their generator line.
+inline const QString GeneratorName = QStringLiteral("Tovi - Vandrel");
+// A page's title when the gallery has none.
+inline const QString UntitledGallery = QStringLiteral("Tovi Gallery");
+inline const QString MadeWithLine = QStringLiteral("This Gallery was created with Tovi");
+
 inline constexpr char MissingTemplateFormat[] = "Cannot read the page template \"%1\". %2";
 
 } // namespace tovi

@@ -10,8 +10,7 @@ const QString TemplatePath = QStringLiteral(":/pages/include.asp");
 
 } // namespace
 
-void writePasswordInclude(const QString& destinationDir, const QString& password,
-                          const PageWriting& writing)
+QByteArray passwordIncludeText(const QString& password)
 {
     QByteArray text = templateText(TemplatePath);
     const QByteArray placeholder = "%PASSWORD%";
@@ -21,11 +20,7 @@ void writePasswordInclude(const QString& destinationDir, const QString& password
     const qsizetype at = text.indexOf(placeholder);
     if (at >= 0)
         text.replace(at, placeholder.size(), quoted.toUtf8());
-
-    PageFile f(writing);
-    f.open(destinationDir + QStringLiteral("_include.asp"));
-    f.write(text);
-    f.close();
+    return text;
 }
 
 } // namespace tovi

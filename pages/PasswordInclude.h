@@ -1,15 +1,12 @@
 #pragma once
 
-#include "pages/PageFile.h"
-
+#include <QByteArray>
 #include <QString>
 
 namespace tovi {
 
-// Writes destinationDir + "_include.asp" (UTF-8): the built-in template with the password
-// put in, a double quote in it doubled for the script string. Errors throw. writing says
-// how the file is put in place.
-void writePasswordInclude(const QString& destinationDir, const QString& password,
-                          const PageWriting& writing = {});
+// The password include's bytes (UTF-8, CR LF): the built-in template with the password put
+// in, a double quote in it doubled for the script string. Errors throw.
+QByteArray passwordIncludeText(const QString& password);
 
 } // namespace tovi

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "imaging/OverlayFont.h"
-#include "pages/ImagePage.h"
+#include "engine/ImageComment.h"
 
 #include <QColor>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ImagePage.h"
+#include "engine/ImageComment.h"
 
 #include <QDialog>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/GallerySettings.h"
 #include "imaging/OverlayFont.h"
-#include "pages/ImagePage.h"
+#include "engine/ImageComment.h"
 
 #include <QColor>
 #include <QDateTime>

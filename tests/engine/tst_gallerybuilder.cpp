@@ -1,12 +1,15 @@
 #include "common/Error.h"
 #include "engine/DestinationLock.h"
 #include "engine/GalleryBuilder.h"
+#include "engine/GalleryPlan.h"
 #include "engine/RunLog.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Orientation.h"
 #include "imaging/PixelMemory.h"
+#include "pages/PageStyle.h"
 #include "support/ExifFixtures.h"
 #include "support/FakeHost.h"
+#include "support/GalleryFixture.h"
 #include "support/ImageFixtures.h"
 #include "support/PageLinks.h"
 #include "support/Photos.h"
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <QTest>
 #include <cstdio>
@@ -53,6 +57,21 @@ QImage shown(const QByteArray& bytes)
 
 using Outputs = QMap<QString, QByteArray>;
 
+// What a row does to the folders or the options before its run.
+struct Setup {
+    std::function<void()> apply;
+};
+
+// The first name clash in the plan of a gallery of images.
+QString clashIn(const QList<SourceImage>& images, const GallerySettings& settings)
+{
+    QStringList styleFiles;
+    const auto style = settings.pageStyle == PageStyleChoice::Modern ? modernPageStyle() : classicPageStyle();
+    for (const StyleFile& file : style->styleFiles())
+        styleFiles << file.name;
+    return findNameClash(planGallery(images, settings, styleFiles), settings);
+}
+
 QList<QRgb> quartersOf(const QImage& image)
 {
     return fixtures::quarterColours([&](int x, int y) { return image.pixel(x, y); }, image.width(),
@@ -75,7 +94,9 @@ QByteArray storedPhoto(const QString& scratch, int orientation, const QByteArray
 
 } // namespace
 
-class TestGalleryBuilder : public QObject {
+Q_DECLARE_METATYPE(Setup)
+
+class TestGalleryBuilder : public QObject, private GalleryFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -113,104 +134,140 @@ private slots:
     void timeTexts();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_source;
-    QString m_dest;
-    FakeHost m_host;
+    void keepOverlayPictureInDestination(const QString& name);
+
+    DestinationLock m_otherRun; // another run's lock on the destination
 };
 
 void TestGalleryBuilder::cleanup()
 {
+    m_otherRun.release();
     QCOMPARE(m_host.changedOutside, QStringList()); // the photos above all
 }
 
 void TestGalleryBuilder::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_source = m_dir->filePath(QStringLiteral("photos/"));
-    m_dest = m_dir->filePath(QStringLiteral("web/"));
-    QDir().mkpath(m_source);
-    QDir().mkpath(m_dest);
-    m_host = FakeHost();
-    m_host.watched = m_dir->path();
-    m_host.destination = m_dest;
-    m_host.options.sourceFolder = m_source;
-    m_host.options.destinationFolder = m_dest;
-    m_host.options.title = QStringLiteral("Holiday");
+    makeFolders(QStringLiteral("Holiday"));
 }
 
 void TestGalleryBuilder::checksEndTheRun_data()
 {
-    QTest::addColumn<QString>("check");
+    QTest::addColumn<Setup>("setup"); // after a.jpg is written
     QTest::addColumn<QStringList>("shown"); // questions as "caption|text", or messages
     QTest::addColumn<QStringList>("logged");
 
     QTest::newRow("overlay picture missing, No")
-        << "overlay"
+        << Setup{[this] {
+            m_host.options.stampPicture = true;
+            m_host.options.overlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
+        }}
         << QStringList{"Image not found|Overlayimage not found!\r\nThe image will not be used.\r\n"
                        "Do you still wish to continue?"}
         << QStringList{"Overlayimage not found!", ""};
-    QTest::newRow("destination missing") << "destination"
+    QTest::newRow("destination missing") << Setup{[this] {
+            m_host.options.destinationFolder = m_dir->filePath(QStringLiteral("nowhere/"));
+        }}
         << QStringList{"Destination directory does not exist"} << QStringList{""};
-    QTest::newRow("destination is the source through a link") << "same"
+    QTest::newRow("destination is the source through a link") << Setup{[this] {
+            QFile::link(m_dir->filePath(QStringLiteral("photos")), m_dir->filePath(QStringLiteral("link")));
+            m_host.options.destinationFolder = m_dir->filePath(QStringLiteral("link/"));
+        }}
         << QStringList{"Destination directory must not be the source directory"} << QStringList{""};
-    QTest::newRow("blank title, No") << "blank"
+    QTest::newRow("blank title, No") << Setup{[this] {
+            m_host.options.title = QStringLiteral(" \t ");
+        }}
         << QStringList{"Gallery title blank|Gallery title is blank, continue anyway?"}
         << QStringList{"User aborted on blank Gallery Title", ""};
-    QTest::newRow("title used, No") << "used"
+    QTest::newRow("title used, No") << Setup{[this] {
+            m_host.used = true;
+        }}
         << QStringList{"Gallery title not changed|A gallery with this name \"Holiday\" was "
                        "recently created, continue anyway?"}
         << QStringList{"User aborted on Gallery Title", ""};
-    QTest::newRow("no images: a folder and a pipe named .jpg") << "noimages"
+    QTest::newRow("no images: a folder and a pipe named .jpg") << Setup{[this] {
+            QFile::remove(m_source + QStringLiteral("a.jpg"));
+            QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
+            QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
+        }}
         << QStringList{"No images found in Sourcepath!"} << QStringList{""};
-    QTest::newRow("two photos differ only in case") << "case"
+    QTest::newRow("two photos differ only in case") << Setup{[this] {
+            writePhoto(m_source + QStringLiteral("A.jpg"), 35, 39);
+        }}
         << QStringList{"Two files of the gallery would both be named \"a.jpg\": the full-size image of "
                        "\"A.jpg\" and the full-size image of \"a.jpg\". Rename one of the photos."}
         << QStringList{""};
-    QTest::newRow("two photos normalize alike") << "normalize"
+    QTest::newRow("two photos normalize alike") << Setup{[this] {
+            writePhoto(m_source + QStringLiteral("Strand Tag.jpg"), 35, 39);
+            writePhoto(m_source + QStringLiteral("strand_tag.jpg"), 35, 39);
+        }}
         << QStringList{"Two files of the gallery would both be named \"strand_tag.jpg\": the full-size image of "
                        "\"Strand Tag.jpg\" and the full-size image of \"strand_tag.jpg\". Rename one of the photos."}
         << QStringList{""};
-    QTest::newRow("a photo named as another's thumbnail") << "thumbnail"
+    QTest::newRow("a photo named as another's thumbnail") << Setup{[this] {
+            writePhoto(m_source + QStringLiteral("a_tn.jpg"), 35, 39);
+        }}
         << QStringList{"Two files of the gallery would both be named \"a_tn.jpg\": the thumbnail of "
                        "\"a.jpg\" and the full-size image of \"a_tn.jpg\". Rename one of the photos."}
         << QStringList{""};
-    QTest::newRow("a thumbnail prefix leading out of the destination") << "prefix"
+    QTest::newRow("a thumbnail prefix leading out of the destination") << Setup{[this] {
+            m_host.options.thumbPrefix = QStringLiteral("../");
+        }}
         << QStringList{"\"../\" holds a \"/\", but every file of the gallery is written straight into "
                        "the destination folder. Remove the \"/\"."}
         << QStringList{""};
-    QTest::newRow("a name that is not UTF-8") << "latin1"
+    QTest::newRow("a name that is not UTF-8") << Setup{[this] {
+            const QByteArray name = QFile::encodeName(m_source) + "Ume\xe5.jpg";
+            QFile latin1;
+            QVERIFY(latin1.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        }}
         << QStringList{"The name of the photo \"Ume\u00e5.jpg\" is not valid UTF-8, so it cannot be opened "
                        "by its name. Rename the photo."}
         << QStringList{""};
-    QTest::newRow("an image page would replace the index page") << "clash"
+    QTest::newRow("an image page would replace the index page") << Setup{[this] {
+            writePhoto(m_source + QStringLiteral("Index.jpg"), 35, 39);
+        }}
         << QStringList{"Two files of the gallery would both be named \"index.html\": index page 1 "
-                       "and the page of index.jpg. Rename the photo or choose another index page name."}
+                       "and the image page of \"Index.jpg\". Rename the photo or choose another index page name."}
         << QStringList{""};
-    QTest::newRow("another run is writing into the destination") << "busy"
+    QTest::newRow("another run is writing into the destination") << Setup{[this] {
+            QCOMPARE(m_otherRun.take(m_dest), DestinationLock::Result::Taken);
+            writeFileBytes(m_dest + QStringLiteral(".tovi-0123456789abcdef"), "the other run's file in progress");
+        }}
         << QStringList{"Another run is writing a gallery into the destination directory. Wait until it "
                        "has finished, or choose another destination directory."}
         << QStringList{""};
-    QTest::newRow("a photo kept in the destination, linked from the source") << "linked"
+    QTest::newRow("a photo kept in the destination, linked from the source") << Setup{[this] {
+            writePhoto(m_dest + QStringLiteral("b.jpg"), 35, 39);
+            QVERIFY(QFile::link(m_dest + QStringLiteral("b.jpg"), m_source + QStringLiteral("b.jpg")));
+        }}
         << QStringList{"Writing the gallery file \"b.jpg\" (the full-size image of \"b.jpg\") would replace "
                        "\"SRC/b.jpg\", which the gallery is made from. Choose another destination folder."}
         << QStringList{""};
-    QTest::newRow("the overlay picture kept in the destination as its index page") << "overlay in destination"
+    QTest::newRow("the overlay picture kept in the destination as its index page") << Setup{[this] {
+            keepOverlayPictureInDestination(QStringLiteral("index.html"));
+        }}
         << QStringList{"Writing the gallery file \"index.html\" (index page 1) would replace "
                        "\"DST/index.html\", which the gallery is made from. Choose another destination folder."}
         << QStringList{""};
-    QTest::newRow("the overlay picture kept in the destination as the modern style sheet") << "overlay as style"
+    QTest::newRow("the overlay picture kept in the destination as the modern style sheet") << Setup{[this] {
+            keepOverlayPictureInDestination(QStringLiteral("tovi.css"));
+            m_host.options.pageStyle = PageStyleChoice::Modern;
+        }}
         << QStringList{"Writing the gallery file \"tovi.css\" (the modern pages' style) would replace "
                        "\"DST/tovi.css\", which the gallery is made from. Choose another destination folder."}
         << QStringList{""};
     const QString longest = QString(249, QLatin1Char('p'));
-    QTest::newRow("a thumbnail name longer than the file system takes") << "long name"
+    QTest::newRow("a thumbnail name longer than the file system takes") << Setup{[this] {
+            writePhoto(m_source + QString(249, QLatin1Char('p')) + QStringLiteral(".jpg"), 35, 39);
+        }}
         << QStringList{"The gallery file \"" + longest + "_tn.jpg\" (the thumbnail of \"" + longest
                        + ".jpg\") would have a name of 256 bytes, more than the 255 the destination folder "
                          "takes. Rename the photo or choose shorter names."}
         << QStringList{""};
     const QString grows = QString(84, QChar(0x23A)); // 2 bytes each, 3 lower-cased
-    QTest::newRow("a name that lower-casing makes too long") << "lower-cased"
+    QTest::newRow("a name that lower-casing makes too long") << Setup{[this] {
+            writePhoto(m_source + QString(84, QChar(0x23A)) + QStringLiteral(".jpg"), 35, 39);
+        }}
         << QStringList{"The gallery file \"" + grows.toLower() + ".jpg\" (the full-size image of \"" + grows
                        + ".jpg\") would have a name of 256 bytes, more than the 255 the destination folder "
                          "takes. Rename the photo or choose shorter names."}
@@ -219,78 +276,37 @@ void TestGalleryBuilder::checksEndTheRun_data()
 
 void TestGalleryBuilder::checksEndTheRun()
 {
-    QFETCH(QString, check);
+    QFETCH(Setup, setup);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, logged);
 
-    if (check != QLatin1String("noimages"))
-        writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
-    GallerySettings& o = m_host.options;
-    DestinationLock otherRun;
-    if (check == QLatin1String("overlay")) {
-        o.stampPicture = true;
-        o.overlayPicture = m_dir->filePath(QStringLiteral("missing.gif"));
-    } else if (check == QLatin1String("destination")) {
-        o.destinationFolder = m_dir->filePath(QStringLiteral("nowhere/"));
-    } else if (check == QLatin1String("same")) {
-        QFile::link(m_dir->filePath(QStringLiteral("photos")), m_dir->filePath(QStringLiteral("link")));
-        o.destinationFolder = m_dir->filePath(QStringLiteral("link/"));
-    } else if (check == QLatin1String("blank")) {
-        o.title = QStringLiteral(" \t ");
-    } else if (check == QLatin1String("used")) {
-        m_host.used = true;
-    } else if (check == QLatin1String("case")) {
-        writePhoto(m_source + QStringLiteral("A.jpg"), 35, 39);
-    } else if (check == QLatin1String("normalize")) {
-        writePhoto(m_source + QStringLiteral("Strand Tag.jpg"), 35, 39);
-        writePhoto(m_source + QStringLiteral("strand_tag.jpg"), 35, 39);
-    } else if (check == QLatin1String("thumbnail")) {
-        writePhoto(m_source + QStringLiteral("a_tn.jpg"), 35, 39);
-    } else if (check == QLatin1String("prefix")) {
-        o.thumbPrefix = QStringLiteral("../");
-    } else if (check == QLatin1String("latin1")) {
-        const QByteArray name = QFile::encodeName(m_source) + "Ume\xe5.jpg";
-        QFile latin1;
-        QVERIFY(latin1.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-    } else if (check == QLatin1String("clash")) {
-        writePhoto(m_source + QStringLiteral("Index.jpg"), 35, 39);
-    } else if (check == QLatin1String("busy")) {
-        QCOMPARE(otherRun.take(m_dest), DestinationLock::Result::Taken);
-        writeFileBytes(m_dest + QStringLiteral(".tovi-0123456789abcdef"), "the other run's file in progress");
-    } else if (check == QLatin1String("linked")) {
-        writePhoto(m_dest + QStringLiteral("b.jpg"), 35, 39);
-        QVERIFY(QFile::link(m_dest + QStringLiteral("b.jpg"), m_source + QStringLiteral("b.jpg")));
-    } else if (check.startsWith(QLatin1String("overlay "))) {
-        const bool style = check.endsWith(QLatin1String("style"));
-        const QString kept = m_dest + (style ? "tovi.css" : "index.html");
-        fixtures::Gif logo{3, 4, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}};
-        logo.frames.push_back(fixtures::GifFrame(QRect(0, 0, 3, 4)));
-        QVERIFY(fixtures::writeGif(kept, logo));
-        o.stampPicture = true;
-        o.overlayPicture = kept;
-        if (style)
-            o.pageStyle = PageStyleChoice::Modern;
-    } else if (check == QLatin1String("long name")) {
-        writePhoto(m_source + QString(249, QLatin1Char('p')) + QStringLiteral(".jpg"), 35, 39);
-    } else if (check == QLatin1String("lower-cased")) {
-        writePhoto(m_source + QString(84, QChar(0x23A)) + QStringLiteral(".jpg"), 35, 39);
-    } else if (check == QLatin1String("noimages")) {
-        QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
-        QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
-    }
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    setup.apply();
     m_host.answers = {false};
     shown.replaceInStrings(QStringLiteral("SRC/"), m_source);
     shown.replaceInStrings(QStringLiteral("DST/"), m_dest);
     const QMap<QString, QByteArray> destination = folderSnapshot(m_dest);
+    const bool titleUsed = m_host.used;
 
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Aborted);
     QCOMPARE(m_host.questions.isEmpty() ? m_host.messages : m_host.questions, shown);
     QCOMPARE(m_host.messagesLogged(), logged);
     QCOMPARE(m_host.events, (QStringList{"disabled", "showLog", "enabled", "beep"}));
-    QVERIFY(!m_host.used || check == QLatin1String("used"));
+    QCOMPARE(m_host.used, titleUsed);
     QVERIFY(m_host.opened.isEmpty());
     QVERIFY(m_host.summaries.isEmpty());
     QCOMPARE(folderSnapshot(m_dest), destination);
+}
+
+// A GIF overlay picture kept in the destination under name, which the gallery would write.
+void TestGalleryBuilder::keepOverlayPictureInDestination(const QString& name)
+{
+    const QString kept = m_dest + name;
+    fixtures::Gif logo{3, 4, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}};
+    logo.frames.push_back(fixtures::GifFrame(QRect(0, 0, 3, 4)));
+    QVERIFY(fixtures::writeGif(kept, logo));
+    m_host.options.stampPicture = true;
+    m_host.options.overlayPicture = kept;
 }
 
 void TestGalleryBuilder::overlayCheckAnsweredYesGoesOn()
@@ -512,7 +528,7 @@ void TestGalleryBuilder::findsNameClashes_data()
     QTest::addColumn<QString>("clashingName"); // "" for none
 
     QTest::newRow("image page over the index page") << QStringList{"a.jpg", "index.jpg"} << "index.html" << 1 << true << "index.html";
-    QTest::newRow("image page over a later index page") << QStringList{"page2.jpg"} << "index.html" << 2 << true << "page2.html";
+    QTest::newRow("image page over a later index page") << QStringList{"page2.jpg", "z.jpg"} << "index.html" << 2 << true << "page2.html";
     QTest::newRow("no second index page, no clash") << QStringList{"page2.jpg"} << "index.html" << 1 << true << "";
     QTest::newRow("index pages named .jpg: pages over images") << QStringList{"a.jpg"} << "x.jpg" << 1 << true << "a.jpg";
     QTest::newRow("index page over a thumbnail") << QStringList{"a.jpg"} << "a_tn.jpg" << 1 << false << "a_tn.jpg";
@@ -540,7 +556,9 @@ void TestGalleryBuilder::findsNameClashes()
     settings.indexPageName = indexPageName;
     settings.imagePages = imagePages;
     settings.passwordProtect = indexPageName == QLatin1String("default.asp");
-    const QString message = findNameClash(images, settings, pageCount);
+    settings.columns = 1;
+    settings.rows = (static_cast<int>(images.size()) + pageCount - 1) / pageCount;
+    const QString message = clashIn(images, settings);
     if (clashingName.isEmpty())
         QCOMPARE(message, QString());
     else
@@ -548,7 +566,7 @@ void TestGalleryBuilder::findsNameClashes()
 
     settings.thumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
     if (clashingName.isEmpty())
-        QCOMPARE(findNameClash(images, settings, pageCount), QString());
+        QCOMPARE(clashIn(images, settings), QString());
 }
 
 void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
@@ -583,11 +601,11 @@ void TestGalleryBuilder::modernPagesNeedTheirFileNames()
     const QList<SourceImage> images = {{"tovi.jpg", "tovi.jpg"}};
     GallerySettings settings;
     settings.indexPageName = QStringLiteral("index.css");
-    QCOMPARE(findNameClash(images, settings, 1), QString());
+    QCOMPARE(clashIn(images, settings), QString());
     settings.pageStyle = PageStyleChoice::Modern;
-    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.css\": the modern pages' style"));
+    QVERIFY(clashIn(images, settings).contains("named \"tovi.css\": the modern pages' style"));
     settings.indexPageName = QStringLiteral("tovi.js");
-    QVERIFY(findNameClash(images, settings, 1).contains("named \"tovi.js\""));
+    QVERIFY(clashIn(images, settings).contains("named \"tovi.js\""));
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()
@@ -979,6 +997,8 @@ void TestGalleryBuilder::decodingAheadChangesNothing_data()
     QTest::newRow("complete") << "complete";
     // The large photo decoded at 7/8, the grey one at full size for its thumbnail.
     QTest::newRow("complete, fast reduction") << "complete, fast";
+    // Text drawn on the workers' threads as on the run's.
+    QTest::newRow("complete, stamped with a text") << "complete, text";
     QTest::newRow("a No answer") << "no";
     QTest::newRow("a photo that cannot be loaded") << "load";
     QTest::newRow("a photo that cannot be decoded for its full-size copy") << "decode";
@@ -989,8 +1009,13 @@ void TestGalleryBuilder::decodingAheadChangesNothing_data()
 void TestGalleryBuilder::decodingAheadChangesNothing()
 {
     QFETCH(QString, ending);
+    const bool stamped = ending == QLatin1String("complete, text");
     if (ending == QLatin1String("complete, fast")) {
         m_host.options.reduction = ReductionChoice::Fast;
+        ending = QStringLiteral("complete");
+    } else if (ending == QLatin1String("complete, text")) {
+        m_host.options.stampText = true;
+        m_host.options.overlayText = QStringLiteral("© 2026 <Tovi> ÅÄÖ");
         ending = QStringLiteral("complete");
     }
 
@@ -1069,7 +1094,7 @@ void TestGalleryBuilder::decodingAheadChangesNothing()
         QVERIFY2(alone.ending.startsWith(QLatin1String("Cannot read \"")) && alone.ending.contains(": JPEG error #"), qPrintable(alone.ending));
     if (ending == QLatin1String("thumb"))
         QVERIFY(alone.files.contains(QStringLiteral("d2_broken.jpg")));
-    if (ending == QLatin1String("complete")) {
+    if (ending == QLatin1String("complete") && !stamped) {
         QCOMPARE(alone.files.value(QStringLiteral("e_copied.jpg")),
                  fileBytes(m_source + QStringLiteral("e copied.jpg")));
         QCOMPARE(alone.decodes, 7); // every photo but the copied one

@@ -1,5 +1,8 @@
+#include "common/Error.h"
 #include "engine/GalleryBuilder.h"
+#include "engine/ThumbnailTable.h"
 #include "support/FakeHost.h"
+#include "support/GalleryFixture.h"
 #include "support/PageLinks.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -14,11 +17,12 @@
 using namespace tovi;
 
 // The index pages and image pages a whole run writes.
-class TestThumbnailTable : public QObject {
+class TestThumbnailTable : public QObject, private GalleryFixture {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
+    void announcesEachPageBeforeMakingIt();
     void splitsTheTable_data();
     void splitsTheTable();
     void thumbsOnlyCellsHaveNoLinks();
@@ -31,10 +35,6 @@ private:
     void writePhotos(int count);
     QString page(const QString& name) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_source;
-    QString m_dest;
-    FakeHost m_host;
 };
 
 namespace {
@@ -85,17 +85,7 @@ void TestThumbnailTable::cleanup()
 
 void TestThumbnailTable::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_source = m_dir->filePath(QStringLiteral("photos/"));
-    m_dest = m_dir->filePath(QStringLiteral("web/"));
-    QDir().mkpath(m_source);
-    QDir().mkpath(m_dest);
-    m_host = FakeHost();
-    m_host.watched = m_dir->path();
-    m_host.destination = m_dest;
-    m_host.options.sourceFolder = m_source;
-    m_host.options.destinationFolder = m_dest;
-    m_host.options.title = QStringLiteral("T");
+    makeFolders(QStringLiteral("T"));
 }
 
 void TestThumbnailTable::writePhotos(int count)
@@ -108,6 +98,37 @@ QString TestThumbnailTable::page(const QString& name) const
 {
     QFile file(m_dest + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+// The log says which page is made before its file is, so a failure names it.
+void TestThumbnailTable::announcesEachPageBeforeMakingIt()
+{
+    TableLayout layout;
+    layout.folder = m_dest;
+    layout.firstPageName = QStringLiteral("index.html");
+    layout.pageCount = 2;
+    layout.rows = 1;
+    layout.imageCount = 2;
+    const auto style = classicPageStyle();
+    QStringList log;
+    bool existedWhenLogged = false;
+    ThumbnailTable table(*style, layout, {}, [&](const QString& line) {
+        log << line;
+        existedWhenLogged = existedWhenLogged || QFile::exists(line.section('(', 1).chopped(1));
+    });
+    table.openPageIfDue();
+    table.addCell({});
+    table.openPageIfDue();
+    QCOMPARE(log, (QStringList{"Creating page 1 of 2 (" + m_dest + "index.html)",
+                               "Creating page 2 of 2 (" + m_dest + "page2.html)"}));
+    QVERIFY(!existedWhenLogged);
+    QVERIFY(QFile::exists(m_dest + "index.html"));
+
+    layout.folder = m_dest + "missing/";
+    log.clear();
+    ThumbnailTable nowhere(*style, layout, {}, [&](const QString& line) { log << line; });
+    QVERIFY_THROWS_EXCEPTION(Error, nowhere.openPageIfDue());
+    QCOMPARE(log, QStringList{"Creating page 1 of 2 (" + m_dest + "missing/index.html)"});
 }
 
 void TestThumbnailTable::splitsTheTable_data()

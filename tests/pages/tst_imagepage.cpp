@@ -1,28 +1,18 @@
 #include "common/Error.h"
-#include "pages/ImagePage.h"
+#include "pages/PageStyle.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace tovi;
 
-Q_DECLARE_METATYPE(tovi::ImageComment)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
-
-bool openInThisProcess(const QString& path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& fd : fds) {
-        if (fd.symLinkTarget() == target)
-            return true;
-    }
-    return false;
-}
 
 QString cell(bool side, const QString& script, const QString& align, const QString& href,
              const QString& label)
@@ -83,10 +73,32 @@ QStringList picture(const QString& shownName, const QString& link, const QString
             "           <img vspace=1 border=0 src=\"" + source + "\"></a>"};
 }
 
-const CommentAsker noQuestions = [](const QString&, const QString&, int, int) -> ImageComment {
-    QTest::qFail("asked for a comment", __FILE__, __LINE__);
-    return {};
-};
+// Writes the page of facts into folder under pageName.
+void writeImagePage(const QString& folder, const QString& pageName, const ImagePageFacts& facts)
+{
+    PageFile f;
+    f.open(folder + pageName);
+    classicPageStyle()->writeImagePage(f, facts);
+    f.close();
+}
+
+ImagePageFacts facts(const QString& title, const QString& indexPageName, const QString& previousName,
+                     const QString& imageName, const QString& nextName, int imageWidth, int imageNo,
+                     int imageCount, bool passwordProtect, bool countInTitle)
+{
+    ImagePageFacts page;
+    page.title = title;
+    page.indexPageName = indexPageName;
+    page.previousName = previousName;
+    page.imageName = imageName;
+    page.nextName = nextName;
+    page.fittedSize = QSize(imageWidth, imageWidth * 3 / 4);
+    page.imageNo = imageNo;
+    page.imageCount = imageCount;
+    page.passwordProtect = passwordProtect;
+    page.countInTitle = countInTitle;
+    return page;
+}
 
 } // namespace
 
@@ -99,7 +111,6 @@ private slots:
     void pages();
     void comments_data();
     void comments();
-    void askerErrorClosesFile();
     void missingFolder();
 };
 
@@ -107,10 +118,9 @@ void TestImagePage::wholePage()
 {
     QTemporaryDir dir;
     const QString destination = dir.path() + '/';
-    bool askComments = true;
-    writeImagePage("Holiday", destination, "default.asp", "photo_2.jpg", "photo_3.jpg",
-                   "photo_4.jpg", 800, 3, 12, false, true, true, askComments, noQuestions);
-    QVERIFY(askComments);
+    writeImagePage(destination, "photo_3.asp",
+                   facts("Holiday", "default.asp", "photo_2.jpg", "photo_3.jpg", "photo_4.jpg", 800, 3,
+                         12, true, true));
     QCOMPARE(fileBytes(destination + "photo_3.asp"),
              crlf({
                  "<!--#include file=_include.asp-->",
@@ -231,89 +241,47 @@ void TestImagePage::pages()
 
     QTemporaryDir dir;
     const QString destination = dir.path() + '/';
-    bool askComments = true;
-    writeImagePage(title, destination, indexPageName, prevName, imageName, nextName, imageWidth,
-                   2, 3, false, false, countInTitle, askComments, noQuestions);
+    writeImagePage(destination, pageName,
+                   facts(title, indexPageName, prevName, imageName, nextName, imageWidth, 2, 3, false,
+                         countInTitle));
     QCOMPARE(fileBytes(destination + pageName), expected);
 }
 
 void TestImagePage::comments_data()
 {
-    QTest::addColumn<bool>("comments");
-    QTest::addColumn<bool>("askBefore");
-    QTest::addColumn<ImageComment>("answer");
-    QTest::addColumn<bool>("asked");
-    QTest::addColumn<bool>("askAfter");
+    QTest::addColumn<std::optional<QString>>("comment");
     QTest::addColumn<QStringList>("commentLines");
 
-    QTest::newRow("accepted: kept with its line break, non-ASCII as references")
-        << true << true << ImageComment{true, u" <i>Nice</i>\r\nday å "_qs, false} << true << true
+    QTest::newRow("given: kept with its line break, non-ASCII as references")
+        << std::optional<QString>(u" <i>Nice</i>\r\nday å "_qs)
         << QStringList{"           <br> <i>Nice</i>\r\nday &#229; "};
-    QTest::newRow("not accepted: no line, asked again next time")
-        << true << true << ImageComment{false, "ignored", false} << true << true << QStringList{};
-    QTest::newRow("cancel all: no line, no more questions")
-        << true << true << ImageComment{false, "", true} << true << false << QStringList{};
-    QTest::newRow("questions ended earlier: not asked")
-        << true << false << ImageComment{} << false << false << QStringList{};
-    QTest::newRow("comments off: not asked")
-        << false << true << ImageComment{} << false << true << QStringList{};
+    QTest::newRow("given empty: an empty line")
+        << std::optional<QString>(QString()) << QStringList{"           <br>"};
+    QTest::newRow("none: no line") << std::optional<QString>() << QStringList{};
 }
 
 void TestImagePage::comments()
 {
-    QFETCH(bool, comments);
-    QFETCH(bool, askBefore);
-    QFETCH(ImageComment, answer);
-    QFETCH(bool, asked);
-    QFETCH(bool, askAfter);
+    QFETCH(std::optional<QString>, comment);
     QFETCH(QStringList, commentLines);
 
     QTemporaryDir dir;
     const QString destination = dir.path() + '/';
-    QStringList questions;
-    const CommentAsker asker = [&](const QString& folder, const QString& name, int no, int count) {
-        questions << QStringLiteral("%1|%2|%3|%4").arg(folder, name).arg(no).arg(count);
-        return answer;
-    };
-    bool askComments = askBefore;
-    writeImagePage("T", destination, "index.html", "a.jpg", "b.jpg", "", 600, 2, 3, comments,
-                   false, false, askComments, asker);
-
-    QCOMPARE(questions, asked ? QStringList{destination + "|b.jpg|2|3"} : QStringList{});
-    QCOMPARE(askComments, askAfter);
+    ImagePageFacts page = facts("T", "index.html", "a.jpg", "b.jpg", "", 600, 2, 3, false, false);
+    page.comment = comment;
+    writeImagePage(destination, "b.html", page);
     QCOMPARE(fileBytes(destination + "b.html"),
              imagePage("\t\t<title>T</title>",
                        cells("a.html", "&laquo; Previous", "index.html", "index.html", "Index &raquo;"),
                        615, picture("b.jpg", "index.html", "b.jpg"), commentLines, "2 of 3<br>"));
 }
 
-void TestImagePage::askerErrorClosesFile()
-{
-    QTemporaryDir dir;
-    const QString destination = dir.path() + '/';
-    bool openWhileAsked = false;
-    const CommentAsker failing = [&](const QString&, const QString&, int, int) -> ImageComment {
-        openWhileAsked = openInThisProcess(destination + "b.html");
-        throw Error("Cannot load b.jpg");
-    };
-    bool askComments = true;
-    QVERIFY_THROWS_EXCEPTION(Error, writeImagePage("T", destination, "index.html", "", "b.jpg", "",
-                                                   600, 1, 1, true, false, false, askComments,
-                                                   failing));
-    QVERIFY(openWhileAsked); // so the check below can see a leak
-    QVERIFY(!openInThisProcess(destination + "b.html"));
-    QVERIFY(fileBytes(destination + "b.html")
-                .endsWith("\t\t\t\t\t\t<a href=\"index.html\">\r\n"
-                          "           <img vspace=1 border=0 src=\"b.jpg\"></a>\r\n"));
-}
-
 void TestImagePage::missingFolder()
 {
     QTemporaryDir dir;
-    bool askComments = true;
     try {
-        writeImagePage("T", dir.filePath("missing/"), "index.html", "", "b.jpg", "", 600, 1, 1,
-                       true, false, false, askComments, noQuestions);
+        writeImagePage(dir.filePath("missing/"), "b.html",
+                       facts("T", "index.html", "", "b.jpg", "", 600, 1, 1, false, false));
         QFAIL("no error");
     } catch (const Error& e) {
         QVERIFY2(e.message().startsWith("Cannot create file \"" + dir.filePath("missing/b.html") + "\". "),

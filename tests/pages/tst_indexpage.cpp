@@ -1,5 +1,6 @@
 #include "common/Error.h"
-#include "pages/IndexPage.h"
+#include "pages/PageNames.h"
+#include "pages/PageStyle.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -67,7 +68,6 @@ class TestIndexPage : public QObject {
 private slots:
     void headAndFoot_data();
     void headAndFoot();
-    void headInMissingFolderLogsFirst();
     void thumbnailCell_data();
     void thumbnailCell();
     void fillerCells_data();
@@ -172,38 +172,14 @@ void TestIndexPage::headAndFoot()
     QFETCH(QByteArray, expected);
 
     QTemporaryDir dir;
-    const QString firstPage = dir.filePath(firstPageName);
     const QString pagePath = dir.filePath(pageName);
-    QStringList log;
-    bool existedWhenLogged = true;
-    const LogSink addLogLine = [&](const QString& message) {
-        log << message;
-        existedWhenLogged = QFile::exists(pagePath);
-    };
-
+    const auto style = classicPageStyle();
     PageFile f;
-    writeIndexPageHead(f, firstPage, title, subtitle, pageCount, pageNo, columns, password,
-                       addLogLine);
-    QVERIFY(f.isOpen());
-    writeIndexPageFoot(f, firstPageName, pageCount, pageNo, columns, imagesOnPage, imageCount);
-    QVERIFY(!f.isOpen());
-
-    QCOMPARE(log, QStringList{QStringLiteral("Creating page %1 of %2 (%3)")
-                                  .arg(pageNo).arg(pageCount).arg(pagePath)});
-    QVERIFY(!existedWhenLogged);
+    f.open(pagePath);
+    style->openIndexPage(f, {firstPageName, title, subtitle, pageCount, pageNo, columns, password});
+    style->writeFoot(f, {firstPageName, pageCount, pageNo, columns, imagesOnPage, imageCount});
+    f.close();
     QCOMPARE(fileBytes(pagePath), expected);
-}
-
-void TestIndexPage::headInMissingFolderLogsFirst()
-{
-    QTemporaryDir dir;
-    const QString firstPage = dir.filePath(QStringLiteral("missing/index.html"));
-    QStringList log;
-    PageFile f;
-    QVERIFY_THROWS_EXCEPTION(Error, writeIndexPageHead(f, firstPage, "T", "", 2, 2, 3, false,
-                                                       [&](const QString& m) { log << m; }));
-    QCOMPARE(log, QStringList{"Creating page 2 of 2 (" + dir.filePath("missing/page2.html") + ")"});
-    QVERIFY(!f.isOpen());
 }
 
 void TestIndexPage::thumbnailCell_data()
@@ -270,7 +246,14 @@ void TestIndexPage::thumbnailCell()
     const QString path = dir.filePath(QStringLiteral("index.html"));
     PageFile f;
     f.open(path);
-    writeThumbnailCell(f, rowStart, imageHTML, indexPageName, imageName, thumbName, 600, 450);
+    CellFacts cell;
+    cell.imageName = imageName;
+    cell.thumbName = thumbName;
+    cell.pageName = imageHTML ? pageNameOf(imageName, indexPageName) : QString();
+    cell.fullSize = QSize(600, 450);
+    cell.positionOnPage = rowStart ? 5 : 6;
+    cell.columns = 5;
+    classicPageStyle()->writeCell(f, cell);
     f.close();
     QCOMPARE(fileBytes(path), expected);
 }
@@ -280,6 +263,7 @@ void TestIndexPage::fillerCells_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QByteArray>("expected");
     const QString filler = "\t\t\t\t\t<td bgcolor=\"#ffffff\" valign=top align=center>&nbsp;</td>";
+    QTest::newRow("a full row: its end alone") << 0 << crlf({"</tr>"});
     QTest::newRow("one cell") << 1 << crlf({filler, "</tr>"});
     QTest::newRow("three cells") << 3 << crlf({filler, filler, filler, "</tr>"});
 }
@@ -293,7 +277,7 @@ void TestIndexPage::fillerCells()
     const QString path = dir.filePath(QStringLiteral("index.html"));
     PageFile f;
     f.open(path);
-    writeFillerCells(f, count);
+    classicPageStyle()->closeRow(f, count);
     f.close();
     QCOMPARE(fileBytes(path), expected);
 }

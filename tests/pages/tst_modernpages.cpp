@@ -1,14 +1,16 @@
 #include "common/Error.h"
 #include "pages/ModernPages.h"
+#include "pages/PageStyle.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace tovi;
 
-Q_DECLARE_METATYPE(tovi::ImageComment)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -67,10 +69,31 @@ QString nextLink(const QString& target)
         + "</a></li>";
 }
 
-const CommentAsker noQuestions = [](const QString&, const QString&, int, int) -> ImageComment {
-    QTest::qFail("asked for a comment", __FILE__, __LINE__);
-    return {};
-};
+QByteArray writtenPage(const QString& path, const ImagePageFacts& facts)
+{
+    PageFile f;
+    f.open(path);
+    modernPageStyle()->writeImagePage(f, facts);
+    f.close();
+    return fileBytes(path);
+}
+
+ImagePageFacts imagePageFacts(const QString& title, const QString& indexPageName, const QString& previousName,
+                              const QString& nextName, bool passwordProtect, bool countInTitle)
+{
+    ImagePageFacts page;
+    page.title = title;
+    page.indexPageName = indexPageName;
+    page.previousName = previousName;
+    page.imageName = "b.jpg";
+    page.nextName = nextName;
+    page.savedSize = QSize(35, 39);
+    page.imageNo = 2;
+    page.imageCount = 3;
+    page.passwordProtect = passwordProtect;
+    page.countInTitle = countInTitle;
+    return page;
+}
 
 } // namespace
 
@@ -162,21 +185,12 @@ void TestModernPages::indexPage()
 
     QTemporaryDir dir;
     const QString pagePath = dir.filePath(pageName);
-    QStringList log;
-    bool existedWhenLogged = true;
-    const LogSink addLogLine = [&](const QString& message) {
-        log << message;
-        existedWhenLogged = QFile::exists(pagePath);
-    };
+    const auto style = modernPageStyle();
     PageFile f;
-    writeModernIndexPageHead(f, dir.filePath(firstPageName), title, subtitle, pageCount, pageNo, 4,
-                             password, addLogLine);
-    QVERIFY(f.isOpen());
-    writeModernIndexPageFoot(f, firstPageName, pageCount, pageNo, 7, 9);
-    QVERIFY(!f.isOpen());
-
-    QCOMPARE(log, QStringList{QStringLiteral("Creating page %1 of %2 (%3)").arg(pageNo).arg(pageCount).arg(pagePath)});
-    QVERIFY(!existedWhenLogged);
+    f.open(pagePath);
+    style->openIndexPage(f, {firstPageName, title, subtitle, pageCount, pageNo, 4, password});
+    style->writeFoot(f, {firstPageName, pageCount, pageNo, 4, 7, 9});
+    f.close();
     QCOMPARE(fileBytes(pagePath), expected);
 }
 
@@ -225,9 +239,10 @@ void TestModernPages::thumbnail()
     const QString path = dir.filePath("index.html");
     PageFile f;
     f.open(path);
+    const QString pageName = imagePages ? imageName.chopped(4) + ".html" : QString();
     const QString thumbName = imageName.chopped(4) + "_tn.jpg";
-    writeModernThumbnail(f, imagePages, "index.html", 3,
-                         {imageName, thumbName, QSize(35, 39), QSize(350, 390), comment, position});
+    modernPageStyle()->writeCell(f, {imageName, thumbName, pageName, QSize(35, 39), QSize(350, 390),
+                                     comment, position, 3});
     f.close();
     QCOMPARE(fileBytes(path), crlf(expected));
 }
@@ -286,59 +301,34 @@ void TestModernPages::imagePage()
     QFETCH(QByteArray, expected);
 
     QTemporaryDir dir;
-    const QString destination = dir.path() + '/';
-    bool askComments = true;
-    const QString comment =
-        writeModernImagePage("Holiday", destination, indexPageName, prevName, "b.jpg", nextName,
-                             QSize(35, 39), 2, 3, false, password, countInTitle, askComments,
-                             noQuestions);
-    QCOMPARE(comment, QString());
-    QVERIFY(askComments);
-    QCOMPARE(fileBytes(destination + pageName), expected);
+    QCOMPARE(writtenPage(dir.filePath(pageName),
+                         imagePageFacts("Holiday", indexPageName, prevName, nextName, password, countInTitle)),
+             expected);
 }
 
 void TestModernPages::comments_data()
 {
-    QTest::addColumn<bool>("askBefore");
-    QTest::addColumn<ImageComment>("answer");
-    QTest::addColumn<bool>("askAfter");
+    QTest::addColumn<std::optional<QString>>("comment");
     QTest::addColumn<QString>("alt");
     QTest::addColumn<QStringList>("caption");
 
-    QTest::newRow("accepted: the caption keeps markup and line breaks, the alt text is plain")
-        << true << ImageComment{true, u"<i>Nice</i>\r\nday å"_qs, false} << true
-        << "Nice day &#229;" << QStringList{"<figcaption><i>Nice</i>\r\nday &#229;</figcaption>"};
-    QTest::newRow("not accepted: no caption")
-        << true << ImageComment{false, "ignored", false} << true << "b.jpg" << QStringList{};
-    QTest::newRow("cancel all: no caption, no more questions")
-        << true << ImageComment{false, "", true} << false << "b.jpg" << QStringList{};
-    QTest::newRow("questions ended earlier: not asked") << false << ImageComment{true, "x", false}
-                                                        << false << "b.jpg" << QStringList{};
+    QTest::newRow("given: the caption keeps markup and line breaks, the alt text is plain")
+        << std::optional<QString>(u"<i>Nice</i>\r\nday å"_qs) << "Nice day &#229;"
+        << QStringList{"<figcaption><i>Nice</i>\r\nday &#229;</figcaption>"};
+    QTest::newRow("given empty: no caption") << std::optional<QString>(QString()) << "b.jpg" << QStringList{};
+    QTest::newRow("none: no caption") << std::optional<QString>() << "b.jpg" << QStringList{};
 }
 
 void TestModernPages::comments()
 {
-    QFETCH(bool, askBefore);
-    QFETCH(ImageComment, answer);
-    QFETCH(bool, askAfter);
+    QFETCH(std::optional<QString>, comment);
     QFETCH(QString, alt);
     QFETCH(QStringList, caption);
 
     QTemporaryDir dir;
-    const QString destination = dir.path() + '/';
-    QStringList questions;
-    const CommentAsker asker = [&](const QString& folder, const QString& name, int no, int count) {
-        questions << QStringLiteral("%1|%2|%3|%4").arg(folder, name).arg(no).arg(count);
-        return answer;
-    };
-    bool askComments = askBefore;
-    const QString comment = writeModernImagePage("T", destination, "index.html", "", "b.jpg", "",
-                                                 QSize(35, 39), 2, 3, true, false, false,
-                                                 askComments, asker);
-    QCOMPARE(questions, askBefore ? QStringList{destination + "|b.jpg|2|3"} : QStringList{});
-    QCOMPARE(askComments, askAfter);
-    QCOMPARE(comment, answer.accepted && askBefore ? answer.comment : QString());
-    const QByteArray page = fileBytes(destination + "b.html");
+    ImagePageFacts facts = imagePageFacts("T", "index.html", "", "", false, false);
+    facts.comment = comment;
+    const QByteArray page = writtenPage(dir.filePath("b.html"), facts);
     QVERIFY(page.contains(("\"><img src=\"b.jpg\" width=\"35\" height=\"39\" alt=\"" + alt
                            + "\" style=\"--w:35;--h:39\"></a>\r\n" + crlf(caption) + "</figure>\r\n")
                               .toUtf8()));
@@ -346,19 +336,16 @@ void TestModernPages::comments()
 
 void TestModernPages::pageFiles()
 {
-    QTemporaryDir dir;
-    const QString destination = dir.path() + '/';
-    // An older, longer file is replaced whole.
-    writeFileBytes(destination + "tovi.css", QByteArray(100000, 'x'));
-    writeModernPageFiles(destination);
-    for (const QString name : {"tovi.css", "tovi.js"}) {
-        QFile source(":/pages/modern/" + name);
+    const QList<StyleFile> files = modernPageStyle()->styleFiles();
+    QCOMPARE(files.size(), 2);
+    for (const StyleFile& file : files) {
+        QFile source(":/pages/modern/" + file.name);
         QVERIFY(source.open(QIODevice::ReadOnly));
         QByteArray lines = source.readAll().replace("\r\n", "\n");
         QVERIFY(lines.size() > 100);
-        QCOMPARE(fileBytes(destination + name), lines.replace("\n", "\r\n"));
+        QCOMPARE(file.bytes, lines.replace("\n", "\r\n"));
     }
-    QVERIFY_THROWS_EXCEPTION(Error, writeModernPageFiles(dir.filePath("missing/")));
+    QVERIFY(classicPageStyle()->styleFiles().isEmpty());
 }
 
 void TestModernPages::attributeText_data()

@@ -1,5 +1,5 @@
 #include "common/Error.h"
-#include "pages/PasswordInclude.h"
+#include "pages/PageStyle.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -48,51 +48,30 @@ class TestPasswordInclude : public QObject {
 private slots:
     void include_data();
     void include();
-    void missingFolder();
 };
 
 void TestPasswordInclude::include_data()
 {
     QTest::addColumn<QString>("password");
-    QTest::addColumn<int>("oldFileSize");
     QTest::addColumn<QByteArray>("passwordLine");
 
-    QTest::newRow("empty password") << "" << 0 << QByteArray("sPassword = \"\"");
-    QTest::newRow("longer old file replaced") << "secret" << 5000 << QByteArray("sPassword = \"secret\"");
+    QTest::newRow("empty password") << "" << QByteArray("sPassword = \"\"");
+    QTest::newRow("a password") << "secret" << QByteArray("sPassword = \"secret\"");
     QTest::newRow("double quote doubled")
-        << "say \"hi\"" << 0 << QByteArray("sPassword = \"say \"\"hi\"\"\"");
-    QTest::newRow("UTF-8 password") << u"blåbær"_qs << 0 << QByteArray("sPassword = \"bl\xC3\xA5""b\xC3\xA6r\"");
+        << "say \"hi\"" << QByteArray("sPassword = \"say \"\"hi\"\"\"");
+    QTest::newRow("UTF-8 password") << u"blåbær"_qs << QByteArray("sPassword = \"bl\xC3\xA5""b\xC3\xA6r\"");
     QTest::newRow("otherwise as typed, placeholder once")
-        << "<%a&b%> %PASSWORD%" << 0 << QByteArray("sPassword = \"<%a&b%> %PASSWORD%\"");
+        << "<%a&b%> %PASSWORD%" << QByteArray("sPassword = \"<%a&b%> %PASSWORD%\"");
 }
 
 void TestPasswordInclude::include()
 {
     QFETCH(QString, password);
-    QFETCH(int, oldFileSize);
     QFETCH(QByteArray, passwordLine);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("_include.asp"));
-    if (oldFileSize > 0) {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(oldFileSize, 'x'));
-    }
-    writePasswordInclude(dir.path() + '/', password);
-    QCOMPARE(fileBytes(path), includeFile(passwordLine));
-}
-
-void TestPasswordInclude::missingFolder()
-{
-    QTemporaryDir dir;
-    try {
-        writePasswordInclude(dir.filePath(QStringLiteral("missing/")), QStringLiteral("secret"));
-        QFAIL("no error");
-    } catch (const Error& e) {
-        QVERIFY2(e.message().startsWith("Cannot create file \"" + dir.filePath("missing/_include.asp") + "\". "),
-                 qPrintable(e.message()));
-    }
+    // Every page style serves the same include.
+    QCOMPARE(classicPageStyle()->passwordInclude(password), includeFile(passwordLine));
+    QCOMPARE(modernPageStyle()->passwordInclude(password), includeFile(passwordLine));
 }
 
 QTEST_GUILESS_MAIN(TestPasswordInclude)

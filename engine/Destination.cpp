@@ -1,0 +1,128 @@
+#include "engine/Destination.h"
+
+#include "common/Error.h"
+#include "common/OutputFile.h"
+#include "engine/GalleryUpdate.h"
+#include "engine/Messages.h"
+
+#include <QFileInfo>
+
+namespace tovi {
+
+Destination::Destination(const GallerySettings& s, std::function<void(const QString&)> log)
+    : m_folder(s.destinationFolder), m_onlyWhenChanged(s.onlyRedoChanged),
+      m_cleans(s.removeOldFiles), m_log(std::move(log))
+{
+    if (!s.onlyRedoChanged && !s.removeOldFiles)
+        return;
+    m_update = std::make_unique<GalleryUpdate>(m_folder, s.onlyRedoChanged);
+    if (s.stampPicture) {
+        // Read within the same bound as its load; one the load will refuse is not read here.
+        try {
+            m_pictureHash = contentHash(readInputFile(s.overlayPicture));
+        } catch (const Error&) {
+        }
+    }
+}
+
+Destination::~Destination() = default;
+
+QString Destination::recordState() const
+{
+    return m_update ? m_update->recordState() : QString();
+}
+
+QByteArray Destination::optionsOf(const GallerySettings& settings, OutputKind kind) const
+{
+    return m_update ? optionsFingerprint(settings, kind, m_pictureHash) : QByteArray();
+}
+
+bool Destination::stands(const QString& name, const OutputOrigin& origin)
+{
+    return m_onlyWhenChanged
+        && m_update->stands(name, origin.kind, origin.photo, origin.source, origin.options);
+}
+
+bool Destination::put(const QString& name, const QByteArray& bytes, const OutputOrigin& origin)
+{
+    if (!m_update) {
+        writeOutputFile(m_folder + name, bytes);
+        return true;
+    }
+    return m_update->put(name, origin.kind, origin.photo, origin.source, origin.options, bytes);
+}
+
+void Destination::keep(const QString& name)
+{
+    if (m_update)
+        m_update->keep(name);
+}
+
+PageWriting Destination::pageWriting(Telling telling)
+{
+    if (!m_update)
+        return {};
+    PageWriting writing = m_update->pageWriting();
+    if (!m_onlyWhenChanged)
+        return writing;
+    writing.closed = [this, told = writing.closed, telling](
+                         const QString& path, const QByteArray& hash, qint64 size, bool written) {
+        told(path, hash, size, written);
+        if (written == (telling == Telling::Written))
+            m_log((written ? msg::Wrote : msg::LeftInPlace).arg(QFileInfo(path).fileName()));
+    };
+    return writing;
+}
+
+std::optional<QSize> Destination::recordedSize(const QString& photo, const SourceIdentity& source,
+                                               bool upright) const
+{
+    return m_onlyWhenChanged ? m_update->recordedSize(photo, source, upright) : std::nullopt;
+}
+
+void Destination::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright)
+{
+    if (m_update)
+        m_update->measured(photo, source, size, upright);
+}
+
+std::optional<QString> Destination::comment(const QString& photo) const
+{
+    return m_update ? m_update->comment(photo) : std::nullopt;
+}
+
+void Destination::setComment(const QString& photo, const QString& comment)
+{
+    if (m_update)
+        m_update->setComment(photo, comment);
+}
+
+void Destination::clean(const QStringList& listedPhotos, const SourceEntries& sources)
+{
+    if (m_cleans)
+        m_update->clean(listedPhotos, sources, m_log);
+}
+
+void Destination::save()
+{
+    if (m_update)
+        m_update->save();
+}
+
+void Destination::saveAfterFailure() noexcept
+{
+    try {
+        save();
+    } catch (...) {
+    }
+}
+
+QString Destination::summaryLine(qint64 elapsedMs) const
+{
+    if (!m_update)
+        return QString();
+    return msg::UpdateSummary.arg(m_update->made()).arg(m_update->kept()).arg(m_update->removed())
+        .arg(QString::number(elapsedMs / 1000.0, 'f', 2));
+}
+
+} // namespace tovi

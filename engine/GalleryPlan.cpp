@@ -1,0 +1,178 @@
+#include "engine/GalleryPlan.h"
+
+#include "engine/GalleryRecord.h"
+#include "engine/Messages.h"
+#include "engine/Options.h"
+#include "engine/OutputNames.h"
+#include "pages/PageNames.h"
+#include "pages/PageTexts.h"
+
+#include <QFile>
+#include <QHash>
+#include <unistd.h>
+
+namespace tovi {
+
+QString GalleryPlan::ownerOf(const PlannedFile& file) const
+{
+    const auto photoName = [&] { return photos[file.photo].foundName; };
+    switch (file.role) {
+    case FileRole::IndexPage:
+        return msg::IndexPageOwner.arg(file.pageNo);
+    case FileRole::PasswordInclude:
+        return msg::IncludeOwner;
+    case FileRole::Record:
+        return msg::RecordOwner;
+    case FileRole::StyleFile:
+        return msg::PageStyleOwner;
+    case FileRole::ImagePage:
+        return msg::ImagePageOf.arg(photoName());
+    case FileRole::FullSize:
+        return msg::FullSizeOf.arg(photoName());
+    case FileRole::Thumbnail:
+        return msg::ThumbnailOf.arg(photoName());
+    }
+    return QString();
+}
+
+int pageCountFor(int count, int columns, int rows, bool splitPages)
+{
+    if (!splitPages)
+        return 1;
+    const qint64 perPage = static_cast<qint64>(std::min(columns, count)) * rows;
+    return static_cast<int>((count + perPage - 1) / perPage);
+}
+
+QString thumbnailName(const QString& imageName, const GallerySettings& s)
+{
+    return thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
+}
+
+GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings& s,
+                        const QStringList& styleFiles)
+{
+    GalleryPlan plan;
+    plan.sourceFolder = s.sourceFolder;
+    plan.destinationFolder = s.destinationFolder;
+    const int count = static_cast<int>(images.size());
+    plan.pageCount = pageCountFor(count, s.columns, s.rows, s.splitPages);
+    for (int k = 1; k <= plan.pageCount; ++k)
+        plan.files.append({indexPageName(s.indexPageName, k), FileRole::IndexPage, -1, k});
+    if (s.passwordProtect)
+        plan.files.append({PasswordIncludeName, FileRole::PasswordInclude});
+    if (s.onlyRedoChanged || s.removeOldFiles)
+        plan.files.append({RecordName, FileRole::Record});
+    for (const QString& name : styleFiles)
+        plan.files.append({name, FileRole::StyleFile});
+    for (int i = 0; i < count; ++i) {
+        PlannedPhoto photo;
+        photo.foundName = images[i].foundName;
+        photo.listedName = images[i].listedName;
+        photo.textName = images[i].textName;
+        photo.imageName = normalizedFileName(photo.listedName);
+        photo.thumbName = thumbnailName(photo.imageName, s);
+        if (s.imagePages) {
+            photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
+            plan.files.append({photo.imageName, FileRole::FullSize, i});
+            plan.files.append({photo.pageName, FileRole::ImagePage, i});
+        }
+        plan.files.append({photo.thumbName, FileRole::Thumbnail, i});
+        plan.photos.append(photo);
+    }
+    return plan;
+}
+
+namespace {
+
+// Photo names the gallery cannot tell apart or open, before any file name is compared.
+QString findPhotoNameFault(const GalleryPlan& plan, const GallerySettings& s)
+{
+    // Every file goes straight into the destination: a "/" would lead out of it.
+    for (const Option& option : optionTable()) {
+        if (!option.fileNamePart)
+            continue;
+        const QString part = std::get<QString>(option.field.get(s));
+        if (part.contains(QLatin1Char('/')))
+            return msg::NameLeavesDestination.arg(part);
+    }
+    for (const PlannedPhoto& photo : plan.photos) {
+        if (!photo.textName)
+            return msg::NameNotText.arg(photo.foundName);
+    }
+    // "a.jpg" and "a.jpeg" would share the page "a.html", and a visitor would not know
+    // which photo a name means.
+    QHash<QString, const PlannedPhoto*> stems; // output name without its extension
+    for (const PlannedPhoto& photo : plan.photos) {
+        const QString extension = extensionOf(photo.imageName);
+        const QString stem = photo.imageName.chopped(extension.size());
+        const auto found = stems.constFind(stem);
+        if (found == stems.constEnd())
+            stems.insert(stem, &photo);
+        else if (extensionOf((*found)->imageName) != extension)
+            return msg::EndingClash.arg((*found)->foundName, photo.foundName,
+                                        pageNameOf(photo.imageName, s.indexPageName));
+    }
+    return QString();
+}
+
+} // namespace
+
+QString findNameClash(const GalleryPlan& plan, const GallerySettings& s)
+{
+    if (const QString fault = findPhotoNameFault(plan, s); !fault.isEmpty())
+        return fault;
+    const auto isImage = [](const PlannedFile& file) {
+        return file.role == FileRole::FullSize || file.role == FileRole::Thumbnail;
+    };
+    QHash<QString, const PlannedFile*> claimed;
+    const auto claim = [&](const PlannedFile& file) {
+        const auto found = claimed.constFind(file.name);
+        if (found == claimed.constEnd()) {
+            claimed.insert(file.name, &file);
+            return QString();
+        }
+        const PlannedFile& first = **found;
+        // A thumbnail named as its own full-size image replaces it, as the options ask.
+        if (file.role == FileRole::Thumbnail && first.role == FileRole::FullSize && first.photo == file.photo)
+            return QString();
+        if (isImage(first) && isImage(file))
+            return msg::PhotoClash.arg(file.name, plan.ownerOf(first), plan.ownerOf(file));
+        // A page is named before an image, which is the photo's to rename.
+        const bool pageFirst = !isImage(first) || isImage(file);
+        return msg::NameClash.arg(file.name, plan.ownerOf(pageFirst ? first : file),
+                                  plan.ownerOf(pageFirst ? file : first));
+    };
+    // The photos' images first, so that two photos named alike are named as such, then the
+    // pages and the files beside them.
+    for (const bool images : {true, false}) {
+        for (const PlannedFile& file : plan.files) {
+            if (isImage(file) != images)
+                continue;
+            if (const QString clash = claim(file); !clash.isEmpty())
+                return clash;
+        }
+    }
+    return QString();
+}
+
+int longestNameIn(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    // Unknown or unlimited: the common limit of Linux file systems.
+    return longest > 0 && longest < 65536 ? static_cast<int>(longest) : 255;
+}
+
+QString findUnwritableFile(const GalleryPlan& plan, const SourceEntries& sources)
+{
+    const int longest = longestNameIn(plan.destinationFolder);
+    for (const PlannedFile& file : plan.files) {
+        const qsizetype length = QFile::encodeName(file.name).size();
+        if (length > longest)
+            return msg::NameTooLong.arg(file.name, plan.ownerOf(file)).arg(length).arg(longest);
+        if (const QString source = sources.sourceAt(plan.destinationFolder, file.name); !source.isEmpty())
+            return msg::OutputOverSource.arg(file.name, plan.ownerOf(file), source);
+    }
+    return QString();
+}
+
+} // namespace tovi

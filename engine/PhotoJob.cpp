@@ -1,0 +1,185 @@
+#include "engine/PhotoJob.h"
+
+#include "common/Error.h"
+#include "engine/Messages.h"
+#include "engine/OutputNames.h"
+#include "imaging/JpegImage.h"
+#include "imaging/Overlays.h"
+#include "imaging/Resampler.h"
+
+namespace tovi {
+
+ImageSteps ImageSteps::from(const GallerySettings& s)
+{
+    ImageSteps steps;
+    steps.imagePages = s.imagePages;
+    steps.resize = s.resizeFull;
+    // An empty text draws nothing and leaves the picture undecoded.
+    steps.stamps = s.stampPicture || (s.stampText && !s.overlayText.isEmpty());
+    steps.thumbWidth = s.thumbWidth;
+    steps.thumbHeight = s.thumbHeight;
+    steps.noThumbEnlarge = s.neverEnlargeThumbs;
+    steps.fullWidth = s.fullWidth;
+    steps.fullHeight = s.fullHeight;
+    steps.noFullEnlarge = s.neverEnlargeFull;
+    steps.upright = s.turnUpright;
+    steps.reduction = s.reduction;
+    return steps;
+}
+
+QSize ImageSteps::thumbSize(int sourceWidth, int sourceHeight) const
+{
+    return fitToBox(sourceWidth, sourceHeight, thumbWidth, thumbHeight);
+}
+
+QSize ImageSteps::fullSize(int sourceWidth, int sourceHeight) const
+{
+    return resize ? fitToBox(sourceWidth, sourceHeight, fullWidth, fullHeight)
+                  : QSize(sourceWidth, sourceHeight);
+}
+
+bool ImageSteps::resizesFull(int sourceWidth, int sourceHeight) const
+{
+    const QSize size = fullSize(sourceWidth, sourceHeight);
+    return resize && !(noFullEnlarge && (size.width() > sourceWidth || size.height() > sourceHeight));
+}
+
+bool ImageSteps::resizesThumb(int sourceWidth, int sourceHeight) const
+{
+    // Compared with the source, not the full-size copy.
+    const QSize size = thumbSize(sourceWidth, sourceHeight);
+    return !(noThumbEnlarge && (size.width() > sourceWidth || size.height() > sourceHeight));
+}
+
+bool ImageSteps::decodes(int sourceWidth, int sourceHeight) const
+{
+    if (imagePages && (stamps || resizesFull(sourceWidth, sourceHeight)))
+        return true;
+    return resizesThumb(sourceWidth, sourceHeight);
+}
+
+int ImageSteps::decodeScale(int sourceWidth, int sourceHeight) const
+{
+    if (reduction != ReductionChoice::Fast)
+        return FullScale;
+    const QSize source(sourceWidth, sourceHeight);
+    // The thumbnail is made from the full-size image whenever that is decoded.
+    if (imagePages && resizesFull(sourceWidth, sourceHeight))
+        return dctScaleFor(source, fullSize(sourceWidth, sourceHeight));
+    // A stamp is drawn on the photo at its own size.
+    if (imagePages && stamps)
+        return FullScale;
+    if (resizesThumb(sourceWidth, sourceHeight))
+        return dctScaleFor(source, thumbSize(sourceWidth, sourceHeight));
+    return FullScale;
+}
+
+PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
+                      const QString& thumbnailPath, const GallerySettings& s)
+{
+    PhotoJob job;
+    job.photoPath = photoPath;
+    job.fullSizePath = fullSizePath;
+    job.thumbnailPath = thumbnailPath;
+    job.steps = ImageSteps::from(s);
+    job.fullQuality = s.fullQuality < QualityKeepsEncoderDefault ? s.fullQuality : JpegImage().quality();
+    job.thumbQuality = s.thumbQuality;
+    job.keepColourProfiles = s.keepColourProfiles;
+    job.stampPicture = s.stampPicture;
+    job.overlayPicture = s.overlayPicture;
+    job.stampText = s.stampText;
+    job.overlayText = s.overlayText;
+    job.font = s.overlayFont;
+    return job;
+}
+
+void PhotoImages::rethrowAt(Step step) const
+{
+    if (reached == step && error)
+        std::rethrow_exception(error);
+}
+
+namespace {
+
+// The full-size image: resized into its box unless it is kept at its size or is too small
+// for it, then stamped.
+void makeFullSize(const PhotoJob& job, JpegImage& full, Resampling resampling, PhotoImages& made)
+{
+    const ImageSteps& steps = job.steps;
+    const int width = made.sourceSize.width();
+    const int height = made.sourceSize.height();
+    if (steps.resizesFull(width, height)) {
+        const QSize size = steps.fullSize(width, height);
+        resizeImage(size.width(), size.height(), full, resampling);
+        made.fullResized = true;
+    }
+    if (job.stampPicture) {
+        addPictureOverlay(job.overlayPicture, full);
+        made.pictureStamped = true;
+    }
+    if (job.stampText) {
+        addTextOverlay(job.overlayText, job.font, full);
+        made.textStamped = true;
+    }
+    made.fullSizeSaved = QSize(full.width(), full.height());
+    // A thumbnail left at the photo's size is a copy of the full-size image's bytes.
+    if (job.wantFullSize || (job.wantThumbnail && !steps.resizesThumb(width, height)))
+        made.fullSizeBytes = full.encoded(job.fullSizePath);
+}
+
+void makeThumbnail(const PhotoJob& job, const JpegImage& full, int decodeScale, Resampling resampling,
+                   PhotoImages& made)
+{
+    JpegImage thumb;
+    thumb.countDecodesIn(&made.decodes);
+    thumb.setQuality(job.thumbQuality);
+    thumb.setUpright(job.steps.upright);
+    thumb.setKeepsColourProfile(job.keepColourProfiles);
+    thumb.setDecodeScale(decodeScale);
+    thumb.assign(full);
+    const int width = made.sourceSize.width();
+    const int height = made.sourceSize.height();
+    if (job.steps.resizesThumb(width, height)) {
+        const QSize size = job.steps.thumbSize(width, height);
+        resizeImage(size.width(), size.height(), thumb, resampling);
+    }
+    made.thumbnailBytes = thumb.encoded(job.thumbnailPath);
+    made.thumbnailSize = QSize(thumb.width(), thumb.height());
+}
+
+} // namespace
+
+PhotoImages makePhotoImages(const PhotoJob& job)
+{
+    PhotoImages made;
+    try {
+        JpegImage full;
+        full.countDecodesIn(&made.decodes);
+        full.setQuality(job.fullQuality);
+        full.setUpright(job.steps.upright);
+        full.setKeepsColourProfile(job.keepColourProfiles);
+        full.load(readJpegFile(job.photoPath));
+        made.sourceSize = QSize(full.width(), full.height());
+        if (made.sourceSize.isEmpty())
+            throw Error(msg::EmptySource.arg(job.photoPath));
+        made.profileLeftOut = full.colourProfileLeftOut();
+        made.fullSizeSaved = made.sourceSize;
+        const int decodeScale = job.steps.decodeScale(full.width(), full.height());
+        full.setDecodeScale(decodeScale);
+        const Resampling resampling =
+            job.steps.reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
+
+        made.reached = PhotoImages::Step::FullSize;
+        if (job.steps.imagePages)
+            makeFullSize(job, full, resampling, made);
+        made.reached = PhotoImages::Step::Thumbnail;
+        if (job.wantThumbnail)
+            makeThumbnail(job, full, decodeScale, resampling, made);
+        made.reached = PhotoImages::Step::Done;
+    } catch (...) {
+        made.error = std::current_exception();
+    }
+    return made;
+}
+
+} // namespace tovi

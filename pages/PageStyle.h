@@ -1,0 +1,97 @@
+#pragma once
+
+#include "pages/PageFile.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// How a gallery's pages look. The run holds one page style, chosen once, and hands it the
+// facts of each step; names go in raw and are escaped by the style. Every step writes into
+// a page file the run has opened at the page's name, so a style never chooses where a file
+// goes, only what it says.
+namespace tovi {
+
+// The head of one index page, down to the start of its thumbnails.
+struct IndexPageFacts {
+    QString firstPageName; // the first index page's name: links to pages and their extension
+    QString title;
+    QString subtitle;
+    int pageCount = 1;
+    int pageNo = 1;
+    int columns = 1; // thumbnails in a full row
+    bool passwordProtect = false;
+};
+
+// One thumbnail of an index page.
+struct CellFacts {
+    QString imageName; // the full-size image's name, which the thumbnail stands for
+    QString thumbName;
+    QString pageName;  // its image page; "" without image pages
+    QSize thumbSize;   // as saved
+    QSize fullSize;    // shown under it
+    QString comment;   // markup allowed; "" for none
+    int positionOnPage = 0; // from 0
+    int columns = 1;
+};
+
+// The rest of an index page after its last thumbnail.
+struct FootFacts {
+    QString firstPageName;
+    int pageCount = 1;
+    int pageNo = 1;
+    int columns = 1;
+    int imagesOnPage = 0;
+    int imageCount = 0;
+};
+
+// One photo's own page.
+struct ImagePageFacts {
+    QString title;
+    QString indexPageName; // the first index page's name
+    // Neighbours' full-size image names, "" at either end of the gallery.
+    QString previousName;
+    QString imageName;
+    QString nextName;
+    QSize fittedSize; // the full-size box fitted to the photo
+    QSize savedSize;  // the full-size image as saved
+    int imageNo = 1;  // from 1
+    int imageCount = 1;
+    bool passwordProtect = false;
+    bool countInTitle = true;
+    // The comment the user gave, markup allowed; none when none was asked or it was left.
+    std::optional<QString> comment;
+};
+
+// A file that every page of a style needs beside it.
+struct StyleFile {
+    QString name;
+    QByteArray bytes;
+};
+
+class PageStyle {
+public:
+    virtual ~PageStyle() = default;
+
+    // The files the pages link to, written beside them; none for some styles.
+    virtual QList<StyleFile> styleFiles() const { return {}; }
+    virtual void openIndexPage(PageFile& f, const IndexPageFacts& page) const = 0;
+    virtual void writeCell(PageFile& f, const CellFacts& cell) const = 0;
+    // Ends a row of thumbnails after its last cell, emptyCells short of a full row.
+    virtual void closeRow(PageFile& f, int emptyCells) const = 0;
+    // Writes the rest of the page; the run then closes f.
+    virtual void writeFoot(PageFile& f, const FootFacts& foot) const = 0;
+    virtual void writeImagePage(PageFile& f, const ImagePageFacts& page) const = 0;
+    // The password include that every page of a protected gallery starts with; the same
+    // server script for every style.
+    virtual QByteArray passwordInclude(const QString& password) const;
+};
+
+// The table pages Tovi always wrote.
+std::unique_ptr<PageStyle> classicPageStyle();
+// HTML5 pages that fit any screen, with a style sheet and a script beside them.
+std::unique_ptr<PageStyle> modernPageStyle();
+
+} // namespace tovi
