@@ -113,7 +113,7 @@ ImageComment TestImageText::ask(const std::function<void()>& drive, const QStrin
             QFAIL("the dialog was left open");
         }
     });
-    const ImageComment answer = m_dialog->AskImageComment(m_dest, name, imageNo, imageCount);
+    const ImageComment answer = m_dialog->AskImageComment({m_dest, name, imageNo, imageCount, {}});
     [&] { QVERIFY(driven); }();
     return answer;
 }
@@ -322,7 +322,7 @@ void TestImageText::unreadablePictureThrowsBeforeShowing()
         }
     });
     guard.start(10);
-    const QString error = errorOf([&] { m_dialog->AskImageComment(m_dest, name, 1, 1); });
+    const QString error = errorOf([&] { m_dialog->AskImageComment({m_dest, name, 1, 1, {}}); });
     QVERIFY2(error.contains(m_dest + name), qPrintable(error));
     QVERIFY(!shown);
     QCOMPARE(child<QLabel>("txtTitle")->text(), titleBefore);
