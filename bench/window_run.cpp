@@ -41,7 +41,7 @@ public:
     bool chooseOverlayFont(QWidget*, tovi::OverlayFont&) override { return false; }
     QColor chooseColor(QWidget*, const QColor&) override { return QColor(); }
     QString chooseOverlayPicture(QWidget*, const QString&) override { return QString(); }
-    tovi::ImageComment askImageComment(tovi::ImageText&, const QString&, const QString&, int, int) override
+    tovi::ImageComment askImageComment(tovi::ImageText&, const tovi::CommentQuestion&) override
     {
         return tovi::ImageComment();
     }

@@ -142,10 +142,11 @@ void ConsoleHost::showMessage(const QString& text)
     writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(named)));
 }
 
-ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageName, int, int)
+ImageComment ConsoleHost::askImageComment(const CommentQuestion& question)
 {
     ImageComment answer;
-    if (const std::optional<QString> comment = commentGiven(imageName)) {
+    if (const std::optional<QString> comment = commentGiven(question.imageName);
+        comment && !isBlankText(*comment)) {
         answer.accepted = true;
         answer.comment = *comment;
     }
@@ -155,7 +156,7 @@ ImageComment ConsoleHost::askImageComment(const QString&, const QString& imageNa
 std::optional<QString> ConsoleHost::commentGiven(const QString& imageName)
 {
     const auto found = m_options.comments.constFind(imageName);
-    if (found == m_options.comments.constEnd() || isBlankText(*found))
+    if (found == m_options.comments.constEnd())
         return std::nullopt;
     return *found;
 }

@@ -9,11 +9,17 @@
 
 namespace tovi {
 
+bool Destination::keepsRecord(const GallerySettings& s)
+{
+    return s.onlyRedoChanged || s.removeOldFiles || s.imageComments;
+}
+
 Destination::Destination(const GallerySettings& s, std::function<void(const QString&)> log)
     : m_folder(s.destinationFolder), m_onlyWhenChanged(s.onlyRedoChanged),
-      m_cleans(s.removeOldFiles), m_log(std::move(log))
+      m_cleans(s.removeOldFiles), m_tellsUpdates(s.onlyRedoChanged || s.removeOldFiles),
+      m_log(std::move(log))
 {
-    if (!s.onlyRedoChanged && !s.removeOldFiles)
+    if (!keepsRecord(s))
         return;
     m_update = std::make_unique<GalleryUpdate>(m_folder, s.onlyRedoChanged);
     if (s.stampPicture) {
@@ -29,7 +35,7 @@ Destination::~Destination() = default;
 
 QString Destination::recordState() const
 {
-    return m_update ? m_update->recordState() : QString();
+    return m_tellsUpdates ? m_update->recordState() : QString();
 }
 
 QByteArray Destination::optionsOf(const GallerySettings& settings, OutputKind kind) const
@@ -91,7 +97,7 @@ std::optional<QString> Destination::comment(const QString& photo) const
     return m_update ? m_update->comment(photo) : std::nullopt;
 }
 
-void Destination::setComment(const QString& photo, const QString& comment)
+void Destination::setComment(const QString& photo, const std::optional<QString>& comment)
 {
     if (m_update)
         m_update->setComment(photo, comment);
@@ -119,7 +125,7 @@ void Destination::saveAfterFailure() noexcept
 
 QString Destination::summaryLine(qint64 elapsedMs) const
 {
-    if (!m_update)
+    if (!m_tellsUpdates)
         return QString();
     return msg::UpdateSummary.arg(m_update->made()).arg(m_update->kept()).arg(m_update->removed())
         .arg(QString::number(elapsedMs / 1000.0, 'f', 2));

@@ -40,6 +40,10 @@ public:
         LeftAlone // "Left in place, unchanged: NAME", for pages the log announced already
     };
 
+    // Whether a run under settings keeps the record: to redo only what changed, to clean,
+    // or to remember comments.
+    static bool keepsRecord(const GallerySettings& settings);
+
     // Reads the record in settings' destination folder when it is kept; log takes the lines
     // about files written and removed.
     Destination(const GallerySettings& settings, std::function<void(const QString&)> log);
@@ -67,11 +71,13 @@ public:
     std::optional<QSize> recordedSize(const QString& photo, const SourceIdentity& source,
                                       bool upright) const;
     void measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright);
-    // Whether comments given in earlier runs are used again.
-    bool remembersComments() const { return m_onlyWhenChanged; }
+    // Whether a comment given before is used without asking again, as only what changed
+    // is redone.
+    bool reusesComments() const { return m_onlyWhenChanged; }
     // The comment given for the photo in an earlier run or this one.
     std::optional<QString> comment(const QString& photo) const;
-    void setComment(const QString& photo, const QString& comment);
+    // None clears it.
+    void setComment(const QString& photo, const std::optional<QString>& comment);
 
     // After a completed run with cleaning on: removes the files of photos no longer
     // listed (see GalleryUpdate::clean).
@@ -88,6 +94,7 @@ private:
     QString m_folder;
     bool m_onlyWhenChanged = false;
     bool m_cleans = false;
+    bool m_tellsUpdates = false; // the record's state and the summary of what was kept
     std::function<void(const QString&)> m_log;
     std::unique_ptr<GalleryUpdate> m_update; // while the record is kept
     QByteArray m_pictureHash; // of the overlay picture, when one is stamped

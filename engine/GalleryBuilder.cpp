@@ -521,30 +521,30 @@ QSize GalleryRun::putThumbnail(int i, const PhotoStep& step, const PhotoImages& 
     return images.thumbnailSize;
 }
 
-// The comment for photo i's page: one given before the run or in an earlier one is not
-// asked for again, not even after Cancel All. None when comments are off, the user left
-// the question or chose Cancel All before.
+// The comment for photo i's page. One given before the run (a comments file) wins, and
+// a blank one clears what was remembered. Else a comment given in an earlier run is
+// offered in the question, and stays when the user leaves it (Cancel, Cancel All); an
+// update run uses it without asking. None when comments are off.
 std::optional<QString> GalleryRun::commentFor(int i)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
     if (!s.imageComments)
         return std::nullopt;
-    if (m_destination->remembersComments()) {
-        if (const std::optional<QString> given = m_host.commentGiven(photo.imageName)) {
-            m_destination->setComment(photo.listedName, *given);
-            return given;
-        }
-        if (const std::optional<QString> known = m_destination->comment(photo.listedName))
-            return known;
+    if (std::optional<QString> given = m_host.commentGiven(photo.imageName)) {
+        if (isBlankText(*given))
+            given.reset();
+        m_destination->setComment(photo.listedName, given);
+        return given;
     }
-    if (!m_askComments)
-        return std::nullopt;
-    const ImageComment answer = m_host.askImageComment(s.destinationFolder, photo.imageName, i + 1,
-                                                       static_cast<int>(m_plan.photos.size()));
+    const std::optional<QString> remembered = m_destination->comment(photo.listedName);
+    if ((remembered && m_destination->reusesComments()) || !m_askComments)
+        return remembered;
+    const ImageComment answer = m_host.askImageComment(
+        {s.destinationFolder, photo.imageName, i + 1, static_cast<int>(m_plan.photos.size()), remembered});
     m_askComments = !answer.cancelAll;
     if (!answer.accepted)
-        return std::nullopt;
+        return remembered;
     m_destination->setComment(photo.listedName, answer.comment);
     return answer.comment;
 }

@@ -1,5 +1,6 @@
 #include "engine/GalleryPlan.h"
 
+#include "engine/Destination.h"
 #include "engine/GalleryRecord.h"
 #include "engine/Messages.h"
 #include "engine/Options.h"
@@ -60,7 +61,7 @@ GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings&
         plan.files.append({indexPageName(s.indexPageName, k), FileRole::IndexPage, -1, k});
     if (s.passwordProtect)
         plan.files.append({PasswordIncludeName, FileRole::PasswordInclude});
-    if (s.onlyRedoChanged || s.removeOldFiles)
+    if (Destination::keepsRecord(s))
         plan.files.append({RecordName, FileRole::Record});
     for (const QString& name : styleFiles)
         plan.files.append({name, FileRole::StyleFile});

@@ -10,9 +10,9 @@
 
 namespace tovi {
 
-// The hidden file in the destination that says what the program wrote there, kept
-// while either "Only redo what changed" or "Remove files of photos no longer in the
-// folder" is on.
+// The hidden file in the destination that says what the program wrote there and the
+// comments given, kept while "Only redo what changed", "Remove files of photos no longer
+// in the folder" or comments are on.
 inline const QString RecordName = QStringLiteral(".tovi-gallery");
 
 // A photo as the file system shows it. Content written back under an old modification
@@ -48,7 +48,7 @@ struct RecordedPhoto {
     SourceIdentity source; // the photo when it was measured
     QSize size;            // as the run read it
     bool upright = false;  // whether size is turned by the Exif orientation
-    std::optional<QString> comment; // given in an earlier run
+    std::optional<QString> comment; // given in an earlier run; none once cleared
 
     bool operator==(const RecordedPhoto&) const = default;
 };

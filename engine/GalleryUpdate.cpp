@@ -169,7 +169,7 @@ std::optional<QString> GalleryUpdate::comment(const QString& photo) const
     return found == m_record.photos.constEnd() ? std::nullopt : found->comment;
 }
 
-void GalleryUpdate::setComment(const QString& photo, const QString& comment)
+void GalleryUpdate::setComment(const QString& photo, const std::optional<QString>& comment)
 {
     // Only a photo measured in this run is entered; its entry exists by now.
     const auto found = m_record.photos.find(photo);

@@ -58,7 +58,8 @@ public:
     void measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright);
     // The comment given for the photo in an earlier run or this one.
     std::optional<QString> comment(const QString& photo) const;
-    void setComment(const QString& photo, const QString& comment);
+    // None clears it.
+    void setComment(const QString& photo, const std::optional<QString>& comment);
 
     // How the run's pages are put in place: compared first when only what changed is
     // written, and recorded either way.

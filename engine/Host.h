@@ -45,10 +45,9 @@ struct Host {
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;
     // A modal OK message captioned "Tovi".
     virtual void showMessage(const QString& text) = 0;
-    virtual ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
-                                          int imageNo, int imageCount) = 0;
+    virtual ImageComment askImageComment(const CommentQuestion& question) = 0;
     // A comment given for the image before the run (tovi-cli's --comments), which takes
-    // the place of one an earlier run remembered; asks nobody.
+    // the place of one an earlier run remembered; asks nobody. A blank one clears it.
     virtual std::optional<QString> commentGiven(const QString& /*imageName*/) { return std::nullopt; }
 
     virtual void processPendingMessages() = 0;

@@ -1,10 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tovi {
 
-// The answer to the question for one photo's comment.
+// The question for one photo's comment.
+struct CommentQuestion {
+    QString destinationFolder;
+    QString imageName; // the full-size image's name, shown and previewed
+    int imageNo = 1;   // from 1
+    int imageCount = 1;
+    // What the box starts with: the comment the photo was given before. Without one the
+    // box keeps the text last typed in it.
+    std::optional<QString> startingText;
+};
+
+// The answer to it.
 struct ImageComment {
     bool accepted = false; // false when the user left the question
     QString comment;

@@ -105,10 +105,9 @@ QString QtDialogs::chooseOverlayPicture(QWidget* parent, const QString& lastFile
     return dialog.selectedFiles().constFirst();
 }
 
-ImageComment QtDialogs::askImageComment(ImageText& dialog, const QString& destinationDir,
-                                        const QString& imageName, int imageNo, int imageCount)
+ImageComment QtDialogs::askImageComment(ImageText& dialog, const CommentQuestion& question)
 {
-    return dialog.AskImageComment(destinationDir, imageName, imageNo, imageCount);
+    return dialog.AskImageComment(question);
 }
 
 bool QtDialogs::openUrl(const QUrl& url)

@@ -38,8 +38,7 @@ public:
     // A GIF chosen in the open dialog, starting at lastFile; "" when cancelled.
     virtual QString chooseOverlayPicture(QWidget* parent, const QString& lastFile) = 0;
     // The window's comment dialog asked about one image page (ImageText::AskImageComment).
-    virtual ImageComment askImageComment(ImageText& dialog, const QString& destinationDir,
-                                         const QString& imageName, int imageNo, int imageCount) = 0;
+    virtual ImageComment askImageComment(ImageText& dialog, const CommentQuestion& question) = 0;
 
     // Opens a file or address with the desktop's default program; false when no program
     // could be started for it.
@@ -65,8 +64,7 @@ public:
     bool chooseOverlayFont(QWidget* parent, OverlayFont& font) override;
     QColor chooseColor(QWidget* parent, const QColor& initial) override;
     QString chooseOverlayPicture(QWidget* parent, const QString& lastFile) override;
-    ImageComment askImageComment(ImageText& dialog, const QString& destinationDir,
-                                 const QString& imageName, int imageNo, int imageCount) override;
+    ImageComment askImageComment(ImageText& dialog, const CommentQuestion& question) override;
     bool openUrl(const QUrl& url) override;
     void beep() override;
 };

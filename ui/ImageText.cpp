@@ -35,18 +35,20 @@ ImageText::ImageText(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 
 ImageText::~ImageText() = default;
 
-ImageComment ImageText::AskImageComment(const QString& destinationDir, const QString& imageName,
-                                        int imageNo, int imageCount)
+ImageComment ImageText::AskImageComment(const CommentQuestion& question)
 {
+    const QString& imageName = question.imageName;
     // Decoded no larger than the frame: a full-size image kept at its original size can
     // pass Qt's allocation limit, and the question must not end a run for that. Image1
     // fills the frame; a dialog not shown yet needs its layout run to know that size.
     if (!isVisible())
         layout()->activate();
     ui->Image1->setPicture(
-        readPictureFitted(destinationDir + imageName, ui->Panel1->contentsRect().size()));
+        readPictureFitted(question.destinationFolder + imageName, ui->Panel1->contentsRect().size()));
     ui->txtTitle->setText(
-        QStringLiteral("%1 (%2/%3)").arg(imageName).arg(imageNo).arg(imageCount));
+        QStringLiteral("%1 (%2/%3)").arg(imageName).arg(question.imageNo).arg(question.imageCount));
+    if (question.startingText)
+        ui->memText->setPlainText(QString(*question.startingText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
     const int result = exec();
 

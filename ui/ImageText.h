@@ -25,10 +25,10 @@ public:
     explicit ImageText(QWidget* parent);
     ~ImageText() override;
 
-    // Shows destinationDir + imageName and asks for its comment. Throws Error before
-    // showing anything when the picture cannot be read; the previous picture stays then.
-    ImageComment AskImageComment(const QString& destinationDir, const QString& imageName,
-                                 int imageNo, int imageCount);
+    // Shows the question's image and asks for its comment, the box starting with the
+    // question's text when it has one. Throws Error before showing anything when the
+    // picture cannot be read; the previous picture stays then.
+    ImageComment AskImageComment(const CommentQuestion& question);
 
 protected:
     bool event(QEvent* event) override;

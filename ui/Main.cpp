@@ -328,12 +328,11 @@ void Main::stepProgress()
     bar->setValue(std::min(bar->value() + 1, bar->maximum()));
 }
 
-ImageComment Main::askImageComment(const QString& destinationDir, const QString& imageName,
-                                   int imageNo, int imageCount)
+ImageComment Main::askImageComment(const CommentQuestion& question)
 {
     if (!m_imageText)
         return ImageComment();
-    return m_dialogs.askImageComment(*m_imageText, destinationDir, imageName, imageNo, imageCount);
+    return m_dialogs.askImageComment(*m_imageText, question);
 }
 
 std::unique_ptr<Main> createMainWindow(Dialogs& dialogs, const QString& settingsPath)

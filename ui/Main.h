@@ -74,8 +74,7 @@ public:
     bool titleUsed() const { return m_titleUsed; }
     void setTitleUsed(bool used) { m_titleUsed = used; }
     Dialogs& dialogs() const { return m_dialogs; }
-    ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
-                                 int imageNo, int imageCount);
+    ImageComment askImageComment(const CommentQuestion& question);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -70,11 +70,10 @@ void WindowHost::showMessage(const QString& text)
     m_main.dialogs().showMessage(nullptr, text, QStringLiteral("Tovi"), QMessageBox::NoIcon);
 }
 
-ImageComment WindowHost::askImageComment(const QString& destinationDir, const QString& imageName,
-                                         int imageNo, int imageCount)
+ImageComment WindowHost::askImageComment(const CommentQuestion& question)
 {
     m_main.showRunView(true);
-    return m_main.askImageComment(destinationDir, imageName, imageNo, imageCount);
+    return m_main.askImageComment(question);
 }
 
 void WindowHost::processPendingMessages()

@@ -27,8 +27,7 @@ public:
 
     bool askYesNo(const QString& text, const QString& caption) override;
     void showMessage(const QString& text) override;
-    ImageComment askImageComment(const QString& destinationDir, const QString& imageName,
-                                 int imageNo, int imageCount) override;
+    ImageComment askImageComment(const CommentQuestion& question) override;
 
     void processPendingMessages() override;
     void beep() override;

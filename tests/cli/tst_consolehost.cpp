@@ -113,11 +113,14 @@ void TestConsoleHost::answersCommentsFromTheFile()
     options.comments.insert("a.jpg", "Sunset\r\nover the bay");
     options.comments.insert("b.jpg", " \r\n ");
     ConsoleHost host(options, {&out, &err, &in, false, false});
-    const ImageComment a = host.askImageComment("/web/", "a.jpg", 1, 3);
+    const ImageComment a = host.askImageComment({"/web/", "a.jpg", 1, 3, {}});
     QVERIFY(a.accepted && !a.cancelAll);
     QCOMPARE(a.comment, QStringLiteral("Sunset\r\nover the bay"));
-    QVERIFY(!host.askImageComment("/web/", "b.jpg", 2, 3).accepted); // blank counts as none
-    QVERIFY(!host.askImageComment("/web/", "c.jpg", 3, 3).accepted); // no line, no comment
+    QVERIFY(!host.askImageComment({"/web/", "b.jpg", 2, 3, {}}).accepted); // blank counts as none
+    QVERIFY(!host.askImageComment({"/web/", "c.jpg", 3, 3, {}}).accepted); // no line, no comment
+    // A blank line is given all the same: it clears a comment an earlier run remembered.
+    QCOMPARE(host.commentGiven("b.jpg"), std::optional<QString>(" \r\n "));
+    QCOMPARE(host.commentGiven("c.jpg"), std::nullopt);
 }
 
 void TestConsoleHost::drawsProgress_data()

@@ -15,6 +15,13 @@
 
 using namespace tovi;
 
+using Comments = QList<tovi::ImageComment>;
+using Given = QMap<QString, QString>;
+using MaybeText = std::optional<QString>;
+Q_DECLARE_METATYPE(Comments)
+Q_DECLARE_METATYPE(Given)
+Q_DECLARE_METATYPE(MaybeText)
+
 namespace {
 
 using Files = QMap<QString, QByteArray>;
@@ -69,6 +76,8 @@ private slots:
     void modernPagesRerunAndStyleChange();
     void bothOptionsOffKeepNoRecord();
     void commentsAreRemembered();
+    void commentsAreNeverLost_data();
+    void commentsAreNeverLost();
     void cleaningKeepsAnOutputAPhotoIsReadThrough();
     void stoppedRunLeavesATrueRecord();
     void unusableRecords_data();
@@ -331,6 +340,71 @@ void TestGalleryUpdate::commentsAreRemembered()
     QCOMPARE(record.record.photos.value("a.jpg").comment, std::optional<QString>("Alpha"));
     QCOMPARE(record.record.photos.value("c.jpg").comment, std::optional<QString>("Gamma, again"));
     QCOMPARE(record.record.photos.value("e.jpg").comment, std::nullopt);
+}
+
+// A comment typed once is the photographer's: whatever the next run, with or without
+// "Only redo what changed", and whatever is answered, it stays until replaced or cleared.
+void TestGalleryUpdate::commentsAreNeverLost_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<Comments>("answers"); // to the second run's questions, in turn
+    QTest::addColumn<Given>("commentsFile");
+    QTest::addColumn<QStringList>("asked"); // "name: starting text"
+    QTest::addColumn<MaybeText>("shown");   // on a.jpg's page, and remembered after
+
+    ImageComment cancel;
+    ImageComment cancelAll;
+    cancelAll.cancelAll = true;
+    const QStringList all = {"a.jpg: Hello", "b.jpg: ", "c.jpg: "};
+    QTest::newRow("rerun: asked again, starting with it") << false << Comments{given("Hello again")}
+        << Given{} << all << MaybeText("Hello again");
+    QTest::newRow("rerun, Cancel: it stays") << false << Comments{cancel} << Given{} << all << MaybeText("Hello");
+    QTest::newRow("rerun, Cancel All: it stays") << false << Comments{cancelAll} << Given{}
+        << QStringList{"a.jpg: Hello"} << MaybeText("Hello");
+    QTest::newRow("update run: not asked again") << true << Comments{} << Given{} << QStringList{"b.jpg: ", "c.jpg: "}
+        << MaybeText("Hello");
+    QTest::newRow("a comments file's line replaces it") << false << Comments{} << Given{{"a.jpg", "Bye"}}
+        << QStringList{"b.jpg: ", "c.jpg: "} << MaybeText("Bye");
+    QTest::newRow("a blank line clears it") << false << Comments{} << Given{{"a.jpg", " "}}
+        << QStringList{"b.jpg: ", "c.jpg: "} << MaybeText();
+    QTest::newRow("a blank line clears it in an update run too") << true << Comments{} << Given{{"a.jpg", ""}}
+        << QStringList{"b.jpg: ", "c.jpg: "} << MaybeText();
+    QTest::newRow("no line for it: it stays") << true << Comments{} << Given{{"b.jpg", "B"}}
+        << QStringList{"c.jpg: "} << MaybeText("Hello");
+}
+
+void TestGalleryUpdate::commentsAreNeverLost()
+{
+    QFETCH(bool, update);
+    QFETCH(Comments, answers);
+    QFETCH(Given, commentsFile);
+    QFETCH(QStringList, asked);
+    QFETCH(MaybeText, shown);
+
+    // Comments alone keep the record: no update option is needed for them to be remembered.
+    GallerySettings s = m_base;
+    s.imageComments = true;
+    s.onlyRedoChanged = s.removeOldFiles = false;
+    FakeHost first = hostFor(s, m_dest);
+    first.comments = {given("Hello")};
+    QCOMPARE(runInto(s, m_dest, &first), RunOutcome::Completed);
+
+    s.onlyRedoChanged = update;
+    FakeHost second = hostFor(s, m_dest);
+    second.used = false;
+    second.comments = answers;
+    second.given = commentsFile;
+    QCOMPARE(runInto(s, m_dest, &second), RunOutcome::Completed);
+    QStringList questions;
+    for (qsizetype i = 0; i < second.commentQuestions.size(); ++i)
+        questions << second.commentQuestions[i].section(' ', 0, 0) + ": " + second.startingTexts[i].value_or("");
+    QCOMPARE(questions, asked);
+    const QByteArray page = fileBytes(m_dest + "a.html");
+    if (shown)
+        QVERIFY2(page.contains("\r\n           <br>" + shown->toUtf8() + "\r\n"), page.constData());
+    else
+        QVERIFY2(!page.contains("\r\n           <br>"), page.constData());
+    QCOMPARE(readGalleryRecord(m_dest).record.photos.value("a.jpg").comment, shown);
 }
 
 // A run stopped halfway leaves a record that is true for every file it names; the next

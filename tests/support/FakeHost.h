@@ -71,10 +71,11 @@ struct FakeHost : tovi::Host {
         return answers.isEmpty() ? true : answers.takeFirst();
     }
     void showMessage(const QString& text) override { messages << text; }
-    tovi::ImageComment askImageComment(const QString&, const QString& imageName, int imageNo,
-                                       int imageCount) override
+    QList<std::optional<QString>> startingTexts; // per comment question
+    tovi::ImageComment askImageComment(const tovi::CommentQuestion& question) override
     {
-        commentQuestions << QStringLiteral("%1 %2/%3").arg(imageName).arg(imageNo).arg(imageCount);
+        commentQuestions << QStringLiteral("%1 %2/%3").arg(question.imageName).arg(question.imageNo).arg(question.imageCount);
+        startingTexts << question.startingText;
         return comments.isEmpty() ? tovi::ImageComment() : comments.takeFirst();
     }
     std::optional<QString> commentGiven(const QString& imageName) override

@@ -69,10 +69,11 @@ struct ScriptedDialogs : tovi::Dialogs {
         pictureRequests << lastFile;
         return pictureAnswers.isEmpty() ? QString() : pictureAnswers.takeFirst();
     }
-    tovi::ImageComment askImageComment(tovi::ImageText&, const QString&, const QString& imageName,
-                                       int imageNo, int imageCount) override
+    QList<std::optional<QString>> commentStartingTexts; // per comment request
+    tovi::ImageComment askImageComment(tovi::ImageText&, const tovi::CommentQuestion& question) override
     {
-        commentRequests << QStringLiteral("%1|%2|%3").arg(imageName).arg(imageNo).arg(imageCount);
+        commentRequests << QStringLiteral("%1|%2|%3").arg(question.imageName).arg(question.imageNo).arg(question.imageCount);
+        commentStartingTexts << question.startingText;
         return commentAnswers.isEmpty() ? tovi::ImageComment() : commentAnswers.takeFirst();
     }
     bool openUrl(const QUrl& url) override

@@ -74,7 +74,8 @@ private slots:
 private:
     // Asks through the real dialog; drive runs while it is modal and must close it.
     ImageComment ask(const std::function<void()>& drive, const QString& name = "photo.jpg",
-                     int imageNo = 3, int imageCount = 12);
+                     int imageNo = 3, int imageCount = 12,
+                     const std::optional<QString>& startingText = std::nullopt);
     template <typename T = QWidget>
     T* child(const char* name) const { return findControl<T>(*m_dialog, name); }
 
@@ -97,7 +98,7 @@ void TestImageText::initTestCase()
 }
 
 ImageComment TestImageText::ask(const std::function<void()>& drive, const QString& name,
-                                int imageNo, int imageCount)
+                                int imageNo, int imageCount, const std::optional<QString>& startingText)
 {
     bool driven = false;
     QTimer::singleShot(0, this, [&] {
@@ -113,7 +114,7 @@ ImageComment TestImageText::ask(const std::function<void()>& drive, const QStrin
             QFAIL("the dialog was left open");
         }
     });
-    const ImageComment answer = m_dialog->AskImageComment(m_dest, name, imageNo, imageCount);
+    const ImageComment answer = m_dialog->AskImageComment({m_dest, name, imageNo, imageCount, startingText});
     [&] { QVERIFY(driven); }();
     return answer;
 }
@@ -251,6 +252,13 @@ void TestImageText::lastTextShownAllSelected()
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     QCOMPARE(answer.comment, QStringLiteral("other"));
+
+    // A photo's remembered comment takes the place of the last text, all selected.
+    answer = ask([&] {
+        QCOMPARE(memText->textCursor().selectedText(), QStringLiteral("Hello\u2029there"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }, "photo.jpg", 3, 12, QStringLiteral("Hello\r\nthere"));
+    QCOMPARE(answer.comment, QStringLiteral("Hello\r\nthere"));
 }
 
 void TestImageText::pictureFitted_data()
@@ -322,7 +330,7 @@ void TestImageText::unreadablePictureThrowsBeforeShowing()
         }
     });
     guard.start(10);
-    const QString error = errorOf([&] { m_dialog->AskImageComment(m_dest, name, 1, 1); });
+    const QString error = errorOf([&] { m_dialog->AskImageComment({m_dest, name, 1, 1, {}}); });
     QVERIFY2(error.contains(m_dest + name), qPrintable(error));
     QVERIFY(!shown);
     QCOMPARE(child<QLabel>("txtTitle")->text(), titleBefore);
