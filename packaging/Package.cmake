@@ -23,6 +23,12 @@ set(weekdayNames Sun Mon Tue Wed Thu Fri Sat)
 set(monthNames Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(GET weekdayNames ${weekday} weekdayName)
 list(GET monthNames ${monthIndex} monthName)
+# Noon of the release day in seconds since 1970: the package's dates when the sources
+# come without git and the builder sets no SOURCE_DATE_EPOCH.
+math(EXPR marchMonth "(${month} + 9) % 12")
+math(EXPR daysSince1970
+     "365 * ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + (${marchMonth} * 306 + 5) / 10 + ${day} - 1 - 719468")
+math(EXPR TOVI_RELEASE_EPOCH "${daysSince1970} * 86400 + 43200")
 if(day LESS 10)
   set(day 0${day})
 endif()
@@ -72,4 +78,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The overlay text's default font, Arial, is drawn in its metric twin Liberation Sans.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The archive's dates are the last commit's, not the packaging time's (cpack reads this
+# file as it starts; a SOURCE_DATE_EPOCH of the builder's own wins).
+configure_file(packaging/CPackProjectConfig.cmake.in ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 include(CPack)
