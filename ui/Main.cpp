@@ -7,6 +7,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ImageText.h"
 #include "ui/OptionBinder.h"
+#include "ui/ProgramIcon.h"
 #include "ui/SourceBrowser.h"
 #include "ui/WindowHost.h"
 #include "ui_Main.h"
@@ -50,6 +51,7 @@ bool Main::openSourceFolder(const QString& folder)
 
 void Main::setDesignedLook()
 {
+    setWindowIcon(programIcon());
     ui->btnCreate->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
