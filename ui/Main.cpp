@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 
 namespace tovi {
 
@@ -36,6 +37,7 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     connectKeys();
     watchForQuit();
     FormCreate();
+    watchOptionChanges();
 }
 
 Main::~Main()
@@ -184,9 +186,12 @@ void Main::closeEvent(QCloseEvent* event)
         requestStop();
         return;
     }
-    // The windows that the session's end closes save nothing.
-    if (!m_formClosed && !m_quitting)
+    // The session's end saves only what changed since the last save.
+    if (m_quitting)
+        saveChangedOptions();
+    else if (!m_formClosed)
         FormClose();
+    m_saveTimer->stop();
     m_formClosed = false;
     event->accept();
 }
@@ -221,6 +226,7 @@ void Main::btnCreateClick()
 {
     if (m_running)
         return;
+    saveChangedOptions();
     m_running = true;
     m_stopRequested = false;
     ui->btnStop->setEnabled(true);
@@ -236,6 +242,7 @@ void Main::btnCreateClick()
         failure = QString::fromLocal8Bit(error.what());
     }
     m_running = false;
+    m_saveTimer->start();
     showRunView(true);
     ui->btnStop->setEnabled(false);
     m_stopKey->setEnabled(false);
