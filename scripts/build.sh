@@ -25,6 +25,7 @@ targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 if [ -n "$package" ]; then
-  (cd "$build" && rm -f tovi_*.deb && cpack -G DEB >/dev/null)
+  # CPack writes the archive's members with the umask's modes, and the ar archive keeps them.
+  (cd "$build" && rm -f tovi_*.deb && umask 022 && cpack -G DEB >/dev/null)
   echo "Made $(realpath "$build"/tovi_*.deb)"
 fi

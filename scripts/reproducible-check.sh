@@ -52,9 +52,13 @@ if cmp "$first" "$second"; then
     "sha256 $(sha256sum <"$first" | cut -d' ' -f1)"
   exit 0
 fi
-echo "Not reproducible: $first and $second differ" >&2
+# Both kept for a closer look; the work folder goes.
+kept=$(mktemp -d /tmp/tovi-not-reproducible.XXXXXX)
+cp "$first" "$kept/first.deb"
+cp "$second" "$kept/second.deb"
+echo "Not reproducible: the two packages differ (kept as $kept/first.deb and second.deb)" >&2
 if command -v diffoscope >/dev/null 2>&1; then
-  diffoscope "$first" "$second" || true
+  diffoscope "$kept/first.deb" "$kept/second.deb" || true
 else
   echo "(apt-get install diffoscope shows where they differ)" >&2
 fi
