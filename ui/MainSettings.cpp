@@ -185,9 +185,12 @@ void Main::FormClose()
     m_saveTimer->stop();
     if (m_settingsPath.isEmpty())
         return;
-    const SaveResult saved = SettingsStore(m_settingsPath).save(settingsToStore());
+    const GallerySettings options = settingsToStore();
+    const SaveResult saved = SettingsStore(m_settingsPath).save(options);
     // The window closes all the same; the previous file is left whole.
-    if (!saved.saved)
+    if (saved.saved)
+        m_savedOptions = options;
+    else
         m_dialogs.showError(this, saved.message);
 }
 
