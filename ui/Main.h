@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -33,9 +34,10 @@ class SourceBrowser;
 // through the table of options. The source and destination are a SourceBrowser. It shows
 // every box and dialog through dialogs, which must outlive it.
 // The options kept between starts are loaded from the file settingsPath as the window is
-// built, saved there OptionsSaveDelay ms after they last changed (after a run, when they
-// changed during it) and at every close; with an empty path nothing is loaded or saved
-// and the controls keep their designed values.
+// built, saved there OptionsSaveDelay ms after they last changed (OptionsSaveDelayMax after
+// the first change at the latest; after a run, when they changed during it) and at every
+// close; with an empty path nothing is loaded or saved and the controls keep their
+// designed values.
 class Main : public QMainWindow {
     Q_OBJECT
 
@@ -169,7 +171,10 @@ private:
     // Saved soon after a change, not only at the close: a session's end that sends
     // SIGTERM instead of closing the window loses nothing older.
     static constexpr int OptionsSaveDelay = 1000;
+    // Changes that go on and on are saved at least this often.
+    static constexpr int OptionsSaveDelayMax = 5000;
     QTimer* m_saveTimer = nullptr;
+    QElapsedTimer m_firstUnsavedChange;
     GallerySettings m_savedOptions;
 };
 

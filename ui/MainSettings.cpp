@@ -9,12 +9,12 @@
 #include "ui_Main.h"
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -62,15 +62,23 @@ void Main::watchOptionChanges()
     if (m_settingsPath.isEmpty())
         return;
     // Every control that may hold a kept option, and every button, as the dialogs behind
-    // them change the font and the folders: a change starts the wait again. The save
-    // compares, so a control that holds no kept option costs a comparison, not a write.
-    const auto changed = [this] { m_saveTimer->start(); };
+    // them change the font and the folders: a change starts the wait again, unless the
+    // first change not yet saved is OptionsSaveDelayMax ms old. The save compares, so a
+    // control that holds no kept option costs a comparison, not a write. Scroll bars are
+    // left out: the folder tree scrolls for long while it lists a large folder.
+    const auto changed = [this] {
+        if (!m_saveTimer->isActive())
+            m_firstUnsavedChange.start();
+        else if (m_firstUnsavedChange.elapsed() >= OptionsSaveDelayMax - OptionsSaveDelay)
+            return;
+        m_saveTimer->start();
+    };
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         connect(button, &QAbstractButton::toggled, this, changed);
         connect(button, &QAbstractButton::clicked, this, changed);
     }
-    for (QAbstractSlider* slider : findChildren<QAbstractSlider*>())
-        connect(slider, &QAbstractSlider::valueChanged, this, changed);
+    for (QSlider* slider : findChildren<QSlider*>())
+        connect(slider, &QSlider::valueChanged, this, changed);
     for (QSpinBox* spinBox : findChildren<QSpinBox*>())
         connect(spinBox, &QSpinBox::valueChanged, this, changed);
     for (QLineEdit* edit : findChildren<QLineEdit*>())
