@@ -15,6 +15,9 @@ if [ -n "$package" ]; then
   # dpkg-shlibdeps works out the package's Depends; file tells it which files are programs.
   scripts/setup.sh dpkg-dev file
   build=${BUILD_DIR:-build-package}
+  # ccache's base_dir hands the compiler relative paths, which the debug information and
+  # so the build ID would keep: the package would differ from one built without ccache.
+  export CCACHE_BASEDIR=
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTOVI_BUILD_TOOLS=OFF >/dev/null
 else
   scripts/setup.sh
