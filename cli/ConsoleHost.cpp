@@ -231,7 +231,10 @@ void ConsoleHost::beep()
 void ConsoleHost::openFile(const QString& path)
 {
     // The desktop's default program; the path goes as one argument, never through a shell.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    // An opener that starts and then fails is not seen here.
+    if (QProcess::startDetached(QStringLiteral("xdg-open"), {path}))
+        return;
+    showMessage(msg::NoOpener.arg(QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded())));
 }
 
 } // namespace tovi

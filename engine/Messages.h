@@ -72,6 +72,11 @@ inline const QString NoSuchFolderCaption = QStringLiteral("Error!");
 inline const QString FolderNotMade = QStringLiteral("Could not create directory:\r\n%1");
 inline const QString FolderNotMadeCaption = QStringLiteral("Error creating directory");
 
+// The first index page could not be opened when the run was done; %1 its file:// address.
+inline const QString NoOpener = QStringLiteral(
+    "No program could be started to open the gallery (Tovi opens it with xdg-open, from the "
+    "package xdg-utils). Open %1 in a web browser.");
+
 inline const QString Rule = QString(46, QLatin1Char('='));
 inline const QString Started = QStringLiteral("Creation of Gallery started @ %1");
 inline const QString SourcePath = QStringLiteral("Sourcepath: %1");

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Makes the Debian package from the build in build/ (or $BUILD_DIR), checks it with
-# lintian (any error fails), installs it into this machine with apt-get, and makes a
-# gallery of sample photos with the installed tovi-cli. CI runs it after the tests.
+# Makes the Debian package with the quick package build (scripts/build.sh --package, in
+# build-package/ or $BUILD_DIR), checks it with lintian (any error or warning fails),
+# installs it into this machine with apt-get, and makes a gallery of sample photos with
+# the installed tovi-cli. CI runs it after the tests.
 # The package stays installed; `apt-get remove tovi` takes it away again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# dpkg-shlibdeps works out the package's Depends; file tells it which files are programs.
-scripts/setup.sh dpkg-dev file lintian
-scripts/build.sh
-build=${BUILD_DIR:-build}
-(cd "$build" && rm -f tovi_*.deb && cpack -G DEB >/dev/null)
+scripts/setup.sh lintian
+# The sample photos' maker is built beside the package, not into it.
+start=$SECONDS
+scripts/build.sh --package tovi-samples
+echo "The package build took $((SECONDS - start)) s"
+build=${BUILD_DIR:-build-package}
 deb=$(realpath "$build"/tovi_*.deb)
 version=$(dpkg-deb --field "$deb" Version)
-echo "Made $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends Recommends Section
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print "  " $6}'
 
 echo "lintian:"
-lintian --fail-on error --display-info "$deb"
+lintian --fail-on error,warning --display-info "$deb"
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 # Waits for another apt-get to finish instead of failing on its lock.
@@ -26,6 +27,7 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o DPkg::Lock
 # The package owns what it should, and its programs run from the system's folders.
 for file in /usr/bin/tovi /usr/bin/tovi-cli /usr/share/applications/org.tovi.Tovi.desktop \
     /usr/share/metainfo/org.tovi.Tovi.metainfo.xml /usr/share/doc/tovi/copyright \
+    /usr/share/doc/tovi/changelog.Debian.gz /usr/share/doc/tovi/changelog.gz \
     /usr/share/icons/hicolor/256x256/apps/org.tovi.Tovi.png; do
   dpkg -S "$file" >/dev/null
 done
@@ -35,8 +37,9 @@ for page in "$build"/man/*.gz; do
   dpkg -S "/usr/share/man/man1/${page##*/}" >/dev/null
 done
 shopt -u nullglob
-[ "$(/usr/bin/tovi-cli --version)" = "tovi-cli $version" ]
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/tovi --version)" = "tovi $version" ]
+# The programs say the version without the Debian revision.
+[ "$(/usr/bin/tovi-cli --version)" = "tovi-cli ${version%-*}" ]
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/tovi --version)" = "tovi ${version%-*}" ]
 
 work=$(mktemp -d /tmp/tovi-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -48,8 +48,8 @@ inline const QString FileDamaged =
 inline const QString FileUnreadable =
     QStringLiteral("The settings file %1 could not be read: %2. Every option shows its default.");
 // %1 the name the file will be kept under.
-inline const QString KeptAtClose = QStringLiteral(
-    "Before the settings are saved at the close, the file will be kept beside it as %1.");
+inline const QString KeptBeforeSave = QStringLiteral(
+    "Before the settings are next saved, the file will be kept beside it as %1.");
 
 // The status bar line for stored folders that are not there; %1 the folder, %2 the second.
 inline const QString FolderNotFound = QStringLiteral("Stored folder not found: %1");

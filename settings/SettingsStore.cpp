@@ -20,7 +20,7 @@ struct StoreFile {
     enum State { Missing, Unreadable, Read } state = Missing;
     QString reason;
     ParsedRegistryFile parsed;
-    // Where the close writes: the file itself, or the settings file a link leads to.
+    // Where a save writes: the file itself, or the settings file a link leads to.
     QString target;
 };
 
@@ -114,7 +114,7 @@ LoadResult SettingsStore::load() const
         paragraphs.append(damageText(m_path, file.parsed));
     if (needsAside(file)) {
         const QString aside = asidePath();
-        paragraphs.last() += u'\n' + (aside.isEmpty() ? msg::NoFreeAsideName : msg::KeptAtClose.arg(aside));
+        paragraphs.last() += u'\n' + (aside.isEmpty() ? msg::NoFreeAsideName : msg::KeptBeforeSave.arg(aside));
     }
 
     QStringList notes;

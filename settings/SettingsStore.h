@@ -37,11 +37,11 @@ struct SaveResult {
     QString keptAs;
 };
 
-// The options file, in the registry editor's export format. It is read at the start and
-// read again and replaced at the close, and at no other time. Only a regular file is read.
-// A symbolic link (settings kept in a folder of dotfiles) is followed when it leads to a
-// settings file, which the close then replaces; any other link is replaced itself, never
-// what it leads to.
+// The options file, in the registry editor's export format. It is read at the start, and
+// read again and replaced at every save (when options changed, and at the close). Only a
+// regular file is read. A symbolic link (settings kept in a folder of dotfiles) is
+// followed when it leads to a settings file, which a save then replaces; any other link is
+// replaced itself, never what it leads to.
 class SettingsStore {
 public:
     // The file the program uses: Norvane/Tovi.reg in the user's configuration folder

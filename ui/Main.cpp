@@ -7,6 +7,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ImageText.h"
 #include "ui/OptionBinder.h"
+#include "ui/ProgramIcon.h"
 #include "ui/SourceBrowser.h"
 #include "ui/WindowHost.h"
 #include "ui_Main.h"
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 
 namespace tovi {
 
@@ -35,6 +37,7 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     connectKeys();
     watchForQuit();
     FormCreate();
+    watchOptionChanges();
 }
 
 Main::~Main()
@@ -50,6 +53,7 @@ bool Main::openSourceFolder(const QString& folder)
 
 void Main::setDesignedLook()
 {
+    setWindowIcon(programIcon());
     ui->btnCreate->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -182,9 +186,12 @@ void Main::closeEvent(QCloseEvent* event)
         requestStop();
         return;
     }
-    // The windows that the session's end closes save nothing.
-    if (!m_formClosed && !m_quitting)
+    // The session's end saves only what changed since the last save.
+    if (m_quitting)
+        saveChangedOptions();
+    else if (!m_formClosed)
         FormClose();
+    m_saveTimer->stop();
     m_formClosed = false;
     event->accept();
 }
@@ -219,6 +226,7 @@ void Main::btnCreateClick()
 {
     if (m_running)
         return;
+    saveChangedOptions();
     m_running = true;
     m_stopRequested = false;
     ui->btnStop->setEnabled(true);
@@ -234,6 +242,7 @@ void Main::btnCreateClick()
         failure = QString::fromLocal8Bit(error.what());
     }
     m_running = false;
+    m_saveTimer->start();
     showRunView(true);
     ui->btnStop->setEnabled(false);
     m_stopKey->setEnabled(false);

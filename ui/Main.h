@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 class QLineEdit;
 class QShortcut;
 class QSlider;
+class QTimer;
 
 namespace Ui {
 class TfrmMain;
@@ -32,8 +34,10 @@ class SourceBrowser;
 // through the table of options. The source and destination are a SourceBrowser. It shows
 // every box and dialog through dialogs, which must outlive it.
 // The options kept between starts are loaded from the file settingsPath as the window is
-// built and saved there at every close; with an empty path nothing is loaded or saved and
-// the controls keep their designed values.
+// built, saved there OptionsSaveDelay ms after they last changed (OptionsSaveDelayMax after
+// the first change at the latest; after a run, when they changed during it) and at every
+// close; with an empty path nothing is loaded or saved and the controls keep their
+// designed values.
 class Main : public QMainWindow {
     Q_OBJECT
 
@@ -88,6 +92,9 @@ private:
     void FormCreate();
     void FormClose();
     void watchForQuit();
+    void watchOptionChanges();
+    // Saves the kept options when they differ from those last loaded or saved.
+    void saveChangedOptions();
     // The kept options as the controls hold them now.
     GallerySettings settingsToStore() const;
 
@@ -157,9 +164,17 @@ private:
     // unless the user chose another source folder or changed the destination since.
     QString m_missingSourceDir;
     QString m_missingDestinationDir;
-    // The application was told to quit: the desktop's session is ending, and a program
-    // ended by the system saves nothing.
+    // The application was told to quit: the desktop's session is ending. The close that
+    // follows saves only options changed since the last save.
     bool m_quitting = false;
+    // Saved soon after a change, not only at the close: a session's end that sends
+    // SIGTERM instead of closing the window loses nothing older.
+    static constexpr int OptionsSaveDelay = 1000;
+    // Changes that go on and on are saved at least this often.
+    static constexpr int OptionsSaveDelayMax = 5000;
+    QTimer* m_saveTimer = nullptr;
+    QElapsedTimer m_firstUnsavedChange;
+    GallerySettings m_savedOptions;
 };
 
 // The window as the program starts it: Main with its options file, then the comment

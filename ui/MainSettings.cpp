@@ -1,5 +1,5 @@
 // The options kept between starts: loaded into the controls as the window is built,
-// saved from them at every close.
+// saved from them soon after they change and at every close.
 #include "ui/Main.h"
 
 #include "settings/SettingsStore.h"
@@ -8,10 +8,16 @@
 #include "ui/SourceBrowser.h"
 #include "ui_Main.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <utility>
 
@@ -44,6 +50,58 @@ private:
 void Main::watchForQuit()
 {
     new QuitWatcher(this, m_quitting);
+}
+
+void Main::watchOptionChanges()
+{
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(OptionsSaveDelay);
+    connect(m_saveTimer, &QTimer::timeout, this, &Main::saveChangedOptions);
+    m_savedOptions = settingsToStore();
+    if (m_settingsPath.isEmpty())
+        return;
+    // Every control that may hold a kept option, and every button, as the dialogs behind
+    // them change the font and the folders: a change starts the wait again, unless the
+    // first change not yet saved is OptionsSaveDelayMax ms old. The save compares, so a
+    // control that holds no kept option costs a comparison, not a write. Scroll bars are
+    // left out: the folder tree scrolls for long while it lists a large folder.
+    const auto changed = [this] {
+        if (!m_saveTimer->isActive())
+            m_firstUnsavedChange.start();
+        else if (m_firstUnsavedChange.elapsed() >= OptionsSaveDelayMax - OptionsSaveDelay)
+            return;
+        m_saveTimer->start();
+    };
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        connect(button, &QAbstractButton::toggled, this, changed);
+        connect(button, &QAbstractButton::clicked, this, changed);
+    }
+    for (QSlider* slider : findChildren<QSlider*>())
+        connect(slider, &QSlider::valueChanged, this, changed);
+    for (QSpinBox* spinBox : findChildren<QSpinBox*>())
+        connect(spinBox, &QSpinBox::valueChanged, this, changed);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    for (QComboBox* box : findChildren<QComboBox*>())
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+}
+
+void Main::saveChangedOptions()
+{
+    m_saveTimer->stop();
+    // A run reads the controls; the options it leaves changed are saved after it.
+    if (m_settingsPath.isEmpty() || m_formClosed || m_running)
+        return;
+    const GallerySettings options = settingsToStore();
+    if (options == m_savedOptions)
+        return;
+    const SaveResult saved = SettingsStore(m_settingsPath).save(options);
+    if (saved.saved)
+        m_savedOptions = options;
+    else
+        // No box at every change: the close tries again and shows it.
+        statusBar()->showMessage(saved.message);
 }
 
 void Main::FormCreate()
@@ -132,11 +190,15 @@ GallerySettings Main::settingsToStore() const
 void Main::FormClose()
 {
     m_formClosed = true;
+    m_saveTimer->stop();
     if (m_settingsPath.isEmpty())
         return;
-    const SaveResult saved = SettingsStore(m_settingsPath).save(settingsToStore());
+    const GallerySettings options = settingsToStore();
+    const SaveResult saved = SettingsStore(m_settingsPath).save(options);
     // The window closes all the same; the previous file is left whole.
-    if (!saved.saved)
+    if (saved.saved)
+        m_savedOptions = options;
+    else
         m_dialogs.showError(this, saved.message);
 }
 

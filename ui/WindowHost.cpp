@@ -1,5 +1,6 @@
 #include "ui/WindowHost.h"
 
+#include "engine/Messages.h"
 #include "engine/RunLog.h"
 #include "ui/Dialogs.h"
 #include "ui/Main.h"
@@ -89,12 +90,13 @@ void WindowHost::beep()
 
 void WindowHost::openFile(const QString& path)
 {
-    // The run does not look at the result; the user learns from the log why no browser
-    // came up. An opener that starts and then fails is not seen here.
-    if (m_main.dialogs().openUrl(QUrl::fromLocalFile(path)))
+    // The run does not look at the result; the user learns from the log, shown at the
+    // run's end, why no browser came up. An opener that starts and then fails is not seen.
+    const QUrl address = QUrl::fromLocalFile(path);
+    if (m_main.dialogs().openUrl(address))
         return;
     RunLog log(*this);
-    log.addLogLine(QStringLiteral("Could not start a program to open %1").arg(path));
+    log.addLogLine(msg::NoOpener.arg(QString::fromLatin1(address.toEncoded())));
     log.addLogLine(QString());
 }
 

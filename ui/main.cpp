@@ -65,6 +65,8 @@ int main(int argc, char* argv[])
     tovi::QtDialogs dialogs;
     const std::unique_ptr<tovi::Main> window =
         tovi::createMainWindow(dialogs, tovi::SettingsStore::standardPath());
+    // Boxes shown without a parent window take the application's icon.
+    QApplication::setWindowIcon(window->windowIcon());
     window->show();
     if (!arguments.folder.isEmpty())
         window->openSourceFolder(arguments.folder);

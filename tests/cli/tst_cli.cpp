@@ -54,6 +54,8 @@ private slots:
     void updateRedoesOnlyWhatChanged_data();
     void updateRedoesOnlyWhatChanged();
     void cleanRemovesLeftoverIndexPages();
+    void saysWhenNothingCanOpenTheGallery_data();
+    void saysWhenNothingCanOpenTheGallery();
 
 private:
     struct Result {
@@ -737,6 +739,51 @@ void TestCli::cleanRemovesLeftoverIndexPages()
     QCOMPARE(QDir(m_dest).entryList({"p*"}, QDir::Files),
              (QStringList{"p0.html", "p0.jpg", "p0_tn.jpg", "p1.html", "p1.jpg", "p1_tn.jpg", "p2.html",
                           "p2.jpg", "p2_tn.jpg", "page2.html"}));
+}
+
+void TestCli::saysWhenNothingCanOpenTheGallery_data()
+{
+    QTest::addColumn<bool>("opener"); // an xdg-open on the PATH
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("no opener: the address to open by hand") << false << false;
+    QTest::newRow("no opener, --quiet: said all the same") << false << true;
+    QTest::newRow("an opener gets the first index page") << true << false;
+}
+
+void TestCli::saysWhenNothingCanOpenTheGallery()
+{
+    QFETCH(bool, opener);
+    QFETCH(bool, quiet);
+    writePhoto(m_source + "/a.jpg", 41, 29, 1);
+    // The PATH holds only this folder, with or without an xdg-open that notes what it got.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString opened = bin.filePath("opened");
+    if (opener) {
+        const QString script = bin.filePath("xdg-open");
+        writeFileBytes(script, "#!/bin/sh\nprintf '%s' \"$1\" >'" + QFile::encodeName(opened) + "'\n");
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", bin.path());
+    QStringList arguments = {"--title", "T", "--open"};
+    if (quiet)
+        arguments << "--quiet";
+    const Result r = run(arguments << m_source << m_dest, environment);
+    // The gallery is made all the same.
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFile::exists(m_dest + "/index.html"));
+    if (opener) {
+        QVERIFY2(!r.err.contains("No program"), r.err.constData());
+        QTRY_COMPARE(fileBytes(opened), QFile::encodeName(m_dest + "/index.html"));
+        return;
+    }
+    const QByteArray address = QUrl::fromLocalFile(m_dest + "/index.html").toEncoded();
+    QVERIFY2(r.err.endsWith("Tovi: No program could be started to open the gallery (Tovi opens it "
+                            "with xdg-open, from the package xdg-utils). Open " + address
+                            + " in a web browser.\n"),
+             r.err.constData());
+    QCOMPARE(r.err.count('\n'), quiet ? 1 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 for file in "$prefix/bin/tovi" "$prefix/bin/tovi-cli" "$share/applications/$id.desktop" \
     "$share/metainfo/$id.metainfo.xml" "$share/icons/hicolor/scalable/apps/$id.svg" \
-    "$share/doc/tovi/copyright" "$share/doc/tovi/changelog.gz"; do
+    "$share/doc/tovi/copyright" "$share/doc/tovi/changelog.gz" "$share/doc/tovi/changelog.Debian.gz"; do
   [ -s "$file" ] || { echo "not installed: ${file#"$prefix"/}" >&2; exit 1; }
 done
 for size in 16 24 32 48 64 128 256; do

@@ -1,4 +1,5 @@
 #include "common/Error.h"
+#include "common/Program.h"
 #include "pages/PageNames.h"
 #include "pages/PageStyle.h"
 #include "support/TestFiles.h"
@@ -16,7 +17,7 @@ QStringList headLines(const QString& title)
     return {
         "<html>",
         "\t<head>",
-        "\t<!-- Tovi homepage: https://tovi.example.org -->",
+        "\t<!-- Tovi homepage: " + QString::fromLatin1(tovi::HomepageAddress) + " -->",
         "\t\t<meta name=\"generator\" content=\"Tovi - Vandrel\">",
         "\t\t<title>" + title + "</title>",
         "\t\t<style type=\"text/css\">",
@@ -95,7 +96,7 @@ void TestIndexPage::headAndFoot_data()
                "<!--#include file=_include.asp-->",
                "<html>",
                "\t<head>",
-               "\t<!-- Tovi homepage: https://tovi.example.org -->",
+               "\t<!-- Tovi homepage: " + QString::fromLatin1(tovi::HomepageAddress) + " -->",
                "\t\t<meta name=\"generator\" content=\"Tovi - Vandrel\">",
                "\t\t<title>Holiday - page 1 of 1</title>",
                "\t\t<style type=\"text/css\">",

@@ -235,7 +235,7 @@ void TestSettingsStore::damagedFileKeptAside()
         writeFileBytes(m_path, bytes);
         const LoadResult loaded = store.load();
         QCOMPARE(loaded.settings.thumbWidth, thumbWidth);
-        QCOMPARE(loaded.message, msg::FileDamaged.arg(m_path) + '\n' + damage + '\n' + msg::KeptAtClose.arg(aside));
+        QCOMPARE(loaded.message, msg::FileDamaged.arg(m_path) + '\n' + damage + '\n' + msg::KeptBeforeSave.arg(aside));
 
         const SaveResult saved = store.save(loaded.settings);
         QVERIFY(saved.saved);
@@ -255,7 +255,7 @@ void TestSettingsStore::unreadableFileMovedAside()
     QVERIFY(loaded.settings == storedFirstStart());
     QVERIFY2(loaded.message.startsWith(msg::FileUnreadable.arg(m_path, "").section(':', 0, 0)),
              qPrintable(loaded.message));
-    QVERIFY(loaded.message.endsWith('\n' + msg::KeptAtClose.arg(m_path + ".bad")));
+    QVERIFY(loaded.message.endsWith('\n' + msg::KeptBeforeSave.arg(m_path + ".bad")));
 
     const SaveResult saved = store.save(loaded.settings);
     QVERIFY2(saved.saved, qPrintable(saved.message));

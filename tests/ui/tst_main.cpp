@@ -261,7 +261,7 @@ void TestMain::controls_data()
     row("lblAboutVersion") << "QLabel" << QStringLiteral("Version %1").arg(QLatin1String(tovi::Version)) << ""
         << "" << true << "";
     row("lblAboutHomepage") << "QLabel" << "&Homepage: " << "" << "" << true << "";
-    row("lblAboutWebadress") << "QLabel" << "https://tovi.example.org" << "#0000ff on #000000"
+    row("lblAboutWebadress") << "QLabel" << QString::fromLatin1(tovi::HomepageAddress) << "#0000ff on #000000"
         << "" << true << "";
 }
 
@@ -719,7 +719,8 @@ void TestMain::keys_data()
     row("Alt+E comments", 3, "edHTMLTitle", "Alt+E", "state chkImageText=checked");
     row("Alt+X load index", 3, "edHTMLTitle", "Alt+X", "state chkLoadIndex=checked");
     row("Alt+L log", 4, "txtPath", "Alt+L", "focus memLog");
-    row("Alt+H homepage, Enter", 5, "txtPath", "Alt+H, Return", "opened https://tovi.example.org");
+    row("Alt+H homepage, Enter", 5, "txtPath", "Alt+H, Return",
+        QByteArray("opened ").append(tovi::HomepageAddress).constData());
 
     row("Alt+C on the Html tab", 3, "edHTMLTitle", "Alt+C", "run");
     row("Alt+C on the Browse Source tab", 0, "dirView", "Alt+C", "run");

@@ -35,7 +35,8 @@ const QString htmlKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\HTML]";
 } // namespace
 
 // The options kept between starts, through the real window: loaded as it is built,
-// saved at its close into a file in a temporary folder. Boxes answered by ScriptedDialogs.
+// saved soon after a change and at its close into a file in a temporary folder. Boxes
+// answered by ScriptedDialogs.
 class TestMainSettings : public QObject {
     Q_OBJECT
 private slots:
@@ -47,6 +48,8 @@ private slots:
     void firstStart();
     void firstCloseWritesEveryValue();
     void changedOptionsSurvive();
+    void changesSavedWithoutAClose_data();
+    void changesSavedWithoutAClose();
     void notStoredStartAsDesigned();
     void storedValues_data();
     void storedValues();
@@ -59,7 +62,7 @@ private slots:
     void closeDuringARunSavesAtOnce();
     void failedSaveStillCloses();
     // Last: the application's quit leaves it unable to run event loops.
-    void sessionEndSavesNothing();
+    void sessionEndSavesOnlyWhatChanged();
 
 private:
     // A window on the options file (or none for ""), shown and active, its queued box shown.
@@ -343,6 +346,61 @@ void TestMainSettings::changedOptionsSurvive()
     QVERIFY(m_dialogs.boxes.isEmpty());
 }
 
+void TestMainSettings::changesSavedWithoutAClose_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");   // "checked", a number, a text; %photos the photos' folder
+    QTest::addColumn<QString>("saved"); // "Section|Name=value" as written() gives it
+    QTest::newRow("a spin box") << "edWidthThumb" << "150" << "Resize\\Thumb|Width=150";
+    QTest::newRow("a check box") << "chkNoThumbEnlarge" << "unchecked" << "Resize\\Thumb|NoThumbEnlarge=0";
+    QTest::newRow("a radio button") << "rbtnKeepSize" << "checked" << "Resize\\Full|bResize=0";
+    QTest::newRow("a choice of radio buttons") << "rbtnPageStyleModern" << "checked" << "HTML|PageStyle=1";
+    QTest::newRow("a track bar") << "tBarQualityThumb" << "55" << "Resize\\Thumb|Quality=55";
+    QTest::newRow("a typed text") << "edPrefixThumb" << "t_" << "Resize\\Thumb|Prefix=t_";
+    QTest::newRow("an up-down's edit") << "edHTMLColumns" << "3" << "HTML|Columns=3";
+    QTest::newRow("the font dialog") << "btnOverlayFont" << "DejaVu Serif" << "TextOverlay|FontName=DejaVu Serif";
+    QTest::newRow("the source folder") << "txtPath" << "%photos" << "|SourceDir=%photos";
+    QTest::newRow("the destination") << "edDestPath" << "%photos" << "|DestinationDir=%photos";
+}
+
+void TestMainSettings::changesSavedWithoutAClose()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, saved);
+    const QString photos = m_dir->filePath("photos");
+    QVERIFY(QDir().mkpath(photos));
+    value.replace("%photos", photos);
+    saved.replace("%photos", photos);
+
+    open();
+    QWidget* widget = child(control.toLatin1().constData());
+    if (auto* spinBox = qobject_cast<QSpinBox*>(widget)) {
+        spinBox->setValue(value.toInt());
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        slider->setValue(value.toInt());
+    } else if (control == "txtPath") {
+        QVERIFY(browseTo(*m_main, value));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+        button->setChecked(value == "checked");
+    } else {
+        tovi::OverlayFont font;
+        font.face = value;
+        m_dialogs.fontAnswers << font;
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QVERIFY(m_dialogs.fontAnswers.isEmpty());
+    }
+    // Saved once the change has rested, with no close: a session's end that sends SIGTERM
+    // loses nothing older.
+    QTRY_COMPARE_WITH_TIMEOUT(written(saved.section('=', 0, 0)), saved.section('=', 1), 10000);
+    QVERIFY(m_main->isVisible());
+    QVERIFY(m_dialogs.boxes.isEmpty());
+    // Every other value is written with it, at its first-start value.
+    QCOMPARE(written("Resize\\Full|Width"), "600");
+}
+
 void TestMainSettings::notStoredStartAsDesigned()
 {
     const QString gif = m_dir->filePath("logo.gif");
@@ -518,7 +576,7 @@ void TestMainSettings::messages_data()
         << QStringList{"edWidthThumb=250", "edHeightThumb=200"}
         << "The settings file %1 is damaged; these lines could not be read:\n"
            "line 5: a line of no known form\nline 6: bad hex\n"
-           "Before the settings are saved at the close, the file will be kept beside it as %2."
+           "Before the settings are next saved, the file will be kept beside it as %2."
         << QStringList{"Resize\\Thumb|Width=250", "Resize\\Thumb|Height=200"} << true;
 }
 
@@ -637,7 +695,7 @@ void TestMainSettings::closeDuringARunSavesAtOnce_data()
 {
     QTest::addColumn<bool>("yes"); // the answer to stopping the run and closing
     QTest::newRow("Yes saves at once") << true;
-    QTest::newRow("No saves nothing") << false;
+    QTest::newRow("No saves after the run") << false;
 }
 
 void TestMainSettings::closeDuringARunSavesAtOnce()
@@ -664,6 +722,8 @@ void TestMainSettings::closeDuringARunSavesAtOnce()
         if (value != 2 || once)
             return;
         once = true;
+        // A change during the run is not saved while it works, but by an agreed close.
+        child<QSpinBox>("edWidthThumb")->setValue(66);
         closedThen = m_main->close();
         savedThen = written("Resize\\Thumb|Width");
         // Saved when the close was agreed to, not when the run has stopped.
@@ -676,15 +736,16 @@ void TestMainSettings::closeDuringARunSavesAtOnce()
     QVERIFY(!closedThen);
     QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
     QVERIFY(m_dialogs.boxes[0].question);
-    QCOMPARE(savedThen, yes ? "77" : "<none>");
+    // The run saved the options it started with.
+    QCOMPARE(savedThen, yes ? "66" : "77");
     // Yes stops the run after its first image; No lets it finish.
     QCOMPARE(QFileInfo::exists(web + "/p2_tn.jpg"), !yes);
     QCOMPARE(m_main->isVisible(), !yes);
     if (!yes) {
-        QCOMPARE(written("Resize\\Thumb|Width"), "<none>");
+        QCOMPARE(written("Resize\\Thumb|Width"), "77");
         QVERIFY(m_main->close());
     }
-    QCOMPARE(written("Resize\\Thumb|Width"), yes ? "77" : "88");
+    QCOMPARE(written("Resize\\Thumb|Width"), yes ? "66" : "88");
     QCOMPARE(written("|SourceDir"), photos);
     QCOMPARE(m_dialogs.boxes.size(), 1);
 }
@@ -704,15 +765,26 @@ void TestMainSettings::failedSaveStillCloses()
     QCOMPARE(fileBytes(m_dir->filePath("config")), QByteArray("not a folder"));
 }
 
-void TestMainSettings::sessionEndSavesNothing()
+void TestMainSettings::sessionEndSavesOnlyWhatChanged()
 {
+    // Two windows on two files: one left as it started, one changed just before the end.
+    const QString changedPath = m_dir->filePath("changed/Tovi.reg");
+    ScriptedDialogs changedDialogs;
+    const std::unique_ptr<Main> changed = tovi::createMainWindow(changedDialogs, changedPath);
+    changed->show();
     open();
-    // What the session manager's "die" does at log-off: Qt closes every window.
+    findControl<QSpinBox>(*changed, "edWidthThumb")->setValue(77);
+    // What the session manager's "die" does at log-off: Qt closes every window, before
+    // the change has rested.
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     QVERIFY(!m_main->isVisible());
+    QVERIFY(!changed->isVisible());
     QVERIFY(!QFileInfo::exists(QFileInfo(m_path).path()));
     QVERIFY(m_dialogs.boxes.isEmpty());
+    m_path = changedPath;
+    QCOMPARE(written("Resize\\Thumb|Width"), "77");
+    QVERIFY(changedDialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestMainSettings)

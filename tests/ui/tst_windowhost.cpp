@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -431,9 +432,15 @@ void TestWindowHost::noProgramToOpenTheIndex()
     m_dialogs.openerStarts = false;
     create();
     QCOMPARE(m_dialogs.opened, QList<QUrl>({QUrl::fromLocalFile(m_dest + "/index.html")}));
+    // The log, shown at the run's end, says so and gives the address to open by hand.
     const QStringList log = logMessages();
+    const QString address = QUrl::fromLocalFile(m_dest + "/index.html").toEncoded();
     QCOMPARE(log.mid(log.size() - 4),
-             QStringList({QString(46, '='), "", "Could not start a program to open " + m_dest + "/index.html", ""}));
+             QStringList({QString(46, '='), "",
+                          "No program could be started to open the gallery (Tovi opens it with "
+                          "xdg-open, from the package xdg-utils). Open " + address + " in a web browser.",
+                          ""}));
+    QCOMPARE(child<QTabWidget>("pgctrlMain")->currentWidget(), child("tabLog"));
     QVERIFY(m_dialogs.boxes.isEmpty());
 }
 
