@@ -233,10 +233,12 @@ async function checkKeys(context) {
   await page.goto(urlOf(second));
   const next = await page.locator('a[rel="next"]').first().evaluate((a) => a.href);
   const previous = await page.locator('a[rel="prev"]').first().evaluate((a) => a.href);
+  // Escape is also the browser's key to stop loading, which once cancelled the page it
+  // had asked for now and then: ten times in a row, each must land.
   const steps = [
     ['ArrowRight', next],
     ['ArrowLeft', previous],
-    ['Escape', urlOf('index.html')],
+    ...Array(10).fill(['Escape', urlOf('index.html')]),
   ];
   for (const [key, target] of steps) {
     await page.goto(urlOf(second));
