@@ -20,7 +20,7 @@ void ThumbnailTable::openPageIfDue()
     m_file.open(path);
     m_style.openIndexPage(m_file, {m_layout.firstPageName, m_layout.title, m_layout.subtitle,
                                    m_layout.pageCount, m_pageNo, m_layout.columns,
-                                   m_layout.passwordProtect});
+                                   m_layout.passwordProtect, m_layout.imageCount});
     m_pageClosed = false;
     m_imagesOnPage = 0;
 }

@@ -23,6 +23,7 @@ struct IndexPageFacts {
     int pageNo = 1;
     int columns = 1; // thumbnails in a full row
     bool passwordProtect = false;
+    int imageCount = 0; // in the gallery
 };
 
 // One thumbnail of an index page.
@@ -38,6 +39,7 @@ struct CellFacts {
     // The photo's name as the visitor reads it; "" for imageName.
     QString shownName;
     int photoNo = 0; // in the gallery, from 1; 0 when not known
+    QSize savedFullSize; // the full-size image as saved, which the photo viewer shows
 };
 
 // The rest of an index page after its last thumbnail.
@@ -98,7 +100,8 @@ public:
 
 // The table pages Tovi always wrote.
 std::unique_ptr<PageStyle> classicPageStyle();
-// HTML5 pages that fit any screen, with a style sheet and a script beside them.
-std::unique_ptr<PageStyle> modernPageStyle();
+// HTML5 pages that fit any screen, with a style sheet and a script beside them; with
+// photoViewer, index pages open the photos in a viewer over the page.
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false);
 
 } // namespace tovi

@@ -100,6 +100,7 @@ private:
     void updateIndexNameChoice();
     void enablePassword();
     void enableImagePageOptions();
+    void enableViewerOption();
     void openHomepage();
 
     void showQuality(const QSlider* bar, QLineEdit* edit);

@@ -149,6 +149,7 @@ void Main::loadOptions()
     updateIndexNameChoice();
     enablePassword();
     enableImagePageOptions();
+    enableViewerOption();
     showThumbQuality();
     showFullQuality();
     m_browser->UpdateGalleryInfo();
