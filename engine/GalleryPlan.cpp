@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovi {
@@ -172,6 +173,11 @@ QString findUnwritableFile(const GalleryPlan& plan, const SourceEntries& sources
             return msg::NameTooLong.arg(file.name, plan.ownerOf(file)).arg(length).arg(longest);
         if (const QString source = sources.sourceAt(plan.destinationFolder, file.name); !source.isEmpty())
             return msg::OutputOverSource.arg(file.name, plan.ownerOf(file), source);
+        // Nothing is renamed over a folder: found now, not after all the work.
+        struct stat status;
+        if (::lstat(QFile::encodeName(plan.destinationFolder + file.name).constData(), &status) == 0
+            && S_ISDIR(status.st_mode))
+            return msg::FolderAtName.arg(file.name, plan.ownerOf(file));
     }
     return QString();
 }

@@ -70,7 +70,8 @@ int longestNameIn(const QString& folder);
 
 // The message for the first planned file that cannot be put in place: its name is longer
 // in bytes than the destination's file system takes (lower-casing can lengthen a photo's
-// name: Ⱥ takes 2 bytes, ⱥ 3), or it would replace an entry through which a source is read.
+// name: Ⱥ takes 2 bytes, ⱥ 3), it would replace an entry through which a source is read,
+// or a folder stands at its name.
 // Empty when every one can.
 QString findUnwritableFile(const GalleryPlan& plan, const SourceEntries& sources);
 

@@ -45,6 +45,10 @@ inline const QString NameTooLong = QStringLiteral(
 inline const QString OutputOverSource = QStringLiteral(
     "Writing the gallery file \"%1\" (%2) would replace \"%3\", which the gallery is made from. "
     "Choose another destination folder.");
+// %1 a file name, %2 what writes it.
+inline const QString FolderAtName = QStringLiteral(
+    "A folder named \"%1\" stands in the destination folder where the gallery writes %2. "
+    "Move it away or choose another destination folder.");
 // %1 and %2 the photos' names as found, %3 the page name they share.
 inline const QString EndingClash = QStringLiteral(
     "Two photos, \"%1\" and \"%2\", would be named alike in the gallery but for their "

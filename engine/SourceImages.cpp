@@ -27,7 +27,8 @@ bool isRegularFile(const QByteArray& path)
 }
 
 // The resource part of a file that a Mac keeps in "._NAME" beside NAME on drives that
-// cannot hold it: it starts with the AppleDouble magic number.
+// cannot hold it: it starts with the AppleDouble magic number, or is cut short before it
+// (then no photo either).
 bool isMacFile(const char* name, const QByteArray& path)
 {
     if (name[0] != '.' || name[1] != '_')
@@ -36,9 +37,12 @@ bool isMacFile(const char* name, const QByteArray& path)
     if (fd < 0)
         return false;
     unsigned char magic[4] = {};
+    struct stat status;
+    const bool cutShort = ::fstat(fd, &status) == 0 && status.st_size < static_cast<off_t>(sizeof magic);
     const bool read = ::read(fd, magic, sizeof magic) == sizeof magic;
     ::close(fd);
-    return read && magic[0] == 0x00 && magic[1] == 0x05 && magic[2] == 0x16 && magic[3] == 0x07;
+    return cutShort
+        || (read && magic[0] == 0x00 && magic[1] == 0x05 && magic[2] == 0x16 && magic[3] == 0x07);
 }
 
 using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;

@@ -256,6 +256,19 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"Writing the gallery file \"tovi.css\" (the modern pages' style) would replace "
                        "\"DST/tovi.css\", which the gallery is made from. Choose another destination folder."}
         << QStringList{""};
+    QTest::newRow("a folder at the record's name") << Setup{[this] {
+            m_host.options.onlyRedoChanged = true;
+            QVERIFY(QDir().mkpath(m_dest + QStringLiteral(".tovi-gallery")));
+        }}
+        << QStringList{"A folder named \".tovi-gallery\" stands in the destination folder where the gallery "
+                       "writes the record of what Tovi wrote. Move it away or choose another destination folder."}
+        << QStringList{""};
+    QTest::newRow("a folder at a thumbnail's name") << Setup{[this] {
+            QVERIFY(QDir().mkpath(m_dest + QStringLiteral("a_tn.jpg")));
+        }}
+        << QStringList{"A folder named \"a_tn.jpg\" stands in the destination folder where the gallery "
+                       "writes the thumbnail of \"a.jpg\". Move it away or choose another destination folder."}
+        << QStringList{""};
     const QString longest = QString(249, QLatin1Char('p'));
     QTest::newRow("a thumbnail name longer than the file system takes") << Setup{[this] {
             writePhoto(m_source + QString(249, QLatin1Char('p')) + QStringLiteral(".jpg"), 35, 39);
@@ -404,7 +417,8 @@ void TestGalleryBuilder::listsImagesInNameOrder()
 void TestGalleryBuilder::takesThePhotosOfTheSourceFolder_data()
 {
     // Under the source folder, which holds the destination "web/"; "mac:" marks a
-    // file a Mac leaves beside photos (AppleDouble), the rest are photos or text.
+    // file a Mac leaves beside photos (AppleDouble), "shortN:" one cut to N bytes, the rest
+    // are photos or text.
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("jpegFiles");
     QTest::addColumn<QStringList>("taken");  // as the log names them, in order
@@ -442,6 +456,11 @@ void TestGalleryBuilder::takesThePhotosOfTheSourceFolder_data()
     QTest::newRow("only a Mac's file: no images")
         << QStringList{"mac:._a.jpg"} << true << QStringList() << QStringList{macSkipped}
         << "No images found in Sourcepath!" << "";
+    // Cut short before the Mac's magic number: no photo either.
+    for (const int size : {0, 3})
+        QTest::addRow("a Mac's file of %d bytes skipped", size)
+            << QStringList{"b.jpg", QStringLiteral("short%1:._a.jpg").arg(size)} << true << QStringList{"b.jpg"}
+            << QStringList{macSkipped} << "" << "";
     QTest::newRow("a photo named ._ is a photo") << QStringList{"._a.jpg"} << true
         << QStringList{"._a.jpg"} << QStringList() << "" << "";
     QTest::newRow("a Mac's bytes under a photo's name end the run as before")
@@ -469,10 +488,13 @@ void TestGalleryBuilder::takesThePhotosOfTheSourceFolder()
     QVERIFY(QDir().mkpath(dest));
     for (QString file : files) {
         const bool mac = file.startsWith("mac:");
-        file.remove(QRegularExpression("^mac:"));
+        const int shortSize = file.startsWith("short") ? file.mid(5, 1).toInt() : -1;
+        file.remove(QRegularExpression("^(mac|short\\d):"));
         const QString path = m_source + file;
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        if (mac)
+        if (shortSize >= 0)
+            writeFileBytes(path, QByteArray("\x00\x05\x16", shortSize));
+        else if (mac)
             writeFileBytes(path, QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24));
         else if (file.endsWith(".txt"))
             writeFileBytes(path, "text");
