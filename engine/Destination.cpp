@@ -64,6 +64,13 @@ void Destination::keep(const QString& name)
         m_update->keep(name);
 }
 
+void Destination::leaveToItsOwner(const QString& name)
+{
+    if (m_update)
+        m_update->leaveToItsOwner(name);
+    m_log(msg::NotTovisFile.arg(name));
+}
+
 PageWriting Destination::pageWriting(Telling telling)
 {
     if (!m_update)

@@ -64,6 +64,9 @@ public:
     bool put(const QString& name, const QByteArray& bytes, const OutputOrigin& origin);
     // An output that stands, left as it is.
     void keep(const QString& name);
+    // A file the run would write at name that the program did not write: left as it is,
+    // and never taken for the program's. Logged.
+    void leaveToItsOwner(const QString& name);
     // How a page, the style files or the password include are put in place.
     PageWriting pageWriting(Telling telling);
 

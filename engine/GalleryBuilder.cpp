@@ -14,11 +14,13 @@
 #include "pages/PageTexts.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tovi {
 
@@ -311,6 +313,25 @@ void GalleryRun::writeHeader()
     m_host.setProgressPosition(0);
 }
 
+namespace {
+
+// A style file standing at path that Tovi did not write: the user's own. Tovi's start with
+// the line the file it would write starts with, whichever version wrote them; a link or
+// anything else that is no plain file is the user's.
+bool standsAsOthers(const QString& path, const QByteArray& bytes)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const QByteArray firstLine = bytes.left(bytes.indexOf('\n') + 1);
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || file.read(firstLine.size()) != firstLine;
+}
+
+} // namespace
+
 // The password include and the page style's files, whole files that pages link to.
 void GalleryRun::writeBesidePages()
 {
@@ -322,8 +343,12 @@ void GalleryRun::writeBesidePages()
     };
     if (m_settings.passwordProtect)
         write(PasswordIncludeName, m_style->passwordInclude(m_settings.password));
-    for (const StyleFile& file : m_style->styleFiles())
-        write(file.name, file.bytes);
+    for (const StyleFile& file : m_style->styleFiles()) {
+        if (standsAsOthers(m_settings.destinationFolder + file.name, file.bytes))
+            m_destination->leaveToItsOwner(file.name);
+        else
+            write(file.name, file.bytes);
+    }
 }
 
 void GalleryRun::makeTable()

@@ -115,6 +115,12 @@ void GalleryUpdate::keep(const QString& name)
     ++m_kept;
 }
 
+void GalleryUpdate::leaveToItsOwner(const QString& name)
+{
+    m_record.outputs.remove(name);
+    m_produced.insert(name);
+}
+
 void GalleryUpdate::recordFile(const QString& name, RecordedOutput output, const QByteArray& hash)
 {
     output.file = entryStampOf(m_destinationDir + name);

@@ -47,6 +47,8 @@ public:
                 const SourceIdentity& source, const QByteArray& options);
     // An image that stands, left as it is.
     void keep(const QString& name);
+    // A file at name that is not the program's: neither written nor ever removed.
+    void leaveToItsOwner(const QString& name);
     // Puts an image of photo in place unless it holds bytes already (when only what changed
     // is written); true when it was written. Errors throw.
     bool put(const QString& name, OutputKind kind, const QString& photo, const SourceIdentity& source,

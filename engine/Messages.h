@@ -123,6 +123,8 @@ inline const QString LeftInPlace = QStringLiteral("Left in place, unchanged: %1"
 inline const QString Wrote = QStringLiteral("Wrote %1");
 inline const QString Removed = QStringLiteral("Removed %1: no longer part of the gallery");
 inline const QString KeptChanged = QStringLiteral("Left %1 in place: changed since Tovi wrote it");
+inline const QString NotTovisFile =
+    QStringLiteral("Left %1 in place: Tovi did not write it, so the pages use it as it is");
 inline const QString KeptSource = QStringLiteral("Left %1 in place: the photo %2 is read through it");
 // Files made, left in place, removed, and the seconds the run took.
 inline const QString UpdateSummary =
