@@ -110,10 +110,11 @@ void Destination::setComment(const QString& photo, const std::optional<QString>&
         m_update->setComment(photo, comment);
 }
 
-void Destination::clean(const QStringList& listedPhotos, const SourceEntries& sources)
+void Destination::clean(const QStringList& listedPhotos, const QStringList& spared,
+                        const SourceEntries& sources)
 {
     if (m_cleans)
-        m_update->clean(listedPhotos, sources, m_log);
+        m_update->clean(listedPhotos, spared, sources, m_log);
 }
 
 void Destination::save()

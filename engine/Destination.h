@@ -83,8 +83,8 @@ public:
     void setComment(const QString& photo, const std::optional<QString>& comment);
 
     // After a completed run with cleaning on: removes the files of photos no longer
-    // listed (see GalleryUpdate::clean).
-    void clean(const QStringList& listedPhotos, const SourceEntries& sources);
+    // listed, but for the names spared (see GalleryUpdate::clean).
+    void clean(const QStringList& listedPhotos, const QStringList& spared, const SourceEntries& sources);
     // Writes the record when it is kept. Errors throw.
     void save();
     // After a stop or an error: the record names what the run wrote so far. When it cannot

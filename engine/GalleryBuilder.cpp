@@ -76,7 +76,7 @@ public:
 
 private:
     bool checksPass();
-    bool namesPass(const QList<SourceImage>& images);
+    bool namesPass(const SourceListing& listing);
     void takeSourceIdentities();
     void writeHeader();
     void writeBesidePages();
@@ -243,16 +243,18 @@ bool GalleryRun::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    return namesPass(listing.images);
+    return namesPass(listing);
 }
 
 // Plans the gallery and checks that every file of it can be written without losing one.
-bool GalleryRun::namesPass(const QList<SourceImage>& images)
+bool GalleryRun::namesPass(const SourceListing& listing)
 {
     QStringList styleFiles;
     for (const StyleFile& file : m_style->styleFiles())
         styleFiles << file.name;
-    m_plan = planGallery(images, m_settings, styleFiles);
+    m_plan = planGallery(listing.images, m_settings, styleFiles);
+    for (const SourceImage& image : listing.notFiles)
+        m_plan.absentPhotos << planPhoto(image, m_settings);
     if (const QString clash = findNameClash(m_plan, m_settings); !clash.isEmpty()) {
         m_host.showMessage(clash);
         return false;
@@ -619,7 +621,15 @@ void GalleryRun::finishRun()
     QStringList listed;
     for (const PlannedPhoto& photo : m_plan.photos)
         listed << photo.listedName;
-    m_destination->clean(listed, m_sourceEntries);
+    // Names the run did not write, but whose photo may come back.
+    QStringList spared;
+    for (const PlannedPhoto& photo : m_plan.absentPhotos) {
+        listed << photo.listedName;
+        spared << photo.imageName << photo.thumbName;
+        if (!photo.pageName.isEmpty())
+            spared << photo.pageName;
+    }
+    m_destination->clean(listed, spared, m_sourceEntries);
     m_destination->save();
 }
 

@@ -191,7 +191,10 @@ void TestGalleryBuilder::checksEndTheRun_data()
             QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
             QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
         }}
-        << QStringList{"No images found in Sourcepath!"} << QStringList{""};
+        << QStringList{"No images found in Sourcepath!"}
+        << QStringList{"Left out \"folder.jpg\": a folder. Its gallery files and comment are kept for when it is back",
+                       "Left out \"pipe.jpg\": no plain file. Its gallery files and comment are kept for when it is back",
+                       ""};
     QTest::newRow("two photos differ only in case") << Setup{[this] {
             writePhoto(m_source + QStringLiteral("A.jpg"), 35, 39);
         }}
@@ -468,10 +471,13 @@ void TestGalleryBuilder::takesThePhotosOfTheSourceFolder_data()
     QTest::newRow("a Mac's bytes under a photo's name end the run as before")
         << QStringList{"mac:a.jpg"} << true << QStringList() << QStringList() << ""
         << "a.jpg\": JPEG error #53 (Not a JPEG file: starts with 0x00 0x05)";
+    // A folder named as a photo is named too.
+    const QString folderLeftOut =
+        "Left out \"folder.jpg\": a folder. Its gallery files and comment are kept for when it is back";
     QTest::newRow("sub-folders with photos counted")
-        << folders << true << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(3)} << "" << "";
+        << folders << true << QStringList{"a.jpg"} << QStringList{folderLeftOut, foldersLeftOut.arg(3)} << "" << "";
     QTest::newRow("sub-folders with jpg photos counted")
-        << folders << false << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(2)} << "" << "";
+        << folders << false << QStringList{"a.jpg"} << QStringList{folderLeftOut, foldersLeftOut.arg(2)} << "" << "";
     QTest::newRow("photos only in a sub-folder: no images, and it is counted")
         << QStringList{"sub/a.jpg"} << true << QStringList() << QStringList{foldersLeftOut.arg(1)}
         << "No images found in Sourcepath!" << "";
