@@ -11,6 +11,7 @@
 #include "engine/ThumbnailTable.h"
 #include "imaging/PixelMemory.h"
 #include "pages/PageStyle.h"
+#include "pages/PageNames.h"
 #include "pages/PageTexts.h"
 
 #include <QDateTime>
@@ -32,6 +33,13 @@ struct StopRequest {};
 QString number(int value)
 {
     return QString::number(value);
+}
+
+// A photo's name as people read it: as found, without its ending.
+QString shownNameOf(const QString& foundName)
+{
+    const qsizetype dot = foundName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? foundName.left(dot) : foundName;
 }
 
 // Runs step; running out of memory in it ends the run with an Error naming the file at
@@ -594,6 +602,9 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     page.passwordProtect = s.passwordProtect;
     page.countInTitle = s.countInTitle;
     page.comment = commentFor(i);
+    page.shownName = shownNameOf(m_plan.photos[i].foundName);
+    const int perPage = std::min(s.columns, count) * s.rows;
+    page.listingPageName = indexPageName(s.indexPageName, m_plan.pageCount > 1 ? i / perPage + 1 : 1);
 
     PageFile f(m_destination->pageWriting(Destination::Telling::Written));
     f.open(s.destinationFolder + m_plan.photos[i].pageName);
@@ -612,6 +623,8 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     cell.thumbSize = thumbSize;
     cell.fullSize = fittedSize;
     cell.comment = comment;
+    cell.shownName = shownNameOf(m_plan.photos[i].foundName);
+    cell.photoNo = i + 1;
     m_table->addCell(cell);
 }
 
