@@ -15,6 +15,10 @@ inline const QString DestinationIsSource =
 inline const QString DestinationBusy = QStringLiteral(
     "Another run is writing a gallery into the destination directory. Wait until it has "
     "finished, or choose another destination directory.");
+inline const QString DestinationUnreadable = QStringLiteral(
+    "The destination directory cannot be read, so Tovi cannot make sure that no other run "
+    "writes into it at the same time. Give read permission on it, or choose another "
+    "destination directory.");
 inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
 inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
 inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");
