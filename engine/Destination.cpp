@@ -5,6 +5,7 @@
 #include "engine/GalleryUpdate.h"
 #include "engine/Messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tovi {
@@ -12,6 +13,15 @@ namespace tovi {
 bool Destination::keepsRecord(const GallerySettings& s)
 {
     return s.onlyRedoChanged || s.removeOldFiles || s.imageComments;
+}
+
+qsizetype Destination::foreignEntries(const QString& folder, const QString& indexPage)
+{
+    const QDir dir(folder);
+    if (!dir.exists() || QFileInfo::exists(dir.filePath(RecordName))
+        || (!indexPage.isEmpty() && QFileInfo::exists(dir.filePath(indexPage))))
+        return 0;
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
 Destination::Destination(const GallerySettings& s, std::function<void(const QString&)> log)
@@ -70,6 +80,13 @@ void Destination::keep(const QString& name)
         m_update->keep(name);
 }
 
+void Destination::leaveToItsOwner(const QString& name)
+{
+    if (m_update)
+        m_update->leaveToItsOwner(name);
+    m_log(msg::NotTovisFile.arg(name));
+}
+
 PageWriting Destination::pageWriting(Telling telling)
 {
     if (!m_update)
@@ -109,10 +126,11 @@ void Destination::setComment(const QString& photo, const std::optional<QString>&
         m_update->setComment(photo, comment);
 }
 
-void Destination::clean(const QStringList& listedPhotos, const SourceEntries& sources)
+void Destination::clean(const QStringList& listedPhotos, const QStringList& spared,
+                        const SourceEntries& sources)
 {
     if (m_cleans)
-        m_update->clean(listedPhotos, sources, m_log);
+        m_update->clean(listedPhotos, spared, sources, m_log);
 }
 
 int Destination::takeShardRecords()

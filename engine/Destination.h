@@ -48,6 +48,11 @@ public:
     // or to remember comments.
     static bool keepsRecord(const GallerySettings& settings);
 
+    // How many entries (files and folders, hidden ones too) folder holds when it looks like
+    // no gallery: neither the record nor the index page indexPage is there. 0 when it
+    // does, or when it is empty or missing.
+    static qsizetype foreignEntries(const QString& folder, const QString& indexPage);
+
     // Reads the record in settings' destination folder when it is kept; log takes the lines
     // about files written and removed.
     Destination(const GallerySettings& settings, std::function<void(const QString&)> log);
@@ -68,6 +73,9 @@ public:
     bool put(const QString& name, const QByteArray& bytes, const OutputOrigin& origin);
     // An output that stands, left as it is.
     void keep(const QString& name);
+    // A file the run would write at name that the program did not write: left as it is,
+    // and never taken for the program's. Logged.
+    void leaveToItsOwner(const QString& name);
     // How a page, the style files or the password include are put in place.
     PageWriting pageWriting(Telling telling);
 
@@ -84,8 +92,8 @@ public:
     void setComment(const QString& photo, const std::optional<QString>& comment);
 
     // After a completed run with cleaning on: removes the files of photos no longer
-    // listed (see GalleryUpdate::clean).
-    void clean(const QStringList& listedPhotos, const SourceEntries& sources);
+    // listed, but for the names spared (see GalleryUpdate::clean).
+    void clean(const QStringList& listedPhotos, const QStringList& spared, const SourceEntries& sources);
     // Writes the record when it is kept. Errors throw.
     void save();
     // After a stop or an error: the record names what the run wrote so far. When it cannot

@@ -29,8 +29,9 @@ DestinationLock::Result DestinationLock::takeFile(const QString& path)
 
 DestinationLock::Result DestinationLock::lock(int fd, int operation)
 {
+    // A lock needs an open folder, and opening one needs read permission.
     if (fd < 0)
-        return Result::Unsupported;
+        return errno == EACCES ? Result::Unreadable : Result::Unsupported;
     int result = 0;
     do {
         result = ::flock(fd, operation | LOCK_NB);

@@ -15,11 +15,13 @@
 #include "pages/PageTexts.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tovi {
 
@@ -82,7 +84,7 @@ public:
 
 private:
     bool checksPass();
-    bool namesPass(const QList<SourceImage>& images);
+    bool namesPass(const SourceListing& listing);
     void takeSourceIdentities();
     void writeHeader();
     void writeBesidePages();
@@ -228,9 +230,16 @@ bool GalleryRun::checksPass()
         return false;
     }
     // Held to the closing steps. A folder that takes no lock is written without one.
-    if (m_destinationLock.take(s.destinationFolder) == DestinationLock::Result::Busy) {
+    switch (m_destinationLock.take(s.destinationFolder)) {
+    case DestinationLock::Result::Busy:
         m_host.showMessage(msg::DestinationBusy);
         return false;
+    case DestinationLock::Result::Unreadable:
+        m_host.showMessage(msg::DestinationUnreadable);
+        return false;
+    case DestinationLock::Result::Taken:
+    case DestinationLock::Result::Unsupported:
+        break;
     }
     if (isBlankText(s.title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
@@ -250,16 +259,18 @@ bool GalleryRun::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    return namesPass(listing.images);
+    return namesPass(listing);
 }
 
 // Plans the gallery and checks that every file of it can be written without losing one.
-bool GalleryRun::namesPass(const QList<SourceImage>& images)
+bool GalleryRun::namesPass(const SourceListing& listing)
 {
     QStringList styleFiles;
     for (const StyleFile& file : m_style->styleFiles())
         styleFiles << file.name;
-    m_plan = planGallery(images, m_settings, styleFiles);
+    m_plan = planGallery(listing.images, m_settings, styleFiles);
+    for (const SourceImage& image : listing.notFiles)
+        m_plan.absentPhotos << planPhoto(image, m_settings);
     if (const QString clash = findNameClash(m_plan, m_settings); !clash.isEmpty()) {
         m_host.showMessage(clash);
         return false;
@@ -322,6 +333,25 @@ void GalleryRun::writeHeader()
     m_host.setProgressPosition(0);
 }
 
+namespace {
+
+// A style file standing at path that Tovi did not write: the user's own. Tovi's start with
+// the line the file it would write starts with, whichever version wrote them; a link or
+// anything else that is no plain file is the user's.
+bool standsAsOthers(const QString& path, const QByteArray& bytes)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const QByteArray firstLine = bytes.left(bytes.indexOf('\n') + 1);
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || file.read(firstLine.size()) != firstLine;
+}
+
+} // namespace
+
 // The password include and the page style's files, whole files that pages link to.
 void GalleryRun::writeBesidePages()
 {
@@ -333,8 +363,12 @@ void GalleryRun::writeBesidePages()
     };
     if (m_settings.passwordProtect)
         write(PasswordIncludeName, m_style->passwordInclude(m_settings.password));
-    for (const StyleFile& file : m_style->styleFiles())
-        write(file.name, file.bytes);
+    for (const StyleFile& file : m_style->styleFiles()) {
+        if (standsAsOthers(m_settings.destinationFolder + file.name, file.bytes))
+            m_destination->leaveToItsOwner(file.name);
+        else
+            write(file.name, file.bytes);
+    }
 }
 
 void GalleryRun::makeTable()
@@ -612,7 +646,15 @@ void GalleryRun::finishRun()
     QStringList listed;
     for (const PlannedPhoto& photo : m_plan.photos)
         listed << photo.listedName;
-    m_destination->clean(listed, m_sourceEntries);
+    // Names the run did not write, but whose photo may come back.
+    QStringList spared;
+    for (const PlannedPhoto& photo : m_plan.absentPhotos) {
+        listed << photo.listedName;
+        spared << photo.imageName << photo.thumbName;
+        if (!photo.pageName.isEmpty())
+            spared << photo.pageName;
+    }
+    m_destination->clean(listed, spared, m_sourceEntries);
     if (m_destination->shardsTaken() > 0)
         m_log.addLogLine(msg::MadeAfterShards.arg(m_photosMade));
     m_destination->save();

@@ -80,7 +80,12 @@ RunOutcome ShardRun::run()
     }
     DestinationLock folderLock;
     DestinationLock shareLock;
-    if (folderLock.take(dest, DestinationLock::Mode::Shared) == DestinationLock::Result::Busy
+    const DestinationLock::Result folder = folderLock.take(dest, DestinationLock::Mode::Shared);
+    if (folder == DestinationLock::Result::Unreadable) {
+        m_host.showMessage(msg::DestinationUnreadable);
+        return RunOutcome::Aborted;
+    }
+    if (folder == DestinationLock::Result::Busy
         || shareLock.takeFile(dest + recordName + ShardLockEnding) == DestinationLock::Result::Busy) {
         m_host.showMessage(msg::DestinationBusy);
         return RunOutcome::Aborted;
