@@ -86,6 +86,11 @@ inline const QString NoSuchFolderCaption = QStringLiteral("Error!");
 inline const QString FolderNotMade = QStringLiteral("Could not create directory:\r\n%1");
 inline const QString FolderNotMadeCaption = QStringLiteral("Error creating directory");
 
+// Asked by the window before its first run into a folder that holds what is no gallery;
+// %1 the folder, %2 how many files and folders it holds.
+inline const QString ForeignFilesQuestion =
+    QStringLiteral("%1 holds %2 files that are not a gallery's. Make the gallery there anyway?");
+
 // The first index page could not be opened when the run was done; %1 its file:// address.
 inline const QString NoOpener = QStringLiteral(
     "No program could be started to open the gallery (Tovi opens it with xdg-open, from the "
