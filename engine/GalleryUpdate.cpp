@@ -64,10 +64,24 @@ GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged
     : m_destinationDir(destinationDir), m_recordName(recordName), m_onlyWhenChanged(onlyWhenChanged),
       m_read(readGalleryRecord(destinationDir, recordName))
 {
+    const FolderIdentity here = FolderIdentity::of(destinationDir);
     if (m_read.state == RecordRead::Read) {
         m_record = m_read.record;
         m_recordTime = entryStampOf(destinationDir + recordName).modified;
+        // Copied from another gallery, or written before records named their folder: none
+        // of the files it names is known to be this gallery's. The comments stay, the
+        // photographer's work; the photos are measured again.
+        if (m_record.folder != here || m_record.galleryId.isEmpty()) {
+            m_foreignReason = m_record.galleryId.isEmpty() ? msg::RecordOfOlderVersion : msg::RecordOfOtherFolder;
+            m_record.outputs.clear();
+            for (RecordedPhoto& photo : m_record.photos)
+                photo.source = SourceIdentity{};
+            m_record.galleryId.clear();
+        }
     }
+    m_record.folder = here;
+    if (m_record.galleryId.isEmpty())
+        m_record.galleryId = newGalleryId();
 }
 
 int GalleryUpdate::takeShardRecords(const std::function<void(const QString&)>& log)
@@ -80,8 +94,9 @@ int GalleryUpdate::takeShardRecords(const std::function<void(const QString&)>& l
     for (const QString& name : names) {
         const RecordRead shard = readGalleryRecord(m_destinationDir, name);
         m_shardRecords << name;
-        if (shard.state != RecordRead::Read) {
-            log(msg::ShardRecordUnusable.arg(name, shard.reason));
+        if (shard.state != RecordRead::Read || shard.record.folder != m_record.folder) {
+            log(msg::ShardRecordUnusable.arg(name, shard.state == RecordRead::Read ? msg::RecordOfOtherFolder
+                                                                                   : shard.reason));
             continue;
         }
         // The shard's entries are newer than the gallery's.
@@ -96,7 +111,7 @@ void GalleryUpdate::startFromGalleryRecord(const QSet<QString>& photos)
     if (m_read.state != RecordRead::Missing)
         return;
     const RecordRead gallery = readGalleryRecord(m_destinationDir);
-    if (gallery.state == RecordRead::Read)
+    if (gallery.state == RecordRead::Read && gallery.record.folder == m_record.folder)
         takeImages(gallery.record, entryStampOf(m_destinationDir + RecordName).modified,
                    [&](const QString& photo) { return photos.contains(photo); });
 }
@@ -131,8 +146,11 @@ void GalleryUpdate::removeShardRecords()
 
 QString GalleryUpdate::recordState() const
 {
+    const QString follows = m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved;
     switch (m_read.state) {
     case RecordRead::Read:
+        if (!m_foreignReason.isEmpty())
+            return msg::RecordUnusable.arg(m_foreignReason, follows);
         break;
     case RecordRead::Missing:
         return msg::RecordMissing.arg(m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved);
@@ -155,6 +173,9 @@ bool GalleryUpdate::standsAsRecorded(const QString& name)
     // untouched stamp is an untouched file; else the content decides.
     if (stamp == found->file && stamp.changed < m_takenRecordTimes.value(name, m_recordTime))
         return true;
+    // Another file of the same bytes is not the one the program wrote, which may be gone.
+    if (stamp.inode != found->file.inode)
+        return false;
     if (contentHashOfFile(path) != found->hash)
         return false;
     found->file = stamp;
