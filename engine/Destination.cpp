@@ -5,6 +5,7 @@
 #include "engine/GalleryUpdate.h"
 #include "engine/Messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tovi {
@@ -12,6 +13,15 @@ namespace tovi {
 bool Destination::keepsRecord(const GallerySettings& s)
 {
     return s.onlyRedoChanged || s.removeOldFiles || s.imageComments;
+}
+
+qsizetype Destination::foreignEntries(const QString& folder, const QString& indexPage)
+{
+    const QDir dir(folder);
+    if (!dir.exists() || QFileInfo::exists(dir.filePath(RecordName))
+        || (!indexPage.isEmpty() && QFileInfo::exists(dir.filePath(indexPage))))
+        return 0;
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
 Destination::Destination(const GallerySettings& s, std::function<void(const QString&)> log)
@@ -22,12 +32,18 @@ Destination::Destination(const GallerySettings& s, std::function<void(const QStr
     if (!keepsRecord(s))
         return;
     m_update = std::make_unique<GalleryUpdate>(m_folder, s.onlyRedoChanged);
-    if (s.stampPicture) {
-        // Read within the same bound as its load; one the load will refuse is not read here.
-        try {
-            m_pictureHash = contentHash(readInputFile(s.overlayPicture));
-        } catch (const Error&) {
-        }
+    m_pictureHash = overlayPictureHash(s);
+}
+
+QByteArray overlayPictureHash(const GallerySettings& s)
+{
+    if (!s.stampPicture)
+        return QByteArray();
+    // Read within the same bound as its load; one the load will refuse is not read here.
+    try {
+        return contentHash(readInputFile(s.overlayPicture));
+    } catch (const Error&) {
+        return QByteArray();
     }
 }
 
@@ -62,6 +78,13 @@ void Destination::keep(const QString& name)
 {
     if (m_update)
         m_update->keep(name);
+}
+
+void Destination::leaveToItsOwner(const QString& name)
+{
+    if (m_update)
+        m_update->leaveToItsOwner(name);
+    m_log(msg::NotTovisFile.arg(name));
 }
 
 PageWriting Destination::pageWriting(Telling telling)
@@ -103,22 +126,34 @@ void Destination::setComment(const QString& photo, const std::optional<QString>&
         m_update->setComment(photo, comment);
 }
 
-void Destination::clean(const QStringList& listedPhotos, const SourceEntries& sources)
+void Destination::clean(const QStringList& listedPhotos, const QStringList& spared,
+                        const SourceEntries& sources)
 {
     if (m_cleans)
-        m_update->clean(listedPhotos, sources, m_log);
+        m_update->clean(listedPhotos, spared, sources, m_log);
+}
+
+int Destination::takeShardRecords()
+{
+    if (m_onlyWhenChanged)
+        m_shardsTaken = m_update->takeShardRecords(m_log);
+    return m_shardsTaken;
 }
 
 void Destination::save()
 {
-    if (m_update)
-        m_update->save();
+    if (!m_update)
+        return;
+    m_update->save();
+    m_update->removeShardRecords();
 }
 
 void Destination::saveAfterFailure() noexcept
 {
+    // The shard records stay until a run that took them in completes.
     try {
-        save();
+        if (m_update)
+            m_update->save();
     } catch (...) {
     }
 }

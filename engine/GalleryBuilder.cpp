@@ -15,11 +15,13 @@
 #include "pages/PageTexts.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tovi {
 
@@ -82,7 +84,7 @@ public:
 
 private:
     bool checksPass();
-    bool namesPass(const QList<SourceImage>& images);
+    bool namesPass(const SourceListing& listing);
     void takeSourceIdentities();
     void writeHeader();
     void writeBesidePages();
@@ -123,6 +125,7 @@ private:
     QList<PhotoJob> m_queuedJobs;
     std::unique_ptr<PhotoQueue> m_photos;
     bool m_askComments = true;
+    int m_photosMade = 0; // photos whose images this run made, not found standing
     QDateTime m_startTime;
     QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
@@ -231,9 +234,16 @@ bool GalleryRun::checksPass()
         return false;
     }
     // Held to the closing steps. A folder that takes no lock is written without one.
-    if (m_destinationLock.take(s.destinationFolder) == DestinationLock::Result::Busy) {
+    switch (m_destinationLock.take(s.destinationFolder)) {
+    case DestinationLock::Result::Busy:
         m_host.showMessage(msg::DestinationBusy);
         return false;
+    case DestinationLock::Result::Unreadable:
+        m_host.showMessage(msg::DestinationUnreadable);
+        return false;
+    case DestinationLock::Result::Taken:
+    case DestinationLock::Result::Unsupported:
+        break;
     }
     if (isBlankText(s.title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
@@ -253,16 +263,18 @@ bool GalleryRun::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    return namesPass(listing.images);
+    return namesPass(listing);
 }
 
 // Plans the gallery and checks that every file of it can be written without losing one.
-bool GalleryRun::namesPass(const QList<SourceImage>& images)
+bool GalleryRun::namesPass(const SourceListing& listing)
 {
     QStringList styleFiles;
     for (const StyleFile& file : m_style->styleFiles())
         styleFiles << file.name;
-    m_plan = planGallery(images, m_settings, styleFiles);
+    m_plan = planGallery(listing.images, m_settings, styleFiles);
+    for (const SourceImage& image : listing.notFiles)
+        m_plan.absentPhotos << planPhoto(image, m_settings);
     if (const QString clash = findNameClash(m_plan, m_settings); !clash.isEmpty()) {
         m_host.showMessage(clash);
         return false;
@@ -318,10 +330,31 @@ void GalleryRun::writeHeader()
     m_log.addLogLine(msg::Separator);
     if (const QString state = m_destination->recordState(); !state.isEmpty())
         m_log.addLogLine(state);
+    if (const int shards = m_destination->takeShardRecords(); shards > 0)
+        m_log.addLogLine(msg::ShardsTaken.arg(shards));
     makeTable();
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
+
+namespace {
+
+// A style file standing at path that Tovi did not write: the user's own. Tovi's start with
+// the line the file it would write starts with, whichever version wrote them; a link or
+// anything else that is no plain file is the user's.
+bool standsAsOthers(const QString& path, const QByteArray& bytes)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const QByteArray firstLine = bytes.left(bytes.indexOf('\n') + 1);
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || file.read(firstLine.size()) != firstLine;
+}
+
+} // namespace
 
 // The password include and the page style's files, whole files that pages link to.
 void GalleryRun::writeBesidePages()
@@ -334,8 +367,12 @@ void GalleryRun::writeBesidePages()
     };
     if (m_settings.passwordProtect)
         write(PasswordIncludeName, m_style->passwordInclude(m_settings.password));
-    for (const StyleFile& file : m_style->styleFiles())
-        write(file.name, file.bytes);
+    for (const StyleFile& file : m_style->styleFiles()) {
+        if (standsAsOthers(m_settings.destinationFolder + file.name, file.bytes))
+            m_destination->leaveToItsOwner(file.name);
+        else
+            write(file.name, file.bytes);
+    }
 }
 
 void GalleryRun::makeTable()
@@ -444,6 +481,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& step)
     const PlannedPhoto& photo = m_plan.photos[i];
     const PhotoImages images = takeImages(i, step);
     images.rethrowAt(PhotoImages::Step::Reading);
+    ++m_photosMade;
     const QSize source = images.sourceSize;
     m_log.addLogLine(msg::Processing.arg(photo.listedName, number(source.width()), number(source.height())));
     if (s.keepColourProfiles && images.profileLeftOut)
@@ -568,6 +606,8 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     const int count = static_cast<int>(m_plan.photos.size());
     ImagePageFacts page;
     page.title = s.title;
+    if (s.countInTitle)
+        page.title += QStringLiteral(" (%1/%2)").arg(i + 1).arg(count);
     page.indexPageName = s.indexPageName;
     page.previousName = i > 0 ? m_plan.photos[i - 1].imageName : QString();
     page.imageName = m_plan.photos[i].imageName;
@@ -577,7 +617,6 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     page.imageNo = i + 1;
     page.imageCount = count;
     page.passwordProtect = s.passwordProtect;
-    page.countInTitle = s.countInTitle;
     page.comment = commentFor(i);
     page.shownName = shownNameOf(m_plan.photos[i].foundName);
     const int perPage = std::min(s.columns, count) * s.rows;
@@ -614,7 +653,17 @@ void GalleryRun::finishRun()
     QStringList listed;
     for (const PlannedPhoto& photo : m_plan.photos)
         listed << photo.listedName;
-    m_destination->clean(listed, m_sourceEntries);
+    // Names the run did not write, but whose photo may come back.
+    QStringList spared;
+    for (const PlannedPhoto& photo : m_plan.absentPhotos) {
+        listed << photo.listedName;
+        spared << photo.imageName << photo.thumbName;
+        if (!photo.pageName.isEmpty())
+            spared << photo.pageName;
+    }
+    m_destination->clean(listed, spared, m_sourceEntries);
+    if (m_destination->shardsTaken() > 0)
+        m_log.addLogLine(msg::MadeAfterShards.arg(m_photosMade));
     m_destination->save();
 }
 

@@ -50,6 +50,19 @@ QString thumbnailName(const QString& imageName, const GallerySettings& s)
     return thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
 }
 
+PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& s)
+{
+    PlannedPhoto photo;
+    photo.foundName = image.foundName;
+    photo.listedName = image.listedName;
+    photo.textName = image.textName;
+    photo.imageName = normalizedFileName(photo.listedName);
+    photo.thumbName = thumbnailName(photo.imageName, s);
+    if (s.imagePages)
+        photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
+    return photo;
+}
+
 GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings& s,
                         const QStringList& styleFiles)
 {
@@ -67,14 +80,8 @@ GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings&
     for (const QString& name : styleFiles)
         plan.files.append({name, FileRole::StyleFile});
     for (int i = 0; i < count; ++i) {
-        PlannedPhoto photo;
-        photo.foundName = images[i].foundName;
-        photo.listedName = images[i].listedName;
-        photo.textName = images[i].textName;
-        photo.imageName = normalizedFileName(photo.listedName);
-        photo.thumbName = thumbnailName(photo.imageName, s);
+        const PlannedPhoto photo = planPhoto(images[i], s);
         if (s.imagePages) {
-            photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
             plan.files.append({photo.imageName, FileRole::FullSize, i});
             plan.files.append({photo.pageName, FileRole::ImagePage, i});
         }

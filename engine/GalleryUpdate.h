@@ -6,6 +6,7 @@
 #include "pages/PageFile.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -33,9 +34,11 @@ QByteArray optionsFingerprint(const GallerySettings& settings, OutputKind kind,
 // before, the record it leaves and the files it removes. One per run.
 class GalleryUpdate {
 public:
-    // Reads the record in destinationDir. onlyWhenChanged: write no file that already
-    // holds the bytes it would get ("Only redo what changed").
-    GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged);
+    // Reads the record in destinationDir: the gallery's, or a shard run's own (recordName).
+    // onlyWhenChanged: write no file that already holds the bytes it would get ("Only redo
+    // what changed").
+    GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged,
+                  const QString& recordName = RecordName);
 
     // The log line when the record was missing or could not be used; "" when it was read.
     QString recordState() const;
@@ -47,6 +50,8 @@ public:
                 const SourceIdentity& source, const QByteArray& options);
     // An image that stands, left as it is.
     void keep(const QString& name);
+    // A file at name that is not the program's: neither written nor ever removed.
+    void leaveToItsOwner(const QString& name);
     // Puts an image of photo in place unless it holds bytes already (when only what changed
     // is written); true when it was written. Errors throw.
     bool put(const QString& name, OutputKind kind, const QString& photo, const SourceIdentity& source,
@@ -69,11 +74,22 @@ public:
     // and that is as the program wrote it, naming it through log; a file changed since is
     // left and named too. The record then forgets both, and the photos no longer listed.
     // An old output that a photo of the run is read through stays, whatever the record says.
-    void clean(const QStringList& listedPhotos, const SourceEntries& sources,
+    // The files named in spared stay as they are, and so does what the record says of them.
+    void clean(const QStringList& listedPhotos, const QStringList& spared, const SourceEntries& sources,
                const std::function<void(const QString&)>& log);
 
     // Writes the record, unless it would hold what it holds already. Errors throw.
     void save();
+
+    // Takes the records that shard runs left in the destination into this one, so that the
+    // images they made stand like any other; a damaged one is named through log and left
+    // out, and its photos are made again. Returns how many were taken.
+    int takeShardRecords(const std::function<void(const QString&)>& log);
+    // Once the record that took them in is saved: removes the shard records and their locks.
+    void removeShardRecords();
+    // A shard run's record that is missing (taken in by the gallery's) starts from what the
+    // gallery's record says of the photos of its share, so that nothing is made twice.
+    void startFromGalleryRecord(const QSet<QString>& photos);
 
     int made() const { return m_made; }
     int kept() const { return m_kept; }
@@ -83,14 +99,21 @@ private:
     // The record's entry for name when the file stands as it says; updates its stamp
     // when only the stamp moved.
     bool standsAsRecorded(const QString& name);
+    // Takes the image entries of another record read at time, of the photos that wanted says.
+    void takeImages(const GalleryRecord& other, qint64 time, const std::function<bool(const QString&)>& wanted);
     void recordFile(const QString& name, RecordedOutput output, const QByteArray& hash);
 
     QString m_destinationDir;
+    QString m_recordName;
     bool m_onlyWhenChanged;
     RecordRead m_read;
+    QString m_foreignReason; // why a record read is not this gallery's; "" when it is
     // When the record was written: a file whose stamp is not older may have been changed
     // within the same tick of the file system's clock, so its content decides.
     qint64 m_recordTime = 0;
+    // The same for files another record was taken in for: its own time.
+    QHash<QString, qint64> m_takenRecordTimes;
+    QStringList m_shardRecords; // taken in, to remove once saved
     GalleryRecord m_record; // what the record will say
     QSet<QString> m_produced; // files of this run, made or left
     int m_made = 0;

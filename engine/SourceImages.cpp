@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,6 +25,17 @@ bool isRegularFile(const QByteArray& path)
 {
     struct stat status;
     return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Why path, which is no regular file, is no photo.
+QString notAFileReason(const QByteArray& path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? msg::IsFolder : msg::IsNoPlainFile;
+    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return msg::LinkLeadsNowhere;
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The resource part of a file that a Mac keeps in "._NAME" beside NAME on drives that
@@ -118,13 +130,17 @@ SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString
             continue;
         // Files only, following links: a pipe or device named *.jpg must never be opened.
         const QByteArray path = folder + '/' + raw;
-        if (!isRegularFile(path))
-            continue;
         SourceImage image;
         image.foundName = QFile::decodeName(raw);
         if (QFile::encodeName(image.foundName) != raw) {
             image.foundName = QString::fromLatin1(raw);
             image.textName = false;
+        }
+        if (!isRegularFile(path)) {
+            image.listedName = image.foundName.toLower();
+            image.notFileReason = notAFileReason(path);
+            listing.notFiles.append(image);
+            continue;
         }
         if (isMacFile(entry->d_name, path)) {
             listing.macFiles.append(image.foundName);
@@ -142,6 +158,8 @@ SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString
         return a.listedName != b.listedName ? a.listedName < b.listedName : a.foundName < b.foundName;
     });
     std::sort(listing.macFiles.begin(), listing.macFiles.end());
+    std::sort(listing.notFiles.begin(), listing.notFiles.end(),
+              [](const SourceImage& a, const SourceImage& b) { return a.foundName < b.foundName; });
 
     struct stat skip;
     const bool skipping = ::stat(QFile::encodeName(skipFolder).constData(), &skip) == 0;
@@ -157,6 +175,8 @@ QStringList leftOutLines(const SourceListing& listing)
     QStringList lines;
     for (const QString& name : listing.macFiles)
         lines << msg::MacFileSkipped.arg(name);
+    for (const SourceImage& image : listing.notFiles)
+        lines << msg::NotAPhotoFile.arg(image.foundName, image.notFileReason);
     if (listing.photoFolders > 0)
         lines << msg::PhotoFoldersLeftOut.arg(listing.photoFolders);
     return lines;

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tovi;
 
@@ -112,7 +114,10 @@ private slots:
     void findsNameClashes_data();
     void findsNameClashes();
     void removesWhatAnEarlierRunLeft();
+    void lockNeedsReadPermission();
     void modernPagesNeedTheirFileNames();
+    void leavesStyleFilesTheUserWrote_data();
+    void leavesStyleFilesTheUserWrote();
     void keepSizeCopiesBytes();
     void turnsTaggedPhotosUpright_data();
     void turnsTaggedPhotosUpright();
@@ -189,7 +194,10 @@ void TestGalleryBuilder::checksEndTheRun_data()
             QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
             QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
         }}
-        << QStringList{"No images found in Sourcepath!"} << QStringList{""};
+        << QStringList{"No images found in Sourcepath!"}
+        << QStringList{"Left out \"folder.jpg\": a folder. Its gallery files and comment are kept for when it is back",
+                       "Left out \"pipe.jpg\": no plain file. Its gallery files and comment are kept for when it is back",
+                       ""};
     QTest::newRow("two photos differ only in case") << Setup{[this] {
             writePhoto(m_source + QStringLiteral("A.jpg"), 35, 39);
         }}
@@ -466,10 +474,13 @@ void TestGalleryBuilder::takesThePhotosOfTheSourceFolder_data()
     QTest::newRow("a Mac's bytes under a photo's name end the run as before")
         << QStringList{"mac:a.jpg"} << true << QStringList() << QStringList() << ""
         << "a.jpg\": JPEG error #53 (Not a JPEG file: starts with 0x00 0x05)";
+    // A folder named as a photo is named too.
+    const QString folderLeftOut =
+        "Left out \"folder.jpg\": a folder. Its gallery files and comment are kept for when it is back";
     QTest::newRow("sub-folders with photos counted")
-        << folders << true << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(3)} << "" << "";
+        << folders << true << QStringList{"a.jpg"} << QStringList{folderLeftOut, foldersLeftOut.arg(3)} << "" << "";
     QTest::newRow("sub-folders with jpg photos counted")
-        << folders << false << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(2)} << "" << "";
+        << folders << false << QStringList{"a.jpg"} << QStringList{folderLeftOut, foldersLeftOut.arg(2)} << "" << "";
     QTest::newRow("photos only in a sub-folder: no images, and it is counted")
         << QStringList{"sub/a.jpg"} << true << QStringList() << QStringList{foldersLeftOut.arg(1)}
         << "No images found in Sourcepath!" << "";
@@ -618,6 +629,30 @@ void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
     QVERIFY(!m_host.messagesLogged()[5].startsWith(QLatin1String("Removed")));
 }
 
+// A folder that cannot be read cannot be locked: said so, never taken for one that takes no
+// lock. Tried as another user when the tests run as root, which reads every folder.
+void TestGalleryBuilder::lockNeedsReadPermission()
+{
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const QString dest = m_dir->filePath(QStringLiteral("unreadable"));
+    QVERIFY(QDir().mkpath(dest));
+    QCOMPARE(::chmod(QFile::encodeName(dest).constData(), 0333), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        DestinationLock lock;
+        ::_exit(static_cast<int>(lock.take(dest)));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(::chmod(QFile::encodeName(dest).constData(), 0755), 0);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), static_cast<int>(DestinationLock::Result::Unreadable));
+}
+
 void TestGalleryBuilder::modernPagesNeedTheirFileNames()
 {
     const QList<SourceImage> images = {{"tovi.jpg", "tovi.jpg"}};
@@ -628,6 +663,68 @@ void TestGalleryBuilder::modernPagesNeedTheirFileNames()
     QVERIFY(clashIn(images, settings).contains("named \"tovi.css\": the modern pages' style"));
     settings.indexPageName = QStringLiteral("tovi.js");
     QVERIFY(clashIn(images, settings).contains("named \"tovi.js\""));
+}
+
+void TestGalleryBuilder::leavesStyleFilesTheUserWrote_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("standing"); // "" for none; "link:" + the bytes of a file it leads to
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<bool>("left"); // left as it was, and logged
+
+    const QByteArray css = "/* my css */\n";
+    QTest::newRow("the user's style sheet") << "tovi.css" << css << false << true;
+    QTest::newRow("the user's style sheet, update runs") << "tovi.css" << css << true << true;
+    QTest::newRow("the user's script, update runs") << "tovi.js" << QByteArray("alert(1)") << true << true;
+    QTest::newRow("an empty file of the user's") << "tovi.css" << QByteArray() << true << true;
+    QTest::newRow("a link to the user's style sheet") << "tovi.css" << "link:" + css << true << true;
+    // Tovi's own, of another version: its first line is Tovi's.
+    QTest::newRow("Tovi's older style sheet")
+        << "tovi.css" << QByteArray("/* Tovi's modern pages: the index pages and the picture pages. */\r\nold\r\n")
+        << false << false;
+    QTest::newRow("none") << "tovi.css" << QByteArray() << false << false;
+}
+
+void TestGalleryBuilder::leavesStyleFilesTheUserWrote()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, standing);
+    QFETCH(bool, update);
+    QFETCH(bool, left);
+
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    const QString path = m_dest + name;
+    if (standing.startsWith("link:")) {
+        writeFileBytes(m_dir->filePath(QStringLiteral("mine.css")), standing.mid(5));
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("mine.css")), path));
+    } else if (left || !standing.isEmpty()) {
+        writeFileBytes(path, standing);
+    }
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dest);
+    const QString target = QFileInfo(path).symLinkTarget();
+    m_host.options.pageStyle = PageStyleChoice::Modern;
+    m_host.options.onlyRedoChanged = update;
+    m_host.options.removeOldFiles = update;
+    const QString logged = "Left " + name + " in place: Tovi did not write it, so the pages use it as it is";
+    // Every update run leaves it too, and no cleaning takes it for Tovi's.
+    for (int run = 0; run < (update ? 2 : 1); ++run) {
+        m_host.used = false;
+        m_host.log.clear();
+        QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+        QCOMPARE(m_host.messagesLogged().contains(logged), left);
+        if (left) {
+            QCOMPARE(folderSnapshot(m_dest).value(name), before.value(name));
+            QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        } else {
+            QVERIFY(fileBytes(path).startsWith("/* Tovi's modern pages"));
+            QVERIFY(fileBytes(path) != standing);
+        }
+    }
+    if (update) {
+        m_host.options.pageStyle = PageStyleChoice::Classic;
+        QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), left);
+    }
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()

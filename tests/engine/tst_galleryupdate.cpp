@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -79,10 +81,14 @@ private slots:
     void commentsAreNeverLost_data();
     void commentsAreNeverLost();
     void cleaningKeepsAnOutputAPhotoIsReadThrough();
+    void photoNotThereForARunKeepsItsFiles_data();
+    void photoNotThereForARunKeepsItsFiles();
     void stoppedRunLeavesATrueRecord();
     void unusableRecords_data();
     void unusableRecords();
     void recordNameIsRefusedAsAnOutput();
+    void recordCopiedIntoAnotherFolderRemovesNothing();
+    void copyOfAnOutputIsNotRemoved();
     void optionsFingerprintIgnoresWhatChangesNothing();
 
 private:
@@ -425,6 +431,65 @@ void TestGalleryUpdate::cleaningKeepsAnOutputAPhotoIsReadThrough()
     QVERIFY(QFileInfo::exists(m_dest + "z.jpg"));
 }
 
+void TestGalleryUpdate::photoNotThereForARunKeepsItsFiles_data()
+{
+    QTest::addColumn<QString>("standIn"); // what stands at the photo's name for a run
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a link to a drive not plugged in") << "link" << "a link that leads nowhere";
+    QTest::newRow("a folder") << "folder" << "a folder";
+    QTest::newRow("a pipe") << "pipe" << "no plain file";
+}
+
+// A photo on a drive not plugged in for one run: its files and its comment wait for it.
+void TestGalleryUpdate::photoNotThereForARunKeepsItsFiles()
+{
+    QFETCH(QString, standIn);
+    QFETCH(QString, why);
+
+    GallerySettings s = m_base;
+    s.imageComments = true;
+    const QString photo = m_source + "a.jpg";
+    const QString drive = m_dir->filePath("drive/a.jpg");
+    QVERIFY(QDir().mkpath(m_dir->filePath("drive")));
+    QVERIFY(QFile::rename(photo, drive));
+    QVERIFY(QFile::link(drive, photo));
+    FakeHost first = hostFor(s, m_dest);
+    first.comments = {given("Hello")};
+    QCOMPARE(runInto(s, m_dest, &first), RunOutcome::Completed);
+    const Files made = galleryFiles(m_dest);
+    const RecordedPhoto remembered = readGalleryRecord(m_dest).record.photos.value("a.jpg");
+    QCOMPARE(remembered.comment, MaybeText("Hello"));
+
+    QVERIFY(QFile::rename(drive, drive + ".away"));
+    if (standIn != "link") {
+        QVERIFY(QFile::remove(photo));
+        if (standIn == "folder")
+            QVERIFY(QDir().mkpath(photo));
+        else
+            QCOMPARE(mkfifo(QFile::encodeName(photo).constData(), 0600), 0);
+    }
+    FakeHost away = hostFor(s, m_dest);
+    QCOMPARE(runInto(s, m_dest, &away), RunOutcome::Completed);
+    const QString logged = "Left out \"a.jpg\": " + why + ". Its gallery files and comment are kept for when it is back";
+    QVERIFY2(away.messagesLogged().contains(logged), qPrintable(away.messagesLogged().join('\n')));
+    for (const QString& name : {"a.jpg", "a_tn.jpg", "a.html"})
+        QCOMPARE(galleryFiles(m_dest).value(name), made.value(name));
+    QCOMPARE(readGalleryRecord(m_dest).record.photos.value("a.jpg"), remembered);
+
+    // Back: its page shows the comment given before.
+    if (standIn != "link") {
+        QVERIFY(standIn == "folder" ? QDir(photo).removeRecursively() : QFile::remove(photo));
+        QVERIFY(QFile::link(drive, photo));
+    }
+    QVERIFY(QFile::rename(drive + ".away", drive));
+    FakeHost back = hostFor(s, m_dest);
+    QCOMPARE(runInto(s, m_dest, &back), RunOutcome::Completed);
+    for (const QString& question : back.commentQuestions)
+        QVERIFY2(!question.startsWith("a.jpg"), qPrintable(question));
+    QVERIFY(fileBytes(m_dest + "a.html").contains("<br>Hello\r\n"));
+    QCOMPARE(readGalleryRecord(m_dest).record.photos.value("a.jpg").comment, MaybeText("Hello"));
+}
+
 void TestGalleryUpdate::stoppedRunLeavesATrueRecord()
 {
     QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
@@ -465,6 +530,8 @@ void TestGalleryUpdate::unusableRecords_data()
         << QByteArray(R"({"program": "Tovi", "record": 1, "photos": {}, "outputs": {"../x.jpg": {"kind": "page", )"
                       R"("file": "1 2 3 4", "sha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"}}})")
         << "file" << "it is damaged";
+    QTest::newRow("tied to no folder") << QByteArray() << "unbound"
+        << "it was written by an earlier version of Tovi, which did not tie it to its folder";
     QTest::newRow("a symbolic link") << QByteArray() << "link" << "it is not a regular file";
     QTest::newRow("a named pipe") << QByteArray() << "fifo" << "it is not a regular file";
 }
@@ -479,6 +546,15 @@ void TestGalleryUpdate::unusableRecords()
 
     QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
     const QString record = m_dest + RecordName;
+    if (entry == "unbound") {
+        // As a record stood before it named its folder.
+        QJsonObject root = QJsonDocument::fromJson(fileBytes(record)).object();
+        QVERIFY(root.contains("folder") && root.contains("gallery"));
+        root.remove("folder");
+        root.remove("gallery");
+        content = QJsonDocument(root).toJson();
+        entry = "file";
+    }
     QVERIFY(QFile::remove(record));
     writeFileBytes(m_dir->filePath("x.jpg"), "outside");
     if (entry == "file") {
@@ -514,6 +590,61 @@ void TestGalleryUpdate::recordNameIsRefusedAsAnOutput()
                                          "another index page name."}));
     s.onlyRedoChanged = s.removeOldFiles = false;
     QCOMPARE(runInto(s, m_dest), RunOutcome::Completed);
+}
+
+// A record copied from another gallery into a folder of the user's files that hold the
+// same bytes as that gallery's: none of them is taken for Tovi's, and the comments stay.
+void TestGalleryUpdate::recordCopiedIntoAnotherFolderRemovesNothing()
+{
+    GallerySettings s = m_base;
+    s.imageComments = true;
+    FakeHost first = hostFor(s, m_dest);
+    first.comments = {given("Hello")};
+    QCOMPARE(runInto(s, m_dest, &first), RunOutcome::Completed);
+
+    const QString mine = m_dir->filePath("mine/");
+    QVERIFY(QDir().mkpath(mine));
+    const Files made = galleryFiles(m_dest);
+    for (auto it = made.constBegin(); it != made.constEnd(); ++it)
+        writeFileBytes(mine + it.key(), it.value());
+    QVERIFY(QFile::copy(m_dest + RecordName, mine + RecordName));
+    for (const char* gone : {"b.jpg", "c.jpg"})
+        QVERIFY(QFile::remove(m_source + gone));
+
+    FakeHost host = hostFor(s, mine);
+    QCOMPARE(runInto(s, mine, &host), RunOutcome::Completed);
+    const QStringList log = host.messagesLogged();
+    QVERIFY2(log.contains("The record of an earlier run in the destination cannot be used (it was written "
+                          "in another folder): every photo is made again"),
+             qPrintable(log.join('\n')));
+    QCOMPARE(log.filter(QRegularExpression("^Removed ")), QStringList());
+    // c.jpg is a byte copy of the small photo, as its full-size image is.
+    for (const char* kept : {"b.jpg", "b_tn.jpg", "b.html", "c.jpg", "c_tn.jpg", "c.html"})
+        QCOMPARE(fileBytes(mine + kept), made.value(kept));
+    // Now tied to this folder, under a gallery id of its own.
+    const GalleryRecord there = readGalleryRecord(m_dest).record;
+    const GalleryRecord here = readGalleryRecord(mine).record;
+    QCOMPARE(here.folder, FolderIdentity::of(mine));
+    QVERIFY(here.galleryId.size() == 32 && here.galleryId != there.galleryId);
+    QCOMPARE(here.photos.value("a.jpg").comment, MaybeText("Hello"));
+    QCOMPARE(there.photos.value("a.jpg").comment, MaybeText("Hello"));
+}
+
+// Cleaning removes the file the program wrote, not another holding the same bytes.
+void TestGalleryUpdate::copyOfAnOutputIsNotRemoved()
+{
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QByteArray thumbnail = fileBytes(m_dest + "b_tn.jpg");
+    writeFileBytes(m_dir->filePath("copy.jpg"), thumbnail);
+    QVERIFY(::rename(QFile::encodeName(m_dir->filePath("copy.jpg")).constData(),
+                     QFile::encodeName(m_dest + "b_tn.jpg").constData()) == 0);
+    QVERIFY(QFile::remove(m_source + "b.jpg"));
+
+    FakeHost host = hostFor(m_base, m_dest);
+    QCOMPARE(runInto(m_base, m_dest, &host), RunOutcome::Completed);
+    QVERIFY(host.messagesLogged().contains("Left b_tn.jpg in place: changed since Tovi wrote it"));
+    QCOMPARE(fileBytes(m_dest + "b_tn.jpg"), thumbnail);
+    QVERIFY(!QFileInfo::exists(m_dest + "b.jpg"));
 }
 
 // Options at their first-start values, and options of other outputs, leave a fingerprint
