@@ -254,24 +254,26 @@
       }
       window.history.replaceState(window.history.state, '', address(data.photo));
     });
+    // A photo asked for while this one closes opens a viewer of its own.
+    var closing = viewer;
     viewer.on('close', function () {
       stopSlideshow();
+      viewer = null;
       if (document.fullscreenElement) {
         document.exitFullscreen();
       }
     });
     // Back to the thumbnail of the photo last shown, once the viewer has gone.
-    viewer.on('destroy', function () {
-      var data = viewer.currSlide && viewer.currSlide.data;
-      if (data && data.link) {
+    closing.on('destroy', function () {
+      var data = closing.currSlide && closing.currSlide.data;
+      if (data && data.link && !viewer) {
         data.link.focus({ preventScroll: true });
         data.link.scrollIntoView({ block: 'nearest' });
       }
-      viewer = null;
       if (pushed) {
         pushed = false;
         window.history.back();
-      } else {
+      } else if (!viewer) {
         window.history.replaceState(window.history.state, '', address(0));
       }
     });
