@@ -29,8 +29,12 @@ prepare)
 sharded)
   shards=${SHARDS:-4} jobs=${JOBS:-2}
   rm -rf "$work/sharded" && mkdir -p "$work/sharded"
+  # Each shard on a core of its own, as a job runner gives each job its CPUs.
+  cores=$(nproc)
+  # shellcheck disable=SC2016 # expanded by the inner shell
   seq 0 $((shards - 1)) |
-    xargs -P "$jobs" -I{} "$cli" --quiet "${options[@]}" --shard "{}/$shards" "$work/photos" "$work/sharded"
+    xargs -P "$jobs" -I{} sh -c 'exec taskset -c $(($1 % $2)) "$3" --quiet --title Bench --update --shard "$1/$4" "$5" "$6"' \
+      sh {} "$cores" "$cli" "$shards" "$work/photos" "$work/sharded"
   "$cli" "${options[@]}" "$work/photos" "$work/sharded" >"$work/last-step.log" 2>&1
   ;;
 one-run)
