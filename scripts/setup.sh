@@ -5,7 +5,7 @@
 #   PACKAGE    more Debian packages (scripts/check.sh asks for clang)
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libgif-dev)
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libgif-dev libexiv2-dev)
 if [ "${1:-}" = --tests ]; then
   shift
   packages+=(
@@ -18,7 +18,9 @@ if [ "${1:-}" = --tests ]; then
     # The installed menu entry and metainfo, checked by the desktop's own validators.
     desktop-file-utils appstream
     # The manual pages shown as man shows them, its warnings checked.
-    man-db groff-base)
+    man-db groff-base
+    # An independent reader of what published photos carry.
+    libimage-exiftool-perl)
 fi
 packages+=("$@")
 
