@@ -11,14 +11,17 @@
 #include "engine/ThumbnailTable.h"
 #include "imaging/PixelMemory.h"
 #include "pages/PageStyle.h"
+#include "pages/PageNames.h"
 #include "pages/PageTexts.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tovi {
 
@@ -30,6 +33,13 @@ struct StopRequest {};
 QString number(int value)
 {
     return QString::number(value);
+}
+
+// A photo's name as people read it: as found, without its ending.
+QString shownNameOf(const QString& foundName)
+{
+    const qsizetype dot = foundName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? foundName.left(dot) : foundName;
 }
 
 // Runs step; running out of memory in it ends the run with an Error naming the file at
@@ -74,7 +84,7 @@ public:
 
 private:
     bool checksPass();
-    bool namesPass(const QList<SourceImage>& images);
+    bool namesPass(const SourceListing& listing);
     void takeSourceIdentities();
     void writeHeader();
     void writeBesidePages();
@@ -241,16 +251,18 @@ bool GalleryRun::checksPass()
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    return namesPass(listing.images);
+    return namesPass(listing);
 }
 
 // Plans the gallery and checks that every file of it can be written without losing one.
-bool GalleryRun::namesPass(const QList<SourceImage>& images)
+bool GalleryRun::namesPass(const SourceListing& listing)
 {
     QStringList styleFiles;
     for (const StyleFile& file : m_style->styleFiles())
         styleFiles << file.name;
-    m_plan = planGallery(images, m_settings, styleFiles);
+    m_plan = planGallery(listing.images, m_settings, styleFiles);
+    for (const SourceImage& image : listing.notFiles)
+        m_plan.absentPhotos << planPhoto(image, m_settings);
     if (const QString clash = findNameClash(m_plan, m_settings); !clash.isEmpty()) {
         m_host.showMessage(clash);
         return false;
@@ -311,6 +323,25 @@ void GalleryRun::writeHeader()
     m_host.setProgressPosition(0);
 }
 
+namespace {
+
+// A style file standing at path that Tovi did not write: the user's own. Tovi's start with
+// the line the file it would write starts with, whichever version wrote them; a link or
+// anything else that is no plain file is the user's.
+bool standsAsOthers(const QString& path, const QByteArray& bytes)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const QByteArray firstLine = bytes.left(bytes.indexOf('\n') + 1);
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || file.read(firstLine.size()) != firstLine;
+}
+
+} // namespace
+
 // The password include and the page style's files, whole files that pages link to.
 void GalleryRun::writeBesidePages()
 {
@@ -322,8 +353,12 @@ void GalleryRun::writeBesidePages()
     };
     if (m_settings.passwordProtect)
         write(PasswordIncludeName, m_style->passwordInclude(m_settings.password));
-    for (const StyleFile& file : m_style->styleFiles())
-        write(file.name, file.bytes);
+    for (const StyleFile& file : m_style->styleFiles()) {
+        if (standsAsOthers(m_settings.destinationFolder + file.name, file.bytes))
+            m_destination->leaveToItsOwner(file.name);
+        else
+            write(file.name, file.bytes);
+    }
 }
 
 void GalleryRun::makeTable()
@@ -567,6 +602,9 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     page.passwordProtect = s.passwordProtect;
     page.countInTitle = s.countInTitle;
     page.comment = commentFor(i);
+    page.shownName = shownNameOf(m_plan.photos[i].foundName);
+    const int perPage = std::min(s.columns, count) * s.rows;
+    page.listingPageName = indexPageName(s.indexPageName, m_plan.pageCount > 1 ? i / perPage + 1 : 1);
 
     PageFile f(m_destination->pageWriting(Destination::Telling::Written));
     f.open(s.destinationFolder + m_plan.photos[i].pageName);
@@ -585,6 +623,8 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     cell.thumbSize = thumbSize;
     cell.fullSize = fittedSize;
     cell.comment = comment;
+    cell.shownName = shownNameOf(m_plan.photos[i].foundName);
+    cell.photoNo = i + 1;
     m_table->addCell(cell);
 }
 
@@ -594,7 +634,15 @@ void GalleryRun::finishRun()
     QStringList listed;
     for (const PlannedPhoto& photo : m_plan.photos)
         listed << photo.listedName;
-    m_destination->clean(listed, m_sourceEntries);
+    // Names the run did not write, but whose photo may come back.
+    QStringList spared;
+    for (const PlannedPhoto& photo : m_plan.absentPhotos) {
+        listed << photo.listedName;
+        spared << photo.imageName << photo.thumbName;
+        if (!photo.pageName.isEmpty())
+            spared << photo.pageName;
+    }
+    m_destination->clean(listed, spared, m_sourceEntries);
     m_destination->save();
 }
 

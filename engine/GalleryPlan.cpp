@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovi {
@@ -49,6 +50,19 @@ QString thumbnailName(const QString& imageName, const GallerySettings& s)
     return thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
 }
 
+PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& s)
+{
+    PlannedPhoto photo;
+    photo.foundName = image.foundName;
+    photo.listedName = image.listedName;
+    photo.textName = image.textName;
+    photo.imageName = normalizedFileName(photo.listedName);
+    photo.thumbName = thumbnailName(photo.imageName, s);
+    if (s.imagePages)
+        photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
+    return photo;
+}
+
 GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings& s,
                         const QStringList& styleFiles)
 {
@@ -66,14 +80,8 @@ GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings&
     for (const QString& name : styleFiles)
         plan.files.append({name, FileRole::StyleFile});
     for (int i = 0; i < count; ++i) {
-        PlannedPhoto photo;
-        photo.foundName = images[i].foundName;
-        photo.listedName = images[i].listedName;
-        photo.textName = images[i].textName;
-        photo.imageName = normalizedFileName(photo.listedName);
-        photo.thumbName = thumbnailName(photo.imageName, s);
+        const PlannedPhoto photo = planPhoto(images[i], s);
         if (s.imagePages) {
-            photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
             plan.files.append({photo.imageName, FileRole::FullSize, i});
             plan.files.append({photo.pageName, FileRole::ImagePage, i});
         }
@@ -172,6 +180,11 @@ QString findUnwritableFile(const GalleryPlan& plan, const SourceEntries& sources
             return msg::NameTooLong.arg(file.name, plan.ownerOf(file)).arg(length).arg(longest);
         if (const QString source = sources.sourceAt(plan.destinationFolder, file.name); !source.isEmpty())
             return msg::OutputOverSource.arg(file.name, plan.ownerOf(file), source);
+        // Nothing is renamed over a folder: found now, not after all the work.
+        struct stat status;
+        if (::lstat(QFile::encodeName(plan.destinationFolder + file.name).constData(), &status) == 0
+            && S_ISDIR(status.st_mode))
+            return msg::FolderAtName.arg(file.name, plan.ownerOf(file));
     }
     return QString();
 }

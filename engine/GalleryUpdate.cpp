@@ -115,6 +115,12 @@ void GalleryUpdate::keep(const QString& name)
     ++m_kept;
 }
 
+void GalleryUpdate::leaveToItsOwner(const QString& name)
+{
+    m_record.outputs.remove(name);
+    m_produced.insert(name);
+}
+
 void GalleryUpdate::recordFile(const QString& name, RecordedOutput output, const QByteArray& hash)
 {
     output.file = entryStampOf(m_destinationDir + name);
@@ -192,12 +198,12 @@ PageWriting GalleryUpdate::pageWriting()
     return writing;
 }
 
-void GalleryUpdate::clean(const QStringList& listedPhotos, const SourceEntries& sources,
-                          const std::function<void(const QString&)>& log)
+void GalleryUpdate::clean(const QStringList& listedPhotos, const QStringList& spared,
+                          const SourceEntries& sources, const std::function<void(const QString&)>& log)
 {
     const QStringList names = m_record.outputs.keys();
     for (const QString& name : names) {
-        if (m_produced.contains(name))
+        if (m_produced.contains(name) || spared.contains(name))
             continue;
         const QString path = m_destinationDir + name;
         if (const QString source = sources.sourceAt(m_destinationDir, name); !source.isEmpty()) {

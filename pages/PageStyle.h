@@ -35,6 +35,9 @@ struct CellFacts {
     QString comment;   // markup allowed; "" for none
     int positionOnPage = 0; // from 0
     int columns = 1;
+    // The photo's name as the visitor reads it; "" for imageName.
+    QString shownName;
+    int photoNo = 0; // in the gallery, from 1; 0 when not known
 };
 
 // The rest of an index page after its last thumbnail.
@@ -63,6 +66,10 @@ struct ImagePageFacts {
     bool countInTitle = true;
     // The comment the user gave, markup allowed; none when none was asked or it was left.
     std::optional<QString> comment;
+    // The photo's name as the visitor reads it; "" for imageName.
+    QString shownName;
+    // The index page that lists the photo; "" for indexPageName.
+    QString listingPageName;
 };
 
 // A file that every page of a style needs beside it.
