@@ -5,6 +5,7 @@
 #include "engine/GalleryUpdate.h"
 #include "engine/Messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tovi {
@@ -12,6 +13,15 @@ namespace tovi {
 bool Destination::keepsRecord(const GallerySettings& s)
 {
     return s.onlyRedoChanged || s.removeOldFiles || s.imageComments;
+}
+
+qsizetype Destination::foreignEntries(const QString& folder, const QString& indexPage)
+{
+    const QDir dir(folder);
+    if (!dir.exists() || QFileInfo::exists(dir.filePath(RecordName))
+        || (!indexPage.isEmpty() && QFileInfo::exists(dir.filePath(indexPage))))
+        return 0;
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
 Destination::Destination(const GallerySettings& s, std::function<void(const QString&)> log)

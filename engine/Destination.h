@@ -44,6 +44,11 @@ public:
     // or to remember comments.
     static bool keepsRecord(const GallerySettings& settings);
 
+    // How many entries (files and folders, hidden ones too) folder holds when it looks like
+    // no gallery: neither the record nor the index page indexPage is there. 0 when it
+    // does, or when it is empty or missing.
+    static qsizetype foreignEntries(const QString& folder, const QString& indexPage);
+
     // Reads the record in settings' destination folder when it is kept; log takes the lines
     // about files written and removed.
     Destination(const GallerySettings& settings, std::function<void(const QString&)> log);

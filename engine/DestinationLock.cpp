@@ -17,8 +17,9 @@ DestinationLock::Result DestinationLock::take(const QString& folder)
 {
     release();
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A lock needs an open folder, and opening one needs read permission.
     if (fd < 0)
-        return Result::Unsupported;
+        return errno == EACCES ? Result::Unreadable : Result::Unsupported;
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);

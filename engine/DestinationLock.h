@@ -14,6 +14,7 @@ public:
         Taken,
         Busy,        // another run holds it
         Unsupported, // the folder takes no lock (some network file systems)
+        Unreadable,  // the folder cannot be opened to lock it: no read permission
     };
 
     DestinationLock() = default;

@@ -229,9 +229,16 @@ bool GalleryRun::checksPass()
         return false;
     }
     // Held to the closing steps. A folder that takes no lock is written without one.
-    if (m_destinationLock.take(s.destinationFolder) == DestinationLock::Result::Busy) {
+    switch (m_destinationLock.take(s.destinationFolder)) {
+    case DestinationLock::Result::Busy:
         m_host.showMessage(msg::DestinationBusy);
         return false;
+    case DestinationLock::Result::Unreadable:
+        m_host.showMessage(msg::DestinationUnreadable);
+        return false;
+    case DestinationLock::Result::Taken:
+    case DestinationLock::Result::Unsupported:
+        break;
     }
     if (isBlankText(s.title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {

@@ -15,6 +15,10 @@ inline const QString DestinationIsSource =
 inline const QString DestinationBusy = QStringLiteral(
     "Another run is writing a gallery into the destination directory. Wait until it has "
     "finished, or choose another destination directory.");
+inline const QString DestinationUnreadable = QStringLiteral(
+    "The destination directory cannot be read, so Tovi cannot make sure that no other run "
+    "writes into it at the same time. Give read permission on it, or choose another "
+    "destination directory.");
 inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
 inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
 inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");
@@ -81,6 +85,11 @@ inline const QString NoSuchFolderQuestion =
 inline const QString NoSuchFolderCaption = QStringLiteral("Error!");
 inline const QString FolderNotMade = QStringLiteral("Could not create directory:\r\n%1");
 inline const QString FolderNotMadeCaption = QStringLiteral("Error creating directory");
+
+// Asked by the window before its first run into a folder that holds what is no gallery;
+// %1 the folder, %2 how many files and folders it holds.
+inline const QString ForeignFilesQuestion =
+    QStringLiteral("%1 holds %2 files that are not a gallery's. Make the gallery there anyway?");
 
 // The first index page could not be opened when the run was done; %1 its file:// address.
 inline const QString NoOpener = QStringLiteral(
