@@ -53,9 +53,28 @@ struct RecordedPhoto {
     bool operator==(const RecordedPhoto&) const = default;
 };
 
+// A folder as the file system knows it, whatever path leads to it.
+struct FolderIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool isValid() const { return inode != 0; }
+    bool operator==(const FolderIdentity&) const = default;
+    // The folder a path leads to; invalid when there is none.
+    static FolderIdentity of(const QString& path);
+};
+
 struct GalleryRecord {
     QMap<QString, RecordedOutput> outputs; // by file name in the destination
     QMap<QString, RecordedPhoto> photos;   // by listed name
+    // The destination the record was written in: a record copied into another folder is
+    // known as foreign there. Invalid in a record written before records named it.
+    FolderIdentity folder;
+    // Made at random when a gallery's record is first written in its folder: 32 hex
+    // digits; "" in a record written before.
+    QByteArray galleryId;
+
+    bool operator==(const GalleryRecord&) const = default;
 
     // The same record always gives the same bytes.
     QByteArray toBytes() const;
@@ -74,6 +93,9 @@ struct RecordRead {
 RecordRead readGalleryRecord(const QString& destinationDir);
 // The same from the record's bytes.
 RecordRead parseGalleryRecord(QByteArray bytes);
+
+// A new gallery id: 128 random bits in hex.
+QByteArray newGalleryId();
 
 // A name the record may hold: one plain file name in the destination.
 bool isRecordableName(const QString& name);

@@ -61,16 +61,33 @@ GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged
     : m_destinationDir(destinationDir), m_onlyWhenChanged(onlyWhenChanged),
       m_read(readGalleryRecord(destinationDir))
 {
+    const FolderIdentity here = FolderIdentity::of(destinationDir);
     if (m_read.state == RecordRead::Read) {
         m_record = m_read.record;
         m_recordTime = entryStampOf(destinationDir + RecordName).modified;
+        // Copied from another gallery, or written before records named their folder: none
+        // of the files it names is known to be this gallery's. The comments stay, the
+        // photographer's work; the photos are measured again.
+        if (m_record.folder != here || m_record.galleryId.isEmpty()) {
+            m_foreignReason = m_record.galleryId.isEmpty() ? msg::RecordOfOlderVersion : msg::RecordOfOtherFolder;
+            m_record.outputs.clear();
+            for (RecordedPhoto& photo : m_record.photos)
+                photo.source = SourceIdentity{};
+            m_record.galleryId.clear();
+        }
     }
+    m_record.folder = here;
+    if (m_record.galleryId.isEmpty())
+        m_record.galleryId = newGalleryId();
 }
 
 QString GalleryUpdate::recordState() const
 {
+    const QString follows = m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved;
     switch (m_read.state) {
     case RecordRead::Read:
+        if (!m_foreignReason.isEmpty())
+            return msg::RecordUnusable.arg(m_foreignReason, follows);
         break;
     case RecordRead::Missing:
         return msg::RecordMissing.arg(m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved);
@@ -93,6 +110,9 @@ bool GalleryUpdate::standsAsRecorded(const QString& name)
     // untouched stamp is an untouched file; else the content decides.
     if (stamp == found->file && stamp.changed < m_recordTime)
         return true;
+    // Another file of the same bytes is not the one the program wrote, which may be gone.
+    if (stamp.inode != found->file.inode)
+        return false;
     if (contentHashOfFile(path) != found->hash)
         return false;
     found->file = stamp;

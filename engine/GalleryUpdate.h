@@ -91,6 +91,7 @@ private:
     QString m_destinationDir;
     bool m_onlyWhenChanged;
     RecordRead m_read;
+    QString m_foreignReason; // why a record read is not this gallery's; "" when it is
     // When the record was written: a file whose stamp is not older may have been changed
     // within the same tick of the file system's clock, so its content decides.
     qint64 m_recordTime = 0;

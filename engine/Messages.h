@@ -130,6 +130,9 @@ inline const QString SavedThumb = QStringLiteral("Saved thumb: \"%1\" (%2 x %3)"
 inline const QString RecordMissing = QStringLiteral("No record of an earlier run in the destination: %1");
 inline const QString RecordUnusable =
     QStringLiteral("The record of an earlier run in the destination cannot be used (%1): %2");
+inline const QString RecordOfOtherFolder = QStringLiteral("it was written in another folder");
+inline const QString RecordOfOlderVersion =
+    QStringLiteral("it was written by an earlier version of Tovi, which did not tie it to its folder");
 inline const QString EveryPhotoMade = QStringLiteral("every photo is made again");
 inline const QString NothingRemoved = QStringLiteral("no file is removed");
 inline const QString RecordOwner = QStringLiteral("the record of what Tovi wrote");
