@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -219,9 +220,21 @@ QByteArray GalleryRecord::toBytes() const
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-RecordRead readGalleryRecord(const QString& destinationDir)
+QString shardRecordName(int shard, int shardCount)
 {
-    const QString path = destinationDir + RecordName;
+    return RecordName + QStringLiteral(".shard-%1-of-%2").arg(shard).arg(shardCount);
+}
+
+bool isShardRecordName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.tovi-gallery\\.shard-(\\d{1,6})-of-(\\d{1,6})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && match.captured(1).toInt() < match.captured(2).toInt();
+}
+
+RecordRead readGalleryRecord(const QString& destinationDir, const QString& name)
+{
+    const QString path = destinationDir + name;
     const FileStamp stamp = entryStampOf(path);
     if (!stamp.exists)
         return {};

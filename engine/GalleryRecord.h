@@ -88,9 +88,17 @@ struct RecordRead {
     QByteArray bytes; // as read, so that an unchanged record is not written again
 };
 
-// Reads destinationDir + RecordName, never through a link and never trusting a name
+// The record a shard run leaves beside the gallery's, saying what it made of its share of
+// the photos; the next update run takes it into the gallery's record.
+QString shardRecordName(int shard, int shardCount);
+// Whether name is such a record's: ".tovi-gallery.shard-K-of-N".
+// The lock a shard run holds while it writes is the record's name with this ending.
+inline const QString ShardLockEnding = QStringLiteral(".lock");
+bool isShardRecordName(const QString& name);
+
+// Reads destinationDir + name, never through a link and never trusting a name
 // that would lead out of the destination. Never throws.
-RecordRead readGalleryRecord(const QString& destinationDir);
+RecordRead readGalleryRecord(const QString& destinationDir, const QString& name = RecordName);
 // The same from the record's bytes.
 RecordRead parseGalleryRecord(QByteArray bytes);
 

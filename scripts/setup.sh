@@ -19,6 +19,8 @@ if [ "${1:-}" = --tests ]; then
     desktop-file-utils appstream
     # The manual pages shown as man shows them, its warnings checked.
     man-db groff-base
+    # The cluster recipes: GNU parallel run for real, the scripts and manifest checked.
+    parallel shellcheck python3-yaml
     # An independent reader of what published photos carry.
     libimage-exiftool-perl)
 fi
