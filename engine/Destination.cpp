@@ -32,12 +32,18 @@ Destination::Destination(const GallerySettings& s, std::function<void(const QStr
     if (!keepsRecord(s))
         return;
     m_update = std::make_unique<GalleryUpdate>(m_folder, s.onlyRedoChanged);
-    if (s.stampPicture) {
-        // Read within the same bound as its load; one the load will refuse is not read here.
-        try {
-            m_pictureHash = contentHash(readInputFile(s.overlayPicture));
-        } catch (const Error&) {
-        }
+    m_pictureHash = overlayPictureHash(s);
+}
+
+QByteArray overlayPictureHash(const GallerySettings& s)
+{
+    if (!s.stampPicture)
+        return QByteArray();
+    // Read within the same bound as its load; one the load will refuse is not read here.
+    try {
+        return contentHash(readInputFile(s.overlayPicture));
+    } catch (const Error&) {
+        return QByteArray();
     }
 }
 
@@ -127,16 +133,27 @@ void Destination::clean(const QStringList& listedPhotos, const QStringList& spar
         m_update->clean(listedPhotos, spared, sources, m_log);
 }
 
+int Destination::takeShardRecords()
+{
+    if (m_onlyWhenChanged)
+        m_shardsTaken = m_update->takeShardRecords(m_log);
+    return m_shardsTaken;
+}
+
 void Destination::save()
 {
-    if (m_update)
-        m_update->save();
+    if (!m_update)
+        return;
+    m_update->save();
+    m_update->removeShardRecords();
 }
 
 void Destination::saveAfterFailure() noexcept
 {
+    // The shard records stay until a run that took them in completes.
     try {
-        save();
+        if (m_update)
+            m_update->save();
     } catch (...) {
     }
 }

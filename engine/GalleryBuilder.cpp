@@ -124,6 +124,7 @@ private:
     QList<PhotoJob> m_queuedJobs;
     std::unique_ptr<PhotoQueue> m_photos;
     bool m_askComments = true;
+    int m_photosMade = 0; // photos whose images this run made, not found standing
     QDateTime m_startTime;
     QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
@@ -325,6 +326,8 @@ void GalleryRun::writeHeader()
     m_log.addLogLine(msg::Separator);
     if (const QString state = m_destination->recordState(); !state.isEmpty())
         m_log.addLogLine(state);
+    if (const int shards = m_destination->takeShardRecords(); shards > 0)
+        m_log.addLogLine(msg::ShardsTaken.arg(shards));
     makeTable();
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
@@ -474,6 +477,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& step)
     const PlannedPhoto& photo = m_plan.photos[i];
     const PhotoImages images = takeImages(i, step);
     images.rethrowAt(PhotoImages::Step::Reading);
+    ++m_photosMade;
     const QSize source = images.sourceSize;
     m_log.addLogLine(msg::Processing.arg(photo.listedName, number(source.width()), number(source.height())));
     if (s.keepColourProfiles && images.profileLeftOut)
@@ -598,6 +602,8 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     const int count = static_cast<int>(m_plan.photos.size());
     ImagePageFacts page;
     page.title = s.title;
+    if (s.countInTitle)
+        page.title += QStringLiteral(" (%1/%2)").arg(i + 1).arg(count);
     page.indexPageName = s.indexPageName;
     page.previousName = i > 0 ? m_plan.photos[i - 1].imageName : QString();
     page.imageName = m_plan.photos[i].imageName;
@@ -607,7 +613,6 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     page.imageNo = i + 1;
     page.imageCount = count;
     page.passwordProtect = s.passwordProtect;
-    page.countInTitle = s.countInTitle;
     page.comment = commentFor(i);
     page.shownName = shownNameOf(m_plan.photos[i].foundName);
     const int perPage = std::min(s.columns, count) * s.rows;
@@ -650,6 +655,8 @@ void GalleryRun::finishRun()
             spared << photo.pageName;
     }
     m_destination->clean(listed, spared, m_sourceEntries);
+    if (m_destination->shardsTaken() > 0)
+        m_log.addLogLine(msg::MadeAfterShards.arg(m_photosMade));
     m_destination->save();
 }
 

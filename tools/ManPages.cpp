@@ -38,8 +38,8 @@ Roff recordText(const Roff& update, const Roff& clean)
 {
     return Roff("What Tovi wrote into the destination, kept there by a run with ") + update + " or "
         + clean + " on and read by the next such run: it lets a run redo only what changed "
-        + "and remove only files it made. A missing or damaged record makes every photo be "
-        + "made again. A run with both off neither reads nor writes it. A web server does "
+        + "and remove only files it made. A missing or damaged record, or one written in "
+        + "another folder, makes every photo be made again and removes nothing. A run with both off neither reads nor writes it. A web server does "
         + "not need it (" + bold("rsync --exclude " + RecordName) + ").";
 }
 
