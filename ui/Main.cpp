@@ -122,8 +122,12 @@ void Main::setDesignedLook()
     // The tabs' contents scroll in a smaller window; it opens large enough to show every
     // tab whole, as far as the screen allows.
     const QList<QScrollArea*> scrolled = ui->pgctrlMain->findChildren<QScrollArea*>();
-    for (QScrollArea* area : scrolled)
+    for (QScrollArea* area : scrolled) {
+        // A click on a button that takes no focus must leave it where it was, not in the
+        // area; the control that gets the focus is scrolled into view.
+        area->setFocusPolicy(Qt::NoFocus);
         area->setMinimumSize(area->widget()->minimumSizeHint());
+    }
     const QSize whole = size().expandedTo(minimumSizeHint());
     // The pages of the tabs not shown pass no change of size on: each widget up to the
     // window is told, so the window's least size follows at once, not at the show.
