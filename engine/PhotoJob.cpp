@@ -178,7 +178,7 @@ PhotoImages makePhotoImages(const PhotoJob& job)
         if (made.sourceSize.isEmpty())
             throw Error(msg::EmptySource.arg(job.photoPath));
         made.profileLeftOut = full.colourProfileLeftOut();
-        const QByteArray photo = full.compressedData();
+        const QByteArray photoBytes = full.compressedData();
         made.fullSizeSaved = made.sourceSize;
         const int decodeScale = job.steps.decodeScale(full.width(), full.height());
         full.setDecodeScale(decodeScale);
@@ -187,10 +187,10 @@ PhotoImages makePhotoImages(const PhotoJob& job)
 
         made.reached = PhotoImages::Step::FullSize;
         if (job.steps.imagePages)
-            makeFullSize(job, full, photo, resampling, made);
+            makeFullSize(job, full, photoBytes, resampling, made);
         made.reached = PhotoImages::Step::Thumbnail;
         if (job.wantThumbnail)
-            makeThumbnail(job, full, photo, decodeScale, resampling, made);
+            makeThumbnail(job, full, photoBytes, decodeScale, resampling, made);
         made.reached = PhotoImages::Step::Done;
     } catch (...) {
         made.error = std::current_exception();
