@@ -492,6 +492,8 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
     m_log.addLogLine(msg::Processing.arg(photo.listedName, number(source.width()), number(source.height())));
     if (s.keepColourProfiles && images.profileLeftOut)
         m_log.addLogLine(msg::ProfileLeftOut.arg(photo.listedName));
+    if (!images.metadataProblem.isEmpty())
+        m_log.addLogLine(msg::MetadataLeftOut.arg(photo.listedName, images.metadataProblem));
     m_destination->measured(photo.listedName, read, source, s.turnUpright);
 
     const QSize fitted = step.job.steps.fullSize(source.width(), source.height());

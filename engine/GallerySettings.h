@@ -59,6 +59,9 @@ struct GallerySettings {
     // reduced image, so it starts as Classic.
     bool turnUpright = true;        // turned by their Exif orientation
     bool keepColourProfiles = true; // ICC profile kept in new encodes
+    // Copies of photos keep their location, serial numbers, owner, XMP, IPTC and
+    // previews; off, they keep only the colour profile and the public Exif tags.
+    bool keepPrivateData = false;
     ReductionChoice reduction = ReductionChoice::Classic;
 
     // Overlays.

@@ -19,7 +19,7 @@ namespace tovi {
 // The program's version of how it makes images of photos and options. Raise it with any
 // change that makes other image bytes of the same photo and options, so that update runs
 // make every image again instead of keeping the old ones.
-inline constexpr int ImageMakingVersion = 1;
+inline constexpr int ImageMakingVersion = 2;
 
 // The fingerprint of the options that shape images of kind (full-size images or
 // thumbnails): every option whose row says it shapes that kind and that differs from its

@@ -115,6 +115,8 @@ inline const QString Stopped =
     QStringLiteral("Creation of gallery stopped by the user; unfinished pages keep their old version");
 
 inline const QString Processing = QStringLiteral("Processing \"%1\" (%2 x %3)");
+inline const QString MetadataLeftOut = QStringLiteral(
+    "Left out the damaged metadata of \"%1\": %2");
 inline const QString ProfileLeftOut = QStringLiteral(
     "Left out the colour profile of \"%1\": it is no ICC profile of at most 1 MiB");
 inline const QString NoFullResize =

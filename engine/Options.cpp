@@ -13,6 +13,7 @@ using M = ReadMoment;
 using F = CliForm;
 
 // What each option shapes.
+constexpr Shapes FullSize{.fullSize = true};
 constexpr Shapes Thumbnails{.thumbnails = true};
 constexpr Shapes Images{.fullSize = true, .thumbnails = true};
 constexpr Shapes ImagesAndPages{.fullSize = true, .thumbnails = true, .pages = true};
@@ -239,6 +240,11 @@ std::span<const Option> rows()
          .control = "chkColourProfiles", .stored = {"Resize", "bColourProfiles"},
          .cli = {F::Flag, "no-colour-profile", "",
                  "leave the photos' colour profiles out of the images made anew", false}},
+        {FIELD(keepPrivateData), .kind = K::Flag, .moment = M::BeforeImage, .shapes = FullSize,
+         .recordName = "bPrivateData", .control = "chkPrivateData", .stored = {"Resize", "bPrivateData"},
+         .cli = {F::Flag, "keep-private-data", "",
+                 "keep location, serial numbers, owner, XMP, IPTC and previews in full-size "
+                 "images copied from photos"}},
         {FIELD(reduction), .kind = K::Choice, .moment = M::BeforeImage, .shapes = Images, .recordName = "Reduction", .min = 0,
          .max = 2,
          .stored = {"Resize", "Reduction"},

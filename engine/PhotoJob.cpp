@@ -5,6 +5,7 @@
 #include "engine/OutputNames.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
+#include "imaging/PhotoMetadata.h"
 #include "imaging/Resampler.h"
 
 namespace tovi {
@@ -85,6 +86,7 @@ PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
     job.fullQuality = s.fullQuality < QualityKeepsEncoderDefault ? s.fullQuality : JpegImage().quality();
     job.thumbQuality = s.thumbQuality;
     job.keepColourProfiles = s.keepColourProfiles;
+    job.keepPrivateData = s.keepPrivateData;
     job.stampPicture = s.stampPicture;
     job.overlayPicture = s.overlayPicture;
     job.stampText = s.stampText;
@@ -103,7 +105,8 @@ namespace {
 
 // The full-size image: resized into its box unless it is kept at its size or is too small
 // for it, then stamped.
-void makeFullSize(const PhotoJob& job, JpegImage& full, Resampling resampling, PhotoImages& made)
+void makeFullSize(const PhotoJob& job, JpegImage& full, const QByteArray& photo, Resampling resampling,
+                  PhotoImages& made)
 {
     const ImageSteps& steps = job.steps;
     const int width = made.sourceSize.width();
@@ -123,12 +126,17 @@ void makeFullSize(const PhotoJob& job, JpegImage& full, Resampling resampling, P
     }
     made.fullSizeSaved = QSize(full.width(), full.height());
     // A thumbnail left at the photo's size is a copy of the full-size image's bytes.
-    if (job.wantFullSize || (job.wantThumbnail && !steps.resizesThumb(width, height)))
+    if (job.wantFullSize || (job.wantThumbnail && !steps.resizesThumb(width, height))) {
         made.fullSizeBytes = full.encoded(job.fullSizePath);
+        if (made.fullSizeBytes.isSharedWith(photo) || made.fullSizeBytes == photo)
+            made.fullSizeBytes = withMetadata(made.fullSizeBytes,
+                                              job.keepPrivateData ? KeptMetadata::All : KeptMetadata::Public,
+                                              &made.metadataProblem);
+    }
 }
 
-void makeThumbnail(const PhotoJob& job, const JpegImage& full, int decodeScale, Resampling resampling,
-                   PhotoImages& made)
+void makeThumbnail(const PhotoJob& job, const JpegImage& full, const QByteArray& photo, int decodeScale,
+                   Resampling resampling, PhotoImages& made)
 {
     JpegImage thumb;
     thumb.countDecodesIn(&made.decodes);
@@ -144,6 +152,9 @@ void makeThumbnail(const PhotoJob& job, const JpegImage& full, int decodeScale, 
         resizeImage(size.width(), size.height(), thumb, resampling);
     }
     made.thumbnailBytes = thumb.encoded(job.thumbnailPath);
+    // A thumbnail carries nothing personal, whatever the full-size image keeps.
+    if (made.thumbnailBytes.isSharedWith(photo) || made.thumbnailBytes == photo)
+        made.thumbnailBytes = withMetadata(made.thumbnailBytes, KeptMetadata::Public, &made.metadataProblem);
     made.thumbnailSize = QSize(thumb.width(), thumb.height());
 }
 
@@ -167,6 +178,7 @@ PhotoImages makePhotoImages(const PhotoJob& job)
         if (made.sourceSize.isEmpty())
             throw Error(msg::EmptySource.arg(job.photoPath));
         made.profileLeftOut = full.colourProfileLeftOut();
+        const QByteArray photoBytes = full.compressedData();
         made.fullSizeSaved = made.sourceSize;
         const int decodeScale = job.steps.decodeScale(full.width(), full.height());
         full.setDecodeScale(decodeScale);
@@ -175,10 +187,10 @@ PhotoImages makePhotoImages(const PhotoJob& job)
 
         made.reached = PhotoImages::Step::FullSize;
         if (job.steps.imagePages)
-            makeFullSize(job, full, resampling, made);
+            makeFullSize(job, full, photoBytes, resampling, made);
         made.reached = PhotoImages::Step::Thumbnail;
         if (job.wantThumbnail)
-            makeThumbnail(job, full, decodeScale, resampling, made);
+            makeThumbnail(job, full, photoBytes, decodeScale, resampling, made);
         made.reached = PhotoImages::Step::Done;
     } catch (...) {
         made.error = std::current_exception();

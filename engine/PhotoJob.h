@@ -52,6 +52,7 @@ struct PhotoJob {
     int fullQuality = 90;
     int thumbQuality = 90;
     bool keepColourProfiles = false;
+    bool keepPrivateData = false; // in a full-size image that is a copy of the photo
     bool stampPicture = false;
     QString overlayPicture; // a GIF, read anew by every job
     bool stampText = false;
@@ -88,6 +89,7 @@ struct PhotoImages {
     // clock's tick it was read in, and so could change again unseen.
     FileStamp photoRead;
     bool profileLeftOut = false; // a colour profile that is no ICC profile of at most 1 MiB
+    QString metadataProblem;     // damaged metadata left out of a copy, in the library's words
     bool fullResized = false;
     bool pictureStamped = false;
     bool textStamped = false;

@@ -1,9 +1,13 @@
 #include "common/Error.h"
 #include "engine/PhotoJob.h"
 #include "imaging/JpegImage.h"
+#include "imaging/PhotoMetadata.h"
+#include "support/MetadataFixtures.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -67,6 +71,9 @@ private slots:
     void makesImages_data();
     void makesImages();
     void equalJobsMakeEqualBytes();
+    void publishedImagesCarryNoPersonalData_data();
+    void publishedImagesCarryNoPersonalData();
+    void exiftoolFindsNoPersonalData();
 };
 
 void TestPhotoJob::makesImages_data()
@@ -192,6 +199,109 @@ void TestPhotoJob::equalJobsMakeEqualBytes()
     QCOMPARE(second.fullSizeBytes, first.fullSizeBytes);
     QCOMPARE(second.thumbnailBytes, first.thumbnailBytes);
     QCOMPARE(first.decodes, 1);
+}
+
+namespace {
+
+// Whether the bytes carry any of the personal data the tagged photo holds.
+bool carriesPersonalData(const QByteArray& jpeg)
+{
+    const auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()),
+                                                 static_cast<long>(jpeg.size()));
+    image->readMetadata();
+    const Exiv2::ExifData& exif = image->exifData();
+    for (const Exiv2::Exifdatum& d : exif) {
+        if (d.groupName() == "GPSInfo" || d.key() == "Exif.Photo.BodySerialNumber"
+            || d.key() == "Exif.Photo.LensSerialNumber" || d.key() == "Exif.Photo.CameraOwnerName"
+            || d.key() == "Exif.Photo.MakerNote" || d.groupName() == "Thumbnail")
+            return true;
+    }
+    return !image->xmpData().empty() || !image->iptcData().empty() || jpeg.contains("MPF");
+}
+
+int exifOrientationOf(const QByteArray& jpeg)
+{
+    return readPhotoMetadata(jpeg).orientation;
+}
+
+} // namespace
+
+void TestPhotoJob::publishedImagesCarryNoPersonalData_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<bool>("fullPersonal");
+    QTest::addColumn<int>("fullOrientation");
+    // The photo is 64 x 48; a 100 x 100 thumbnail box leaves the thumbnail a copy.
+    QTest::newRow("off, byte copy") << false << false << false << 6;
+    QTest::newRow("on, byte copy") << true << false << true << 6;
+    QTest::newRow("off, re-encoded") << false << true << false << 1;
+    QTest::newRow("on, re-encoded") << true << true << false << 1;
+}
+
+void TestPhotoJob::publishedImagesCarryNoPersonalData()
+{
+    QFETCH(bool, keep);
+    QFETCH(bool, resize);
+    QFETCH(bool, fullPersonal);
+    QFETCH(int, fullOrientation);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QByteArray photo = fixtures::fullyTaggedPhoto();
+    writeFileBytes(folder + "a.jpg", photo);
+    GallerySettings settings;
+    settings.keepPrivateData = keep;
+    settings.resizeFull = resize;
+    settings.fullWidth = settings.fullHeight = 20;
+    settings.thumbWidth = settings.thumbHeight = 100;
+    settings.turnUpright = false;
+    const PhotoJob job = PhotoJob::of(folder + "a.jpg", folder + "a_big.jpg", folder + "a_tn.jpg", settings);
+    const PhotoImages images = makePhotoImages(job);
+    QCOMPARE(images.reached, Step::Done);
+    QCOMPARE(images.metadataProblem, QString());
+    QVERIFY(carriesPersonalData(photo));
+    QCOMPARE(carriesPersonalData(images.fullSizeBytes), fullPersonal);
+    QCOMPARE(exifOrientationOf(images.fullSizeBytes), fullOrientation);
+    if (keep && !resize)
+        QCOMPARE(images.fullSizeBytes, photo);
+    // The thumbnail, a copy of the photo or of the reduced image, never carries any.
+    QVERIFY(!carriesPersonalData(images.thumbnailBytes));
+    QCOMPARE(exifOrientationOf(images.thumbnailBytes), fullOrientation);
+}
+
+// exiftool, a reader of its own, sees none of it in either published image.
+void TestPhotoJob::exiftoolFindsNoPersonalData()
+{
+    const QString exiftool = QStandardPaths::findExecutable("exiftool");
+    if (exiftool.isEmpty())
+        QSKIP("exiftool is not installed (scripts/setup.sh --tests)");
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    writeFileBytes(folder + "a.jpg", fixtures::fullyTaggedPhoto());
+    GallerySettings settings;
+    settings.resizeFull = false;
+    settings.thumbWidth = settings.thumbHeight = 100;
+    const PhotoImages images = makePhotoImages(
+        PhotoJob::of(folder + "a.jpg", folder + "big.jpg", folder + "tn.jpg", settings));
+    writeFileBytes(folder + "big.jpg", images.fullSizeBytes);
+    writeFileBytes(folder + "tn.jpg", images.thumbnailBytes);
+    const auto tagsOf = [&](const QString& file) {
+        QProcess tool;
+        tool.start(exiftool, {"-a", "-G1", "-s", file});
+        tool.waitForFinished(30000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    };
+    const QString before = tagsOf(folder + "a.jpg");
+    for (const QString& word : {"GPSLatitude", "SerialNumber", "OwnerName", "MakerNote", "[XMP", "[IPTC",
+                                "Jane Faceperson", "ThumbnailImage", "MPF", "Comment"})
+        QVERIFY2(before.contains(word), qPrintable(word));
+    for (const QString& file : {"big.jpg", "tn.jpg"}) {
+        const QString after = tagsOf(folder + file);
+        QVERIFY2(after.contains("Orientation"), qPrintable(after));
+        for (const QString& word : {"GPS", "SerialNumber", "OwnerName", "MakerNote", "[XMP", "[IPTC",
+                                    "Jane Faceperson", "ThumbnailImage", "MPF", "Comment"})
+            QVERIFY2(!after.contains(word), qPrintable(file + ": " + word + "\n" + after));
+    }
 }
 
 QTEST_MAIN(TestPhotoJob)
