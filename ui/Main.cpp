@@ -95,6 +95,9 @@ void Main::setDesignedLook()
         fixed = QFont(QStringLiteral("Liberation Mono"), fixed.pointSize());
     fixed.setStyleHint(QFont::TypeWriter);
     ui->memLog->setFont(fixed);
+    // The run's record: read and copied, never typed into.
+    ui->memLog->setReadOnly(true);
+    ui->memLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     QPalette fontSample = ui->pnTextOverlayFontColor->palette();
     fontSample.setColor(QPalette::Window, Qt::black);

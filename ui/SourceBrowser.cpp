@@ -77,6 +77,9 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     const QIcon folderIcon = window->style()->standardIcon(QStyle::SP_DirOpenIcon);
     ui.sbtnBrowseSource->setIcon(folderIcon);
     ui.sbtnBrowseDestination->setIcon(folderIcon);
+    // Hints, like every control's, on the status bar.
+    ui.sbtnBrowseSource->setStatusTip(QStringLiteral("Choose the folder of the photos"));
+    ui.sbtnBrowseDestination->setStatusTip(QStringLiteral("Choose the folder the gallery goes into"));
     QPalette infoPalette = ui.memInfo->palette();
     infoPalette.setColor(QPalette::Base, infoPalette.color(QPalette::Button));
     ui.memInfo->setPalette(infoPalette);
@@ -129,7 +132,7 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     ui.fileView->viewport()->installEventFilter(this);
     ui.dirView->viewport()->installEventFilter(this);
 
-    connect(ui.sbtnBrowseSource, &QToolButton::clicked, this, &SourceBrowser::sbtnBrowseSourceClick);
+    connect(ui.sbtnBrowseSource, &QToolButton::clicked, this, &SourceBrowser::chooseSourceFolder);
     connect(ui.sbtnBrowseDestination, &QToolButton::clicked, this,
             &SourceBrowser::sbtnBrowseDestinationClick);
     connect(ui.dirView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -334,6 +337,16 @@ void SourceBrowser::sbtnBrowseSourceClick()
         ui.txtPath->setText(selectedFolder());
     }
     ui.dirView->setFocus();
+}
+
+void SourceBrowser::chooseSourceFolder()
+{
+    const QString chosen = m_dialogs.chooseFolder(m_window, QStringLiteral("Select source"), selectedFolder());
+    if (chosen.isEmpty())
+        return;
+    ui.pgctrlMain->setCurrentWidget(ui.tabBrowseSource);
+    if (dirViewGoTo(chosen))
+        ui.dirView->setFocus();
 }
 
 void SourceBrowser::txtSrcPathExit()

@@ -90,6 +90,7 @@ private:
     void fileViewDblClick();
     bool txtPathKeyPress(int key);
     void sbtnBrowseSourceClick();
+    void chooseSourceFolder();
     void txtSrcPathExit();
     void sbtnBrowseDestinationClick();
     void dirViewContextMenu(const QPoint& at);

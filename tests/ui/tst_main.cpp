@@ -62,6 +62,8 @@ private slots:
     void destinationNoAsksAgain();
     void pressLeavingDestinationDoesNotAct();
     void destinationDialog();
+    void sourceDialog();
+    void logTakesNoTyping();
     void preview();
     void clickOnSelectedFileRenamesNothing();
     void keys_data();
@@ -145,10 +147,11 @@ void TestMain::controls_data()
     auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
     row("lblSourceFolder") << "QLabel" << "      &Source Folder:" << "" << "" << true << "";
     row("txtPath") << "QLineEdit" << home << "" << "" << true << "";
-    row("sbtnBrowseSource") << "QToolButton" << "..." << "" << "" << true << "";
+    row("sbtnBrowseSource") << "QToolButton" << "..." << "" << "" << true << "Choose the folder of the photos";
     row("lblDestinationFolder") << "QLabel" << " &Destination Folder:" << "" << "" << true << "";
     row("edDestPath") << "QLineEdit" << tovi::firstStartDestination() << "" << "" << true << "";
-    row("sbtnBrowseDestination") << "QToolButton" << "..." << "" << "" << true << "";
+    row("sbtnBrowseDestination") << "QToolButton" << "..." << "" << "" << true
+                                  << "Choose the folder the gallery goes into";
     row("pBarResize") << "QProgressBar" << "" << "0" << "0..100" << true << "";
     row("btnStop") << "QPushButton" << "Stop" << "" << "" << false
         << "Stops the gallery being created after the current step (Esc)";
@@ -250,7 +253,7 @@ void TestMain::controls_data()
     row("memInfo") << "QPlainTextEdit" << "" << "read-only" << "" << true << "";
 
     row("grpLog") << "QGroupBox" << "&Log" << "" << "" << true << "";
-    row("memLog") << "QPlainTextEdit" << "" << "" << "" << true << "";
+    row("memLog") << "QPlainTextEdit" << "" << "read-only" << "" << true << "";
     row("lblAboutTitle") << "QLabel" << "Tovi - Vandrel" << "" << "" << true << "";
     row("lblAboutVersion") << "QLabel" << QStringLiteral("Version %1").arg(QLatin1String(tovi::Version)) << ""
         << "" << true << "";
@@ -555,6 +558,35 @@ void TestMain::destinationDialog()
     QCOMPARE(tovi::userPath("~/x"), QDir::homePath() + "/x");
     QCOMPARE(tovi::userPath("web/x"), QDir::homePath() + "/web/x");
     QCOMPARE(tovi::userPath("/web/x"), QStringLiteral("/web/x"));
+}
+
+void TestMain::sourceDialog()
+{
+    const QString chosen = m_dir->filePath("chosen");
+    QVERIFY(QDir().mkpath(chosen));
+    QVERIFY(browseTo(*m_main, m_dir->path()));
+    auto* browse = child<QAbstractButton>("sbtnBrowseSource");
+    // Cancelled: nothing moves.
+    browse->click();
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), m_dir->path());
+    m_dialogs.folderAnswers = {chosen};
+    child<QTabWidget>("pgctrlMain")->setCurrentIndex(3);
+    browse->click();
+    QCOMPARE(m_dialogs.folderRequests, QStringList({"Select source|" + m_dir->path(), "Select source|" + m_dir->path()}));
+    QCOMPARE(child<QLineEdit>("txtPath")->text(), chosen);
+    QCOMPARE(m_main->settingsForRun().sourceFolder, chosen + "/");
+    QCOMPARE(child<QTabWidget>("pgctrlMain")->currentIndex(), 0);
+}
+
+void TestMain::logTakesNoTyping()
+{
+    auto* log = child<QPlainTextEdit>("memLog");
+    child<QTabWidget>("pgctrlMain")->setCurrentWidget(child("tabLog"));
+    log->setFocus();
+    QTRY_VERIFY(log->hasFocus());
+    QTest::keyClicks(log, "typed");
+    QCOMPARE(log->toPlainText(), QString());
+    QVERIFY(log->isReadOnly());
 }
 
 void TestMain::preview()
