@@ -64,6 +64,10 @@ public:
     bool put(const QString& name, const QByteArray& bytes, const OutputOrigin& origin);
     // An output that stands, left as it is.
     void keep(const QString& name);
+    // Makes the album folder name unless it is there; one made by the program is recorded.
+    // Anything else standing at its name (a link above all: files would go through it out
+    // of the destination) throws.
+    void makeFolder(const QString& name);
     // How a page, the style files or the password include are put in place.
     PageWriting pageWriting(Telling telling);
 

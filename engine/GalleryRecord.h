@@ -29,7 +29,8 @@ struct SourceIdentity {
     static SourceIdentity of(const QString& path);
 };
 
-enum class OutputKind { FullSize, Thumbnail, Page };
+// A folder is one the program made for an album; it holds no stamp nor hash.
+enum class OutputKind { FullSize, Thumbnail, Page, Folder };
 
 // One file the program wrote into the destination.
 struct RecordedOutput {
@@ -54,7 +55,7 @@ struct RecordedPhoto {
 };
 
 struct GalleryRecord {
-    QMap<QString, RecordedOutput> outputs; // by file name in the destination
+    QMap<QString, RecordedOutput> outputs; // by name from the destination
     QMap<QString, RecordedPhoto> photos;   // by listed name
 
     // The same record always gives the same bytes.
@@ -75,7 +76,8 @@ RecordRead readGalleryRecord(const QString& destinationDir);
 // The same from the record's bytes.
 RecordRead parseGalleryRecord(QByteArray bytes);
 
-// A name the record may hold: one plain file name in the destination.
+// A name the record may hold: a plain file name in the destination or in folders below it,
+// never leading out of it.
 bool isRecordableName(const QString& name);
 
 } // namespace tovi

@@ -61,6 +61,10 @@ public:
     // None clears it.
     void setComment(const QString& photo, const std::optional<QString>& comment);
 
+    // The album folder name is the run's; made says whether the run just made it. One the
+    // program made is recorded, so that cleaning can remove it.
+    void useFolder(const QString& name, bool made);
+
     // How the run's pages are put in place: compared first when only what changed is
     // written, and recorded either way.
     PageWriting pageWriting();
@@ -69,6 +73,7 @@ public:
     // and that is as the program wrote it, naming it through log; a file changed since is
     // left and named too. The record then forgets both, and the photos no longer listed.
     // An old output that a photo of the run is read through stays, whatever the record says.
+    // Then each folder the program made that this run did not use is removed when empty.
     void clean(const QStringList& listedPhotos, const SourceEntries& sources,
                const std::function<void(const QString&)>& log);
 
@@ -84,6 +89,7 @@ private:
     // when only the stamp moved.
     bool standsAsRecorded(const QString& name);
     void recordFile(const QString& name, RecordedOutput output, const QByteArray& hash);
+    void removeFolders(QStringList folders, const std::function<void(const QString&)>& log);
 
     QString m_destinationDir;
     bool m_onlyWhenChanged;

@@ -99,7 +99,7 @@ bool isPhotoName(QStringView name, bool jpegFiles)
         || (jpegFiles && name.endsWith(u".jpeg", Qt::CaseInsensitive));
 }
 
-SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder)
+SourceListing listFolderImages(const QString& dir, bool jpegFiles)
 {
     // Read as bytes: a name that does not decode would otherwise be dropped unseen.
     const QByteArray folder = QFile::encodeName(dir);
@@ -138,7 +138,13 @@ SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString
         return a.listedName != b.listedName ? a.listedName < b.listedName : a.foundName < b.foundName;
     });
     std::sort(listing.macFiles.begin(), listing.macFiles.end());
+    return listing;
+}
 
+SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder)
+{
+    SourceListing listing = listFolderImages(dir, jpegFiles);
+    const QByteArray folder = QFile::encodeName(dir);
     struct stat skip;
     const bool skipping = ::stat(QFile::encodeName(skipFolder).constData(), &skip) == 0;
     for (const QByteArray& sub : subFolders(folder, skipping ? &skip : nullptr)) {
