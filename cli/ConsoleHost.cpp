@@ -139,7 +139,7 @@ void ConsoleHost::showMessage(const QString& text)
     else if (text == msg::NoImages)
         folder = m_options.settings.sourceFolder;
     const QString named = folder.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, folder);
-    writeErr(QStringLiteral("Tovi: %1\n").arg(forTerminal(named)));
+    writeErr(QStringLiteral("tovi-cli: %1\n").arg(forTerminal(named)));
 }
 
 ImageComment ConsoleHost::askImageComment(const CommentQuestion& question)

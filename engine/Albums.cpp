@@ -97,6 +97,11 @@ bool AlbumWalk::walk(const QString& folder, const QString& path, const QString& 
         }
         for (const QString& mac : own.macFiles)
             m_listing.macFiles << path + mac;
+        for (SourceImage& absent : own.notFiles) {
+            absent.foundName.prepend(path);
+            absent.listedName.prepend(path);
+            m_listing.notFiles << absent;
+        }
         album.images = std::move(own.images);
         album.file = readAlbumFile(folder, path);
         m_listing.logLines << album.file.problems;
@@ -279,6 +284,7 @@ AlbumListing listAlbums(const QString& sourceFolder, bool jpegFiles, const QStri
     AlbumListing listing;
     listing.albums = inAlbumOrder(walked.albums);
     listing.macFiles = walked.macFiles;
+    listing.notFiles = walked.notFiles;
     listing.logLines = walked.logLines;
     return listing;
 }

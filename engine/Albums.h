@@ -52,6 +52,7 @@ struct FoundAlbum {
 struct AlbumListing {
     QList<FoundAlbum> albums;
     QStringList macFiles;  // paths from the source of the Mac files left out
+    QList<SourceImage> notFiles; // photo names that lead to no file, with their album's path
     QStringList logLines;  // folders cut for depth, album file problems
 };
 

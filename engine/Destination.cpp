@@ -85,6 +85,13 @@ void Destination::makeFolder(const QString& name)
         m_update->useFolder(name, made);
 }
 
+void Destination::leaveToItsOwner(const QString& name)
+{
+    if (m_update)
+        m_update->leaveToItsOwner(name);
+    m_log(msg::NotTovisFile.arg(name));
+}
+
 PageWriting Destination::pageWriting(Telling telling)
 {
     if (!m_update)
@@ -124,10 +131,11 @@ void Destination::setComment(const QString& photo, const std::optional<QString>&
         m_update->setComment(photo, comment);
 }
 
-void Destination::clean(const QStringList& listedPhotos, const SourceEntries& sources)
+void Destination::clean(const QStringList& listedPhotos, const QStringList& spared,
+                        const SourceEntries& sources)
 {
     if (m_cleans)
-        m_update->clean(listedPhotos, sources, m_log);
+        m_update->clean(listedPhotos, spared, sources, m_log);
 }
 
 void Destination::save()

@@ -68,6 +68,9 @@ public:
     // Anything else standing at its name (a link above all: files would go through it out
     // of the destination) throws.
     void makeFolder(const QString& name);
+    // A file the run would write at name that the program did not write: left as it is,
+    // and never taken for the program's. Logged.
+    void leaveToItsOwner(const QString& name);
     // How a page, the style files or the password include are put in place.
     PageWriting pageWriting(Telling telling);
 
@@ -84,8 +87,8 @@ public:
     void setComment(const QString& photo, const std::optional<QString>& comment);
 
     // After a completed run with cleaning on: removes the files of photos no longer
-    // listed (see GalleryUpdate::clean).
-    void clean(const QStringList& listedPhotos, const SourceEntries& sources);
+    // listed, but for the names spared (see GalleryUpdate::clean).
+    void clean(const QStringList& listedPhotos, const QStringList& spared, const SourceEntries& sources);
     // Writes the record when it is kept. Errors throw.
     void save();
     // After a stop or an error: the record names what the run wrote so far. When it cannot

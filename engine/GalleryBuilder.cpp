@@ -11,14 +11,17 @@
 #include "engine/ThumbnailTable.h"
 #include "imaging/PixelMemory.h"
 #include "pages/PageStyle.h"
+#include "pages/PageNames.h"
 #include "pages/PageTexts.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tovi {
 
@@ -46,6 +49,13 @@ QString photosText(int count)
 QString subAlbumsText(int count)
 {
     return count == 1 ? QStringLiteral("1 sub-album") : QStringLiteral("%1 sub-albums").arg(count);
+}
+
+// A photo's name as people read it: as found, without its ending.
+QString shownNameOf(const QString& foundName)
+{
+    const qsizetype dot = foundName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? foundName.left(dot) : foundName;
 }
 
 // Runs step; running out of memory in it ends the run with an Error naming the file at
@@ -136,6 +146,7 @@ private:
     bool m_askComments = true;
     QList<SourceImage> m_images;      // of the source folder alone, without albums
     QList<FoundAlbum> m_foundAlbums;  // with them
+    QList<SourceImage> m_absent;      // photo names that lead to no file this time
     QDateTime m_startTime;
     QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
@@ -258,15 +269,19 @@ bool GalleryRun::checksPass()
         AlbumListing listing = listAlbums(s.sourceFolder, s.takeJpegEnding, s.destinationFolder);
         for (const QString& name : listing.macFiles)
             m_log.addLogLine(msg::MacFileSkipped.arg(name));
+        for (const SourceImage& image : listing.notFiles)
+            m_log.addLogLine(msg::NotAPhotoFile.arg(image.foundName, image.notFileReason));
         for (const QString& line : listing.logLines)
             m_log.addLogLine(line);
         m_foundAlbums = std::move(listing.albums);
+        m_absent = std::move(listing.notFiles);
         photoCount = m_foundAlbums.first().photosBelow;
     } else {
         SourceListing listing = listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder);
         for (const QString& line : leftOutLines(listing))
             m_log.addLogLine(line);
         m_images = std::move(listing.images);
+        m_absent = std::move(listing.notFiles);
         photoCount = static_cast<int>(m_images.size());
     }
     if (photoCount == 0) {
@@ -290,6 +305,8 @@ bool GalleryRun::namesPass()
     } else {
         m_plan = planGallery(m_images, m_settings, styleFiles);
     }
+    for (const SourceImage& image : m_absent)
+        m_plan.absentPhotos << planPhoto(image, m_settings);
     if (const QString clash = findNameClash(m_plan, m_settings); !clash.isEmpty()) {
         m_host.showMessage(clash);
         return false;
@@ -349,6 +366,25 @@ void GalleryRun::writeHeader()
     m_host.setProgressPosition(0);
 }
 
+namespace {
+
+// A style file standing at path that Tovi did not write: the user's own. Tovi's start with
+// the line the file it would write starts with, whichever version wrote them; a link or
+// anything else that is no plain file is the user's.
+bool standsAsOthers(const QString& path, const QByteArray& bytes)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const QByteArray firstLine = bytes.left(bytes.indexOf('\n') + 1);
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || file.read(firstLine.size()) != firstLine;
+}
+
+} // namespace
+
 // The album folders, the password include beside each album's pages and the page style's
 // files, whole files that pages link to.
 void GalleryRun::writeBesidePages()
@@ -365,8 +401,12 @@ void GalleryRun::writeBesidePages()
         for (const PlannedAlbum& album : m_plan.albums)
             write(album.path + PasswordIncludeName, m_style->passwordInclude(m_settings.password));
     }
-    for (const StyleFile& file : m_style->styleFiles())
-        write(file.name, file.bytes);
+    for (const StyleFile& file : m_style->styleFiles()) {
+        if (standsAsOthers(m_settings.destinationFolder + file.name, file.bytes))
+            m_destination->leaveToItsOwner(file.name);
+        else
+            write(file.name, file.bytes);
+    }
 }
 
 // One album: its sub-albums' cells first, then its photos.
@@ -680,6 +720,11 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     page.comment = commentFor(i);
     page.root = rootOf(photo.folder);
     page.trail = trailOf(photo.album, true);
+    page.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
+    // The photo's cell comes after the album's sub-albums.
+    const int cell = static_cast<int>(album.subAlbums.size()) + i - first;
+    const int perPage = std::min(s.columns, album.cells()) * s.rows;
+    page.listingPageName = indexPageName(s.indexPageName, album.pageCount > 1 ? cell / perPage + 1 : 1);
 
     PageFile f(m_destination->pageWriting(Destination::Telling::Written));
     f.open(s.destinationFolder + photo.folder + photo.pageName);
@@ -698,6 +743,9 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     cell.thumbSize = thumbSize;
     cell.fullSize = fittedSize;
     cell.comment = comment;
+    const PlannedPhoto& photo = m_plan.photos[i];
+    cell.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
+    cell.photoNo = i - m_plan.albums[photo.album].firstPhoto + 1; // within the album
     m_table->addCell(cell);
 }
 
@@ -708,7 +756,15 @@ void GalleryRun::finishRun()
     QStringList listed;
     for (const PlannedPhoto& photo : m_plan.photos)
         listed << photo.listedName;
-    m_destination->clean(listed, m_sourceEntries);
+    // Names the run did not write, but whose photo may come back.
+    QStringList spared;
+    for (const PlannedPhoto& photo : m_plan.absentPhotos) {
+        listed << photo.listedName;
+        spared << photo.folder + photo.imageName << photo.folder + photo.thumbName;
+        if (!photo.pageName.isEmpty())
+            spared << photo.folder + photo.pageName;
+    }
+    m_destination->clean(listed, spared, m_sourceEntries);
     m_destination->save();
 }
 

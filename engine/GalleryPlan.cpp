@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovi {
@@ -64,7 +65,7 @@ int namedCover(const GalleryPlan& plan, int album, const QString& cover)
     for (int k = 0; k < albums.size(); ++k) {
         const PlannedAlbum& a = plan.albums[albums[k]];
         for (int i = a.firstPhoto; i < a.firstPhoto + a.photoCount; ++i)
-            if (plan.photos[i].foundName == wanted || plan.photos[i].listedName == wanted.toLower())
+            if (plan.photos[i].foundName.compare(wanted, Qt::CaseInsensitive) == 0)
                 return i;
         albums << a.subAlbums;
     }
@@ -86,6 +87,22 @@ void addPhotoFiles(GalleryPlan& plan, int i, const GallerySettings& s)
 QString GalleryPlan::albumName(int album) const
 {
     return album == 0 ? msg::TopAlbumName : albums[album].path.chopped(1);
+}
+
+PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& s)
+{
+    PlannedPhoto photo;
+    photo.foundName = image.foundName;
+    photo.listedName = image.listedName;
+    photo.textName = image.textName;
+    // A photo of an album is listed under the album's path, as found, and its own name.
+    const qsizetype slash = photo.foundName.lastIndexOf(QLatin1Char('/'));
+    photo.folder = photo.foundName.left(slash + 1);
+    photo.imageName = normalizedFileName(photo.listedName.mid(slash + 1));
+    photo.thumbName = thumbnailName(photo.imageName, s);
+    if (s.imagePages)
+        photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
+    return photo;
 }
 
 GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings& s,
@@ -137,16 +154,8 @@ GalleryPlan planAlbums(const QList<FoundAlbum>& found, const GallerySettings& s,
                 plan.files.append({name, FileRole::StyleFile});
         }
         for (const SourceImage& image : f.images) {
-            PlannedPhoto photo;
-            photo.foundName = image.foundName;
-            photo.listedName = image.listedName;
-            photo.textName = image.textName;
-            photo.folder = f.path;
+            PlannedPhoto photo = planPhoto(image, s);
             photo.album = a;
-            photo.imageName = normalizedFileName(photo.listedName.mid(f.path.size()));
-            photo.thumbName = thumbnailName(photo.imageName, s);
-            if (s.imagePages)
-                photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
             plan.photos.append(photo);
             addPhotoFiles(plan, static_cast<int>(plan.photos.size()) - 1, s);
         }
@@ -259,6 +268,13 @@ QString findUnwritableFile(const GalleryPlan& plan, const SourceEntries& sources
             return msg::NameTooLong.arg(name, plan.ownerOf(file)).arg(length).arg(longest);
         if (const QString source = sources.sourceAt(plan.destinationFolder, file.name); !source.isEmpty())
             return msg::OutputOverSource.arg(file.name, plan.ownerOf(file), source);
+        if (file.role == FileRole::AlbumFolder)
+            continue;
+        // Nothing is renamed over a folder: found now, not after all the work.
+        struct stat status;
+        if (::lstat(QFile::encodeName(plan.destinationFolder + file.name).constData(), &status) == 0
+            && S_ISDIR(status.st_mode))
+            return msg::FolderAtName.arg(file.name, plan.ownerOf(file));
     }
     return QString();
 }

@@ -65,6 +65,9 @@ struct GalleryPlan {
     int pageCount = 1;          // of every album
     // Per album: its folder, its index pages and the files beside them, then its photos'.
     QList<PlannedFile> files;
+    // Photos named in the source folder that are no file to read this time (a link that
+    // leads nowhere): not in the gallery, but their files and comments are kept.
+    QList<PlannedPhoto> absentPhotos;
 
     // The words that name a planned file in a message: "index page 2", "the thumbnail of
     // "a.jpg"".
@@ -80,6 +83,9 @@ int pageCountFor(int count, int columns, int rows, bool splitPages);
 // A thumbnail's name, with the affixes of settings: prefix + the full-size image's name
 // without its extension + suffix + the extension.
 QString thumbnailName(const QString& imageName, const GallerySettings& settings);
+
+// A photo's names in the gallery under settings.
+PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& settings);
 
 // The plan of a gallery of images under the options read when the run starts; styleFiles
 // are the page style's files beside the pages.
@@ -101,7 +107,8 @@ int longestNameIn(const QString& folder);
 
 // The message for the first planned file that cannot be put in place: its name is longer
 // in bytes than the destination's file system takes (lower-casing can lengthen a photo's
-// name: Ⱥ takes 2 bytes, ⱥ 3), or it would replace an entry through which a source is read.
+// name: Ⱥ takes 2 bytes, ⱥ 3), it would replace an entry through which a source is read,
+// or a folder stands at its name.
 // Empty when every one can.
 QString findUnwritableFile(const GalleryPlan& plan, const SourceEntries& sources);
 

@@ -113,6 +113,12 @@ void GalleryUpdate::keep(const QString& name)
     ++m_kept;
 }
 
+void GalleryUpdate::leaveToItsOwner(const QString& name)
+{
+    m_record.outputs.remove(name);
+    m_produced.insert(name);
+}
+
 void GalleryUpdate::recordFile(const QString& name, RecordedOutput output, const QByteArray& hash)
 {
     output.file = entryStampOf(m_destinationDir + name);
@@ -203,13 +209,13 @@ PageWriting GalleryUpdate::pageWriting()
     return writing;
 }
 
-void GalleryUpdate::clean(const QStringList& listedPhotos, const SourceEntries& sources,
-                          const std::function<void(const QString&)>& log)
+void GalleryUpdate::clean(const QStringList& listedPhotos, const QStringList& spared,
+                          const SourceEntries& sources, const std::function<void(const QString&)>& log)
 {
     const QStringList names = m_record.outputs.keys();
     QStringList folders;
     for (const QString& name : names) {
-        if (m_produced.contains(name))
+        if (m_produced.contains(name) || spared.contains(name))
             continue;
         if (m_record.outputs.value(name).kind == OutputKind::Folder) {
             folders << name;

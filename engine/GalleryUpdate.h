@@ -47,6 +47,8 @@ public:
                 const SourceIdentity& source, const QByteArray& options);
     // An image that stands, left as it is.
     void keep(const QString& name);
+    // A file at name that is not the program's: neither written nor ever removed.
+    void leaveToItsOwner(const QString& name);
     // Puts an image of photo in place unless it holds bytes already (when only what changed
     // is written); true when it was written. Errors throw.
     bool put(const QString& name, OutputKind kind, const QString& photo, const SourceIdentity& source,
@@ -73,8 +75,9 @@ public:
     // and that is as the program wrote it, naming it through log; a file changed since is
     // left and named too. The record then forgets both, and the photos no longer listed.
     // An old output that a photo of the run is read through stays, whatever the record says.
+    // The files named in spared stay as they are, and so does what the record says of them.
     // Then each folder the program made that this run did not use is removed when empty.
-    void clean(const QStringList& listedPhotos, const SourceEntries& sources,
+    void clean(const QStringList& listedPhotos, const QStringList& spared, const SourceEntries& sources,
                const std::function<void(const QString&)>& log);
 
     // Writes the record, unless it would hold what it holds already. Errors throw.

@@ -46,6 +46,10 @@ inline const QString NameTooLong = QStringLiteral(
 inline const QString OutputOverSource = QStringLiteral(
     "Writing the gallery file \"%1\" (%2) would replace \"%3\", which the gallery is made from. "
     "Choose another destination folder.");
+// %1 a file name, %2 what writes it.
+inline const QString FolderAtName = QStringLiteral(
+    "A folder named \"%1\" stands in the destination folder where the gallery writes %2. "
+    "Move it away or choose another destination folder.");
 // %1 and %2 the photos' names as found, %3 the page name they share.
 inline const QString EndingClash = QStringLiteral(
     "Two photos, \"%1\" and \"%2\", would be named alike in the gallery but for their "
@@ -62,6 +66,12 @@ inline const QString NameNotText = QStringLiteral(
 // %1 the file's name as found.
 inline const QString MacFileSkipped =
     QStringLiteral("Skipped \"%1\": a file a Mac leaves beside photos (AppleDouble), not a photo");
+// %1 the name as found, %2 why it is no photo file.
+inline const QString NotAPhotoFile = QStringLiteral(
+    "Left out \"%1\": %2. Its gallery files and comment are kept for when it is back");
+inline const QString LinkLeadsNowhere = QStringLiteral("a link that leads nowhere");
+inline const QString IsFolder = QStringLiteral("a folder");
+inline const QString IsNoPlainFile = QStringLiteral("no plain file");
 // %1 how many, at least 1.
 inline const QString PhotoFoldersLeftOut = QStringLiteral(
     "%1 sub-folder(s) with photos left out: a gallery takes only the photos of the source folder itself");
@@ -140,6 +150,8 @@ inline const QString LeftInPlace = QStringLiteral("Left in place, unchanged: %1"
 inline const QString Wrote = QStringLiteral("Wrote %1");
 inline const QString Removed = QStringLiteral("Removed %1: no longer part of the gallery");
 inline const QString KeptChanged = QStringLiteral("Left %1 in place: changed since Tovi wrote it");
+inline const QString NotTovisFile =
+    QStringLiteral("Left %1 in place: Tovi did not write it, so the pages use it as it is");
 inline const QString KeptSource = QStringLiteral("Left %1 in place: the photo %2 is read through it");
 // Files made, left in place, removed, and the seconds the run took.
 inline const QString UpdateSummary =

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,8 +27,20 @@ bool isRegularFile(const QByteArray& path)
     return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Why path, which is no regular file, is no photo.
+QString notAFileReason(const QByteArray& path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? msg::IsFolder : msg::IsNoPlainFile;
+    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return msg::LinkLeadsNowhere;
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // The resource part of a file that a Mac keeps in "._NAME" beside NAME on drives that
-// cannot hold it: it starts with the AppleDouble magic number.
+// cannot hold it: it starts with the AppleDouble magic number, or is cut short before it
+// (then no photo either).
 bool isMacFile(const char* name, const QByteArray& path)
 {
     if (name[0] != '.' || name[1] != '_')
@@ -36,9 +49,12 @@ bool isMacFile(const char* name, const QByteArray& path)
     if (fd < 0)
         return false;
     unsigned char magic[4] = {};
+    struct stat status;
+    const bool cutShort = ::fstat(fd, &status) == 0 && status.st_size < static_cast<off_t>(sizeof magic);
     const bool read = ::read(fd, magic, sizeof magic) == sizeof magic;
     ::close(fd);
-    return read && magic[0] == 0x00 && magic[1] == 0x05 && magic[2] == 0x16 && magic[3] == 0x07;
+    return cutShort
+        || (read && magic[0] == 0x00 && magic[1] == 0x05 && magic[2] == 0x16 && magic[3] == 0x07);
 }
 
 using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
@@ -114,13 +130,17 @@ SourceListing listFolderImages(const QString& dir, bool jpegFiles)
             continue;
         // Files only, following links: a pipe or device named *.jpg must never be opened.
         const QByteArray path = folder + '/' + raw;
-        if (!isRegularFile(path))
-            continue;
         SourceImage image;
         image.foundName = QFile::decodeName(raw);
         if (QFile::encodeName(image.foundName) != raw) {
             image.foundName = QString::fromLatin1(raw);
             image.textName = false;
+        }
+        if (!isRegularFile(path)) {
+            image.listedName = image.foundName.toLower();
+            image.notFileReason = notAFileReason(path);
+            listing.notFiles.append(image);
+            continue;
         }
         if (isMacFile(entry->d_name, path)) {
             listing.macFiles.append(image.foundName);
@@ -138,6 +158,8 @@ SourceListing listFolderImages(const QString& dir, bool jpegFiles)
         return a.listedName != b.listedName ? a.listedName < b.listedName : a.foundName < b.foundName;
     });
     std::sort(listing.macFiles.begin(), listing.macFiles.end());
+    std::sort(listing.notFiles.begin(), listing.notFiles.end(),
+              [](const SourceImage& a, const SourceImage& b) { return a.foundName < b.foundName; });
     return listing;
 }
 
@@ -159,6 +181,8 @@ QStringList leftOutLines(const SourceListing& listing)
     QStringList lines;
     for (const QString& name : listing.macFiles)
         lines << msg::MacFileSkipped.arg(name);
+    for (const SourceImage& image : listing.notFiles)
+        lines << msg::NotAPhotoFile.arg(image.foundName, image.notFileReason);
     if (listing.photoFolders > 0)
         lines << msg::PhotoFoldersLeftOut.arg(listing.photoFolders);
     return lines;

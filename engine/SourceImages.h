@@ -15,6 +15,8 @@ struct SourceImage {
     // False for a name whose bytes are not valid UTF-8: it cannot be opened by its
     // text, and foundName then shows the bytes as Latin-1.
     bool textName = true;
+    // Why it is no photo file to read; "" for a photo file.
+    QString notFileReason;
 };
 
 // What a listing of the source folder found: the photos, and what it left out.
@@ -23,6 +25,10 @@ struct SourceListing {
     // "._NAME.jpg" files that a Mac leaves beside photos on shared drives (AppleDouble):
     // no photos, so left out, by their names as found.
     QStringList macFiles;
+    // Photo names that lead to no file to read: a link that leads nowhere (a photo on a
+    // drive not plugged in), a folder, a pipe. Left out, but their gallery files and
+    // comments stay for when the photo is back.
+    QList<SourceImage> notFiles;
     // Sub-folders with photos in them or below, which a gallery leaves out.
     int photoFolders = 0;
 };

@@ -109,10 +109,22 @@ QString imageTag(const QString& source, QSize size, const QString& alt, const QS
         + quoted(QStringLiteral("alt"), alt) + extra + QLatin1Char('>');
 }
 
+// name: escaped already.
 QString altText(const QString& comment, const QString& name)
 {
     const QString text = attributeText(comment);
-    return text.isEmpty() ? htmlName(name) : text;
+    return text.isEmpty() ? name : text;
+}
+
+QString shownNameOf(const QString& shownName, const QString& imageName)
+{
+    return htmlName(shownName.isEmpty() ? imageName : shownName);
+}
+
+// The anchor of a photo's thumbnail on its index page.
+QString photoAnchor(int photoNo)
+{
+    return QStringLiteral("photo-") + number(photoNo);
 }
 
 // Thumbnails of the first rows come at once; the rest as the visitor scrolls to them.
@@ -212,15 +224,19 @@ void ModernPages::writeFoot(PageFile& f, const FootFacts& foot) const
 void ModernPages::writeCell(PageFile& f, const CellFacts& cell) const
 {
     const bool lazy = cell.positionOnPage >= EagerRows * cell.columns;
-    QString picture = imageTag(cell.thumbName, cell.thumbSize, altText(cell.comment, cell.imageName),
+    const QString name = shownNameOf(cell.shownName, cell.imageName);
+    QString picture = imageTag(cell.thumbName, cell.thumbSize, altText(cell.comment, name),
                                lazy ? QStringLiteral(" loading=\"lazy\"") : QString());
     if (!cell.pageName.isEmpty())
         picture = QStringLiteral("<a href=\"") + linkTarget(cell.pageName) + QStringLiteral("\">")
             + picture + QStringLiteral("</a>");
-    f.writeLine(QStringLiteral("<li>"));
+    // Image pages lead back to the thumbnail by its id.
+    f.writeLine(cell.photoNo > 0
+                    ? QStringLiteral("<li ") + quoted(QStringLiteral("id"), photoAnchor(cell.photoNo))
+                          + QLatin1Char('>')
+                    : QStringLiteral("<li>"));
     f.writeLine(picture);
-    f.writeLine(QStringLiteral("<span class=\"name\">") + htmlName(cell.imageName)
-                + QStringLiteral("</span>"));
+    f.writeLine(QStringLiteral("<span class=\"name\">") + name + QStringLiteral("</span>"));
     f.writeLine(QStringLiteral("<span class=\"size\">") + number(cell.fullSize.width())
                 + QLatin1Char('x') + number(cell.fullSize.height()) + QStringLiteral("</span>"));
     f.writeLine(QStringLiteral("</li>"));
@@ -241,7 +257,11 @@ void ModernPages::writeAlbumCell(PageFile& f, const AlbumCellFacts& album) const
 
 void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
 {
-    const QString indexTarget = linkTarget(page.indexPageName);
+    // Back to the index page that lists the photo, at its thumbnail.
+    const QString indexTarget =
+        linkTarget(page.listingPageName.isEmpty() ? page.indexPageName : page.listingPageName)
+        + QLatin1Char('#') + photoAnchor(page.imageNo);
+    const QString name = shownNameOf(page.shownName, page.imageName);
     const auto pageTarget = [&](const QString& name) {
         return linkTarget(pageNameOf(name, page.indexPageName));
     };
@@ -270,7 +290,7 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
                               QStringLiteral("rel=\"next\""), QStringLiteral("ArrowRight"))});
     f.writeLine(QStringLiteral("</header>"));
     f.writeLine(QStringLiteral("<main>"));
-    f.writeLine(QStringLiteral("<h1>") + htmlName(page.imageName) + QStringLiteral("</h1>"));
+    f.writeLine(QStringLiteral("<h1>") + name + QStringLiteral("</h1>"));
 
     const QString comment = page.comment.value_or(QString());
     // The size the picture takes is known before it loads, so nothing moves when it comes.
@@ -278,7 +298,7 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
         + QStringLiteral(";--h:") + number(page.savedSize.height()) + QStringLiteral("\"");
     f.writeLine(QStringLiteral("<figure>"));
     f.writeLine(QStringLiteral("<a href=\"") + nextTarget + QStringLiteral("\">")
-                + imageTag(page.imageName, page.savedSize, altText(comment, page.imageName), fit)
+                + imageTag(page.imageName, page.savedSize, altText(comment, name), fit)
                 + QStringLiteral("</a>"));
     if (!comment.isEmpty())
         f.writeLine(QStringLiteral("<figcaption>") + htmlText(comment)

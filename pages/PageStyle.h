@@ -43,6 +43,9 @@ struct CellFacts {
     QString comment;   // markup allowed; "" for none
     int positionOnPage = 0; // from 0
     int columns = 1;
+    // The photo's name as the visitor reads it; "" for imageName.
+    QString shownName;
+    int photoNo = 0; // in the gallery, from 1; 0 when not known
 };
 
 // One sub-album of an index page, before the page's own thumbnails.
@@ -88,6 +91,10 @@ struct ImagePageFacts {
     std::optional<QString> comment;
     QString root;       // as IndexPageFacts'
     QList<Crumb> trail; // none in the top album
+    // The photo's name as the visitor reads it; "" for imageName.
+    QString shownName;
+    // The index page that lists the photo; "" for indexPageName.
+    QString listingPageName;
 };
 
 // A file that every page of a style needs beside it.

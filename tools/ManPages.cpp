@@ -102,7 +102,7 @@ QByteArray cliManPage()
     page.tagged(bold("1"), Roff("A check or a No answer ended the run: ") + italic(dest)
                                + " does not exist and was not made, or is " + italic("SOURCE") + ", " + italic("SOURCE")
                                + " holds no photos, output names would clash, an output would "
-                               + "replace a photo, another run is writing into " + italic(dest)
+                               + "replace a photo or a folder, another run is writing into " + italic(dest)
                                + ", or a question was answered No.");
     page.tagged(bold("2"), Roff("Bad usage: an unknown flag, a flag given twice, a value out of its "
                                 "range, not two folders, or a file named by --password-file or "
@@ -190,6 +190,9 @@ QByteArray windowManPage()
 
     page.section(QStringLiteral("EXIT STATUS"));
     page.tagged(bold("0"), "The window was closed; also after --help and --version.");
+    page.tagged(bold("1"), "No display to open the window on: none is named by DISPLAY, "
+                           "WAYLAND_DISPLAY or QT_QPA_PLATFORM, or the one named cannot be reached. "
+                           "The message on standard error says so.");
     page.tagged(bold("2"), "Bad usage: an unknown option or more than one FOLDER.");
 
     page.section(QStringLiteral("ENVIRONMENT"));

@@ -2,14 +2,13 @@
 
 #include "common/Error.h"
 #include "common/Program.h"
-#include "engine/GalleryBuilder.h"
 #include "pages/PageTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/ImageText.h"
 #include "ui/OptionBinder.h"
 #include "ui/ProgramIcon.h"
 #include "ui/SourceBrowser.h"
-#include "ui/WindowHost.h"
+#include "ui/WindowRun.h"
 #include "ui_Main.h"
 
 #include <QApplication>
@@ -32,11 +31,21 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     ui->setupUi(this);
     m_options = std::make_unique<OptionBinder>(this);
     m_browser = new SourceBrowser(*ui, dialogs, this);
+    RunControls controls;
+    controls.create = ui->btnCreate;
+    controls.stop = ui->btnStop;
+    controls.progress = ui->pBarResize;
+    controls.log = ui->memLog;
+    controls.tabs = ui->pgctrlMain;
+    controls.logTab = ui->tabLog;
+    controls.title = ui->edHTMLTitle;
+    m_run = new WindowRun(*this, dialogs, controls, [this] { return settingsForRun(); },
+                          [this] { return createAllowed(); });
     setDesignedLook();
     connectHandlers();
     connectKeys();
     watchForQuit();
-    FormCreate();
+    loadOptions();
     watchOptionChanges();
 }
 
@@ -44,6 +53,26 @@ Main::~Main()
 {
     // The browser filters the form's events; it goes before the form it points into.
     delete m_browser;
+}
+
+void Main::setImageText(ImageText* imageText)
+{
+    m_run->setImageText(imageText);
+}
+
+ImageText* Main::imageText() const
+{
+    return m_run->imageText();
+}
+
+bool Main::isRunning() const
+{
+    return m_run->isRunning();
+}
+
+void Main::setClock(std::function<QDateTime()> clock)
+{
+    m_run->setClock(std::move(clock));
 }
 
 bool Main::openSourceFolder(const QString& folder)
@@ -96,9 +125,7 @@ void Main::setDesignedLook()
 // form runs no handler.
 void Main::connectHandlers()
 {
-    connect(ui->edHTMLTitle, &QLineEdit::textChanged, this, &Main::edHTMLTitleChange);
-    connect(ui->btnCreate, &QPushButton::clicked, this, &Main::btnCreateClick);
-    connect(ui->btnStop, &QPushButton::clicked, this, &Main::btnStopClick);
+    connect(ui->btnCreate, &QPushButton::clicked, this, &Main::createGallery);
 
     // A radio button's handler acts only when it becomes checked.
     const auto whenChecked = [this](QRadioButton* button, void (Main::*handler)()) {
@@ -107,28 +134,28 @@ void Main::connectHandlers()
                 (this->*handler)();
         });
     };
-    connect(ui->tBarQualityThumb, &QSlider::valueChanged, this, &Main::tBarQualityThumbChange);
-    connect(ui->tBarQualityFull, &QSlider::valueChanged, this, &Main::tBarQualityFullChange);
-    connect(ui->edQualityThumb, &QLineEdit::textChanged, this, &Main::edQualityThumbChange);
-    connect(ui->edQualityFull, &QLineEdit::textChanged, this, &Main::edQualityFullChange);
-    whenChecked(ui->rbtnKeepSize, &Main::rbtnResizeFullClick);
-    whenChecked(ui->rbtnResizeFull, &Main::rbtnResizeFullClick);
-    connect(ui->btnResizeDefaults, &QPushButton::clicked, this, &Main::btnResizeDefaultsClick);
-    connect(ui->sbtnOverlayInsertCopy, &QToolButton::clicked, this, &Main::sbtnOverlayInsertCopyClick);
-    connect(ui->sbtnOverlayInsertDate, &QToolButton::clicked, this, &Main::sbtnOverlayInsertDateClick);
-    connect(ui->btnOverlayFont, &QPushButton::clicked, this, &Main::btnOverlayFontClick);
-    connect(ui->btnTextOverlayFontColor, &QPushButton::clicked, this, &Main::btnTextOverlayBorderColorClick);
-    connect(ui->btnTextOverlayBorderColor, &QPushButton::clicked, this, &Main::btnTextOverlayBorderColorClick);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &Main::BitBtn1Click);
-    connect(ui->chkHTMLPages, &QCheckBox::toggled, this, &Main::chkHTMLPagesClick);
+    connect(ui->tBarQualityThumb, &QSlider::valueChanged, this, &Main::showThumbQuality);
+    connect(ui->tBarQualityFull, &QSlider::valueChanged, this, &Main::showFullQuality);
+    connect(ui->edQualityThumb, &QLineEdit::textChanged, this, &Main::takeThumbQualityText);
+    connect(ui->edQualityFull, &QLineEdit::textChanged, this, &Main::takeFullQualityText);
+    whenChecked(ui->rbtnKeepSize, &Main::enableResizeSizes);
+    whenChecked(ui->rbtnResizeFull, &Main::enableResizeSizes);
+    connect(ui->btnResizeDefaults, &QPushButton::clicked, this, &Main::resetResizeOptions);
+    connect(ui->sbtnOverlayInsertCopy, &QToolButton::clicked, this, &Main::insertCopyrightSign);
+    connect(ui->sbtnOverlayInsertDate, &QToolButton::clicked, this, &Main::insertToday);
+    connect(ui->btnOverlayFont, &QPushButton::clicked, this, &Main::chooseOverlayFont);
+    connect(ui->btnTextOverlayFontColor, &QPushButton::clicked, this, &Main::chooseOverlayColor);
+    connect(ui->btnTextOverlayBorderColor, &QPushButton::clicked, this, &Main::chooseOverlayColor);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &Main::chooseOverlayPicture);
+    connect(ui->chkHTMLPages, &QCheckBox::toggled, this, &Main::enableRows);
     whenChecked(ui->rbtnThumbPageName1, &Main::updateIndexNameChoice);
     whenChecked(ui->rbtnThumbPageName2, &Main::updateIndexNameChoice);
     whenChecked(ui->rbtnThumbPageName3, &Main::updateIndexNameChoice);
     connect(ui->edThumbpageName, &QLineEdit::textChanged, this, &Main::updateIndexNameChoice);
     connect(ui->edPassword, &QLineEdit::textChanged, this, &Main::updateIndexNameChoice);
-    connect(ui->chkPasswordProtected, &QCheckBox::toggled, this, &Main::chkPasswordProtectedClick);
-    whenChecked(ui->rbtnHTMLForFullImages, &Main::rbtnHTMLForFullImagesClick);
-    whenChecked(ui->rbtnNoFullsize, &Main::rbtnHTMLForFullImagesClick);
+    connect(ui->chkPasswordProtected, &QCheckBox::toggled, this, &Main::enablePassword);
+    whenChecked(ui->rbtnHTMLForFullImages, &Main::enableImagePageOptions);
+    whenChecked(ui->rbtnNoFullsize, &Main::enableImagePageOptions);
     ui->lblAboutWebadress->installEventFilter(this);
 }
 
@@ -143,11 +170,6 @@ void Main::connectKeys()
         if (ui->btnCreate->isEnabled())
             ui->btnCreate->click();
     });
-
-    // Esc stops a run; between runs it is left to the controls (an in-place rename).
-    m_stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_stopKey->setEnabled(false);
-    connect(m_stopKey, &QShortcut::activated, this, &Main::btnStopClick);
 
     // Qt's tab control switches on Ctrl+Tab only while it has the focus, and the lists and
     // the text boxes take Ctrl+PgUp and Ctrl+PgDn for themselves.
@@ -169,9 +191,9 @@ void Main::switchTab(int step)
 
 void Main::closeEvent(QCloseEvent* event)
 {
-    if (m_running) {
+    if (m_run->isRunning()) {
         // A run is stopped, never cut off: the window closes once it has stopped, from
-        // btnCreateClick. The session's end asks nothing and does not wait for the rest.
+        // createGallery. The session's end asks nothing and does not wait for the rest.
         event->ignore();
         if (m_closeRequested)
             return;
@@ -180,17 +202,17 @@ void Main::closeEvent(QCloseEvent* event)
                                     QStringLiteral("Tovi"), QMessageBox::Question))
                 return;
             // Saved when the close is agreed to; the close after the stop saves nothing more.
-            FormClose();
+            saveOptionsAtClose();
         }
         m_closeRequested = true;
-        requestStop();
+        m_run->requestStop();
         return;
     }
     // The session's end saves only what changed since the last save.
     if (m_quitting)
         saveChangedOptions();
     else if (!m_formClosed)
-        FormClose();
+        saveOptionsAtClose();
     m_saveTimer->stop();
     m_formClosed = false;
     event->accept();
@@ -202,14 +224,14 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton
             && ui->lblAboutWebadress->rect().contains(release->position().toPoint()))
-            lblAboutWebadressClick();
+            openHomepage();
         return false;
     }
     // The link is reached with Tab or Alt+H and followed with Enter or Space.
     if (watched == ui->lblAboutWebadress && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            lblAboutWebadressClick();
+            openHomepage();
             return true;
         }
         return false;
@@ -217,53 +239,17 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Main::edHTMLTitleChange()
+void Main::createGallery()
 {
-    m_titleUsed = false;
-}
-
-void Main::btnCreateClick()
-{
-    if (m_running)
+    if (m_run->isRunning())
         return;
     saveChangedOptions();
-    m_running = true;
-    m_stopRequested = false;
-    ui->btnStop->setEnabled(true);
-    m_stopKey->setEnabled(true);
-    m_runViewShown = QDateTime();
-    QString failure;
-    try {
-        WindowHost host(*this);
-        GalleryBuilder(host).run();
-    } catch (const Error& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QString::fromLocal8Bit(error.what());
-    }
-    m_running = false;
+    const QString failure = m_run->run();
     m_saveTimer->start();
-    showRunView(true);
-    ui->btnStop->setEnabled(false);
-    m_stopKey->setEnabled(false);
-    // The run has taken its closing steps and enabled Create again before this box.
     if (!failure.isEmpty())
         m_dialogs.showError(this, failure);
     if (m_closeRequested)
         close();
-}
-
-void Main::btnStopClick()
-{
-    if (m_running)
-        requestStop();
-}
-
-void Main::requestStop()
-{
-    m_stopRequested = true;
-    // Asked once; the run answers at its next safe point with its stop line.
-    ui->btnStop->setEnabled(false);
 }
 
 // Every call reads the controls as they are now; the run takes from each record only
@@ -278,70 +264,6 @@ GallerySettings Main::settingsForRun() const
     s.overlayPicture = m_overlayPicture;
     s.indexPageName = indexPageNameOf(s.indexChoice, s.otherIndexName);
     return s;
-}
-
-void Main::setCreateEnabled(bool enabled)
-{
-    // A run that ends may not enable Create while "Other:" is left without a name.
-    ui->btnCreate->setEnabled(enabled && createAllowed());
-}
-
-void Main::showLog()
-{
-    ui->pgctrlMain->setCurrentWidget(ui->tabLog);
-}
-
-void Main::appendLogLine(const QString& line)
-{
-    m_pendingLog << line;
-    if (!m_running)
-        showRunView(true);
-}
-
-void Main::showRunView(bool now)
-{
-    const QDateTime time = this->now();
-    if (!now && m_runViewShown.isValid() && m_runViewShown.msecsTo(time) >= 0
-        && m_runViewShown.msecsTo(time) < RunViewInterval)
-        return;
-    m_runViewShown = time;
-    if (!m_pendingLog.isEmpty()) {
-        // One edit of the memo for all the lines since the last time.
-        QPlainTextEdit* log = ui->memLog;
-        log->appendPlainText(m_pendingLog.join(QLatin1Char('\n')));
-        m_pendingLog.clear();
-        log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
-    }
-    // Painted with the log when the run next lets the window work.
-    ui->pBarResize->setUpdatesEnabled(true);
-}
-
-// During a run the bar takes every step at once but would also repaint itself at
-// once; it is painted when the log is shown instead.
-void Main::setProgressMaximum(int maximum)
-{
-    ui->pBarResize->setUpdatesEnabled(!m_running);
-    ui->pBarResize->setMaximum(maximum);
-}
-
-void Main::setProgressPosition(int position)
-{
-    ui->pBarResize->setUpdatesEnabled(!m_running);
-    ui->pBarResize->setValue(position);
-}
-
-void Main::stepProgress()
-{
-    QProgressBar* bar = ui->pBarResize;
-    bar->setUpdatesEnabled(!m_running);
-    bar->setValue(std::min(bar->value() + 1, bar->maximum()));
-}
-
-ImageComment Main::askImageComment(const CommentQuestion& question)
-{
-    if (!m_imageText)
-        return ImageComment();
-    return m_dialogs.askImageComment(*m_imageText, question);
 }
 
 std::unique_ptr<Main> createMainWindow(Dialogs& dialogs, const QString& settingsPath)

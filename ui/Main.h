@@ -2,7 +2,6 @@
 
 #include "engine/GallerySettings.h"
 #include "imaging/OverlayFont.h"
-#include "engine/ImageComment.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -14,7 +13,6 @@
 #include <memory>
 
 class QLineEdit;
-class QShortcut;
 class QSlider;
 class QTimer;
 
@@ -28,8 +26,10 @@ class Dialogs;
 class ImageText;
 class OptionBinder;
 class SourceBrowser;
+class WindowRun;
 
-// The main window, TfrmMain: the form, its tabs and the run. The options live in its
+// The main window, TfrmMain: the form, its tabs and its commands; a WindowRun runs the
+// gallery. The options live in its
 // controls, each named as the program names it, and move between them and a record
 // through the table of options. The source and destination are a SourceBrowser. It shows
 // every box and dialog through dialogs, which must outlive it.
@@ -46,13 +46,10 @@ public:
     ~Main() override;
 
     // The comment dialog, made after the window and kept hidden until a run asks.
-    void setImageText(ImageText* imageText) { m_imageText = imageText; }
-    ImageText* imageText() const { return m_imageText; }
+    void setImageText(ImageText* imageText);
+    ImageText* imageText() const;
 
-    bool isRunning() const { return m_running; }
-    // The user asked the run under way to stop (Stop, Esc, or Yes to closing); the run
-    // stops at its next safe point.
-    bool stopRequested() const { return m_stopRequested; }
+    bool isRunning() const;
 
     // Selects folder, an absolute path, in the tree as the source, as a user's click does;
     // false, and the error box, when the tree cannot show it.
@@ -60,25 +57,10 @@ public:
 
     // The window's clock, for today's date in the overlay text, the run's time stamps and
     // how often the run's log is shown.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    QDateTime now() const { return m_clock(); }
+    void setClock(std::function<QDateTime()> clock);
 
-    // What the run's host asks of the window.
+    // The options as a run takes them from the controls now.
     GallerySettings settingsForRun() const;
-    void setCreateEnabled(bool enabled);
-    void showLog();
-    void appendLogLine(const QString& line);
-    // During a run its log lines and progress reach the screen at most every
-    // RunViewInterval ms, when the run lets the window work, and at once when now is set
-    // (before a box or dialog, and at its end).
-    void showRunView(bool now);
-    void setProgressMaximum(int maximum);
-    void setProgressPosition(int position);
-    void stepProgress();
-    bool titleUsed() const { return m_titleUsed; }
-    void setTitleUsed(bool used) { m_titleUsed = used; }
-    Dialogs& dialogs() const { return m_dialogs; }
-    ImageComment askImageComment(const CommentQuestion& question);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,8 +71,8 @@ private:
     void connectHandlers();
     void connectKeys();
     void setDesignedLook();
-    void FormCreate();
-    void FormClose();
+    void loadOptions();
+    void saveOptionsAtClose();
     void watchForQuit();
     void watchOptionChanges();
     // Saves the kept options when they differ from those last loaded or saved.
@@ -98,31 +80,27 @@ private:
     // The kept options as the controls hold them now.
     GallerySettings settingsToStore() const;
 
-    // The run.
-    void btnCreateClick();
-    void btnStopClick();
-    void requestStop();
+    void createGallery();
     void switchTab(int step);
-    void edHTMLTitleChange();
 
     // The option controls.
-    void tBarQualityThumbChange();
-    void tBarQualityFullChange();
-    void edQualityThumbChange();
-    void edQualityFullChange();
-    void rbtnResizeFullClick();
-    void btnResizeDefaultsClick();
-    void sbtnOverlayInsertCopyClick();
-    void sbtnOverlayInsertDateClick();
-    void btnOverlayFontClick();
-    void ShowOverlayFontInfo();
-    void btnTextOverlayBorderColorClick();
-    void BitBtn1Click();
-    void chkHTMLPagesClick();
+    void showThumbQuality();
+    void showFullQuality();
+    void takeThumbQualityText();
+    void takeFullQualityText();
+    void enableResizeSizes();
+    void resetResizeOptions();
+    void insertCopyrightSign();
+    void insertToday();
+    void chooseOverlayFont();
+    void showOverlayFont();
+    void chooseOverlayColor();
+    void chooseOverlayPicture();
+    void enableRows();
     void updateIndexNameChoice();
-    void chkPasswordProtectedClick();
-    void rbtnHTMLForFullImagesClick();
-    void lblAboutWebadressClick();
+    void enablePassword();
+    void enableImagePageOptions();
+    void openHomepage();
 
     void showQuality(const QSlider* bar, QLineEdit* edit);
     void insertIntoTextOverlay(const QString& inserted);
@@ -134,27 +112,17 @@ private:
     ImageText* m_imageText = nullptr;
     SourceBrowser* m_browser = nullptr;
     std::unique_ptr<OptionBinder> m_options;
+    WindowRun* m_run = nullptr;
 
-    // Kept with edHTMLTitle: a run used the title and it was not edited since.
-    bool m_titleUsed = false;
     // Chosen in the font and picture dialogs.
     OverlayFont m_overlayFont;
     QString m_overlayPicture;
     // Last chosen in the colour dialog; it reaches only the two samples.
     QColor m_textOverlayColor = Qt::white;
-    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 
-    bool m_running = false;
-    bool m_stopRequested = false;
-    QShortcut* m_stopKey = nullptr;
     // Closing was agreed to during a run: the window closes once the run has stopped.
     bool m_closeRequested = false;
     bool m_formClosed = false;
-    // Appending and painting every log line and every step of the bar made a run through
-    // the window a sixth slower than tovi-cli's.
-    static constexpr int RunViewInterval = 100;
-    QStringList m_pendingLog;
-    QDateTime m_runViewShown;
 
     // The options file; "" keeps nothing.
     QString m_settingsPath;

@@ -9,6 +9,7 @@
 #include "ui/OptionBinder.h"
 #include "ui/OptionTexts.h"
 #include "ui/SourceBrowser.h"
+#include "ui/WindowRun.h"
 #include "ui_Main.h"
 
 #include <QLocale>
@@ -27,22 +28,22 @@ void setSampleColor(QWidget* sample, QPalette::ColorRole role, const QColor& col
 
 } // namespace
 
-void Main::tBarQualityThumbChange()
+void Main::showThumbQuality()
 {
     showQuality(ui->tBarQualityThumb, ui->edQualityThumb);
 }
 
-void Main::tBarQualityFullChange()
+void Main::showFullQuality()
 {
     showQuality(ui->tBarQualityFull, ui->edQualityFull);
 }
 
-void Main::edQualityThumbChange()
+void Main::takeThumbQualityText()
 {
     ui->tBarQualityThumb->setValue(readQualityText(ui->edQualityThumb->displayText()));
 }
 
-void Main::edQualityFullChange()
+void Main::takeFullQualityText()
 {
     ui->tBarQualityFull->setValue(readQualityText(ui->edQualityFull->displayText()));
 }
@@ -56,7 +57,7 @@ void Main::showQuality(const QSlider* bar, QLineEdit* edit)
         edit->setText(number);
 }
 
-void Main::rbtnResizeFullClick()
+void Main::enableResizeSizes()
 {
     const bool resize = ui->rbtnResizeFull->isChecked();
     const QColor background = palette().color(QPalette::Active, resize ? QPalette::Base : QPalette::Window);
@@ -66,24 +67,24 @@ void Main::rbtnResizeFullClick()
     }
 }
 
-void Main::btnResizeDefaultsClick()
+void Main::resetResizeOptions()
 {
     m_options->resetToDesigned();
     // The font's colour is not one of the values reset.
     const quint32 color = m_overlayFont.color;
     m_overlayFont = OverlayFont();
     m_overlayFont.color = color;
-    ShowOverlayFontInfo();
+    showOverlayFont();
 }
 
-void Main::sbtnOverlayInsertCopyClick()
+void Main::insertCopyrightSign()
 {
     insertIntoTextOverlay(QStringLiteral("\u00a9"));
 }
 
-void Main::sbtnOverlayInsertDateClick()
+void Main::insertToday()
 {
-    insertIntoTextOverlay(QLocale().toString(now().date(), QLocale::ShortFormat));
+    insertIntoTextOverlay(QLocale().toString(m_run->now().date(), QLocale::ShortFormat));
 }
 
 void Main::insertIntoTextOverlay(const QString& inserted)
@@ -97,16 +98,16 @@ void Main::insertIntoTextOverlay(const QString& inserted)
     edit->setCursorPosition(done.caret);
 }
 
-void Main::btnOverlayFontClick()
+void Main::chooseOverlayFont()
 {
     OverlayFont font = m_overlayFont;
     if (!m_dialogs.chooseOverlayFont(this, font))
         return;
     m_overlayFont = font;
-    ShowOverlayFontInfo();
+    showOverlayFont();
 }
 
-void Main::ShowOverlayFontInfo()
+void Main::showOverlayFont()
 {
     ui->txtOverlayFontName->setText(m_overlayFont.face);
     ui->txtOverlayFontSize->setText(QString::number(m_overlayFont.points));
@@ -116,7 +117,7 @@ void Main::ShowOverlayFontInfo()
     setSampleColor(ui->pnTextOverlayFontColor, QPalette::Window, color);
 }
 
-void Main::btnTextOverlayBorderColorClick()
+void Main::chooseOverlayColor()
 {
     const QColor chosen = m_dialogs.chooseColor(this, m_textOverlayColor);
     if (!chosen.isValid())
@@ -126,7 +127,7 @@ void Main::btnTextOverlayBorderColorClick()
     setSampleColor(ui->pnTextOverlayFontColor, QPalette::WindowText, chosen);
 }
 
-void Main::BitBtn1Click()
+void Main::chooseOverlayPicture()
 {
     const QString path = m_dialogs.chooseOverlayPicture(this, m_overlayPicture);
     if (path.isEmpty())
@@ -142,7 +143,7 @@ void Main::BitBtn1Click()
     }
 }
 
-void Main::chkHTMLPagesClick()
+void Main::enableRows()
 {
     const bool multiPages = ui->chkHTMLPages->isChecked();
     ui->edHTMLRows->setEnabled(multiPages);
@@ -154,7 +155,7 @@ void Main::updateIndexNameChoice()
 {
     ui->chkPasswordProtected->setEnabled(ui->rbtnThumbPageName2->isChecked());
     ui->edThumbpageName->setEnabled(ui->rbtnThumbPageName3->isChecked());
-    ui->btnCreate->setEnabled(!m_running && createAllowed());
+    m_run->updateCreateEnabled();
 }
 
 bool Main::createAllowed() const
@@ -162,18 +163,18 @@ bool Main::createAllowed() const
     return !(ui->rbtnThumbPageName3->isChecked() && isBlankText(ui->edThumbpageName->text()));
 }
 
-void Main::chkPasswordProtectedClick()
+void Main::enablePassword()
 {
     ui->edPassword->setEnabled(ui->chkPasswordProtected->isChecked());
 }
 
-void Main::rbtnHTMLForFullImagesClick()
+void Main::enableImagePageOptions()
 {
     ui->chkImageText->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
     ui->chkImageCountInTitle->setEnabled(true);
 }
 
-void Main::lblAboutWebadressClick()
+void Main::openHomepage()
 {
     m_dialogs.openUrl(QUrl(QString::fromLatin1(HomepageAddress)));
 }

@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OptionBinder.h"
 #include "ui/SourceBrowser.h"
+#include "ui/WindowRun.h"
 #include "ui_Main.h"
 
 #include <QAbstractButton>
@@ -91,7 +92,7 @@ void Main::saveChangedOptions()
 {
     m_saveTimer->stop();
     // A run reads the controls; the options it leaves changed are saved after it.
-    if (m_settingsPath.isEmpty() || m_formClosed || m_running)
+    if (m_settingsPath.isEmpty() || m_formClosed || m_run->isRunning())
         return;
     const GallerySettings options = settingsToStore();
     if (options == m_savedOptions)
@@ -104,7 +105,7 @@ void Main::saveChangedOptions()
         statusBar()->showMessage(saved.message);
 }
 
-void Main::FormCreate()
+void Main::loadOptions()
 {
     // The tree's and the destination's changes while loading are not the user's choice.
     m_browser->setLoading(true);
@@ -140,16 +141,16 @@ void Main::FormCreate()
     m_overlayFont.face = o.overlayFont.face;
     m_overlayFont.points = o.overlayFont.points;
 
-    ShowOverlayFontInfo();
+    showOverlayFont();
     // A control set to the value it already holds signals nothing, so every dependent
     // state is brought in line once more.
-    rbtnResizeFullClick();
-    chkHTMLPagesClick();
+    enableResizeSizes();
+    enableRows();
     updateIndexNameChoice();
-    chkPasswordProtectedClick();
-    rbtnHTMLForFullImagesClick();
-    tBarQualityThumbChange();
-    tBarQualityFullChange();
+    enablePassword();
+    enableImagePageOptions();
+    showThumbQuality();
+    showFullQuality();
     m_browser->UpdateGalleryInfo();
 
     if (!loaded.statusText.isEmpty())
@@ -187,7 +188,7 @@ GallerySettings Main::settingsToStore() const
     return s;
 }
 
-void Main::FormClose()
+void Main::saveOptionsAtClose()
 {
     m_formClosed = true;
     m_saveTimer->stop();

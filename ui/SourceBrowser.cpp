@@ -179,7 +179,7 @@ bool SourceBrowser::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (watched == ui.txtPath) {
             txtSrcPathExit();
-        } else if (txtPathExit() && reason == Qt::MouseFocusReason) {
+        } else if (confirmDestination() && reason == Qt::MouseFocusReason) {
             // The press that left the edit comes after the question; it must not act.
             swallowNextPress();
         }
@@ -352,7 +352,7 @@ void SourceBrowser::sbtnBrowseDestinationClick()
         ui.edDestPath->setText(chosen);
 }
 
-bool SourceBrowser::txtPathExit()
+bool SourceBrowser::confirmDestination()
 {
     const QString folder = trimmedText(ui.edDestPath->text());
     if (folder.isEmpty() || QFileInfo(userPath(folder)).isDir())

@@ -88,7 +88,7 @@ private:
     void sbtnBrowseSourceClick();
     void txtSrcPathExit();
     void sbtnBrowseDestinationClick();
-    bool txtPathExit();
+    bool confirmDestination();
     void dirViewContextMenu(const QPoint& at);
     void renameRefused(const QString& oldName, const QString& newName);
     void scrollToSelectedFolder();

@@ -4,13 +4,13 @@
 
 namespace tovi {
 
-class Main;
+class WindowRun;
 
 // The run's host on the window: options read afresh from the controls at every call,
 // the log on the Log tab, boxes and the comment dialog through the window's dialogs.
 class WindowHost : public Host {
 public:
-    explicit WindowHost(Main& main) : m_main(main) {}
+    explicit WindowHost(WindowRun& run) : m_run(run) {}
 
     GallerySettings settings(ReadMoment moment) override;
 
@@ -36,7 +36,7 @@ public:
     bool stopRequested() override;
 
 private:
-    Main& m_main;
+    WindowRun& m_run;
 };
 
 } // namespace tovi

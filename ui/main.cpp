@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +34,24 @@ bool answered(const tovi::WindowArguments& arguments)
     }
 }
 
+QtMessageHandler qtsOwnHandler = nullptr;
+
+// While the application connects to its display: Qt gives up on one it cannot reach by
+// aborting, which would look like a crash.
+void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        if (qtsOwnHandler)
+            qtsOwnHandler(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        return;
+    }
+    std::fprintf(stderr, "tovi: %s\n", qPrintable(tovi::NoDisplayMessage));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -40,25 +59,30 @@ int main(int argc, char* argv[])
     if (!tovi::openClosedStandardDescriptors())
         return 3;
     using tovi::WindowArguments;
-    // Before QApplication, which needs a display: --help and --version print without one.
-    if (answered(tovi::parseWindowArguments(commandLine(argc, argv))))
-        return 0;
-
-    QApplication app(argc, argv);
-    // No display name: on X11 Qt would append it to every window title.
-    QApplication::setApplicationName(QStringLiteral("Tovi"));
-    QApplication::setApplicationVersion(QString::fromLatin1(tovi::Version));
-    // Wayland compositors find the menu entry, and so the icon, by this name.
-    QApplication::setDesktopFileName(QString::fromLatin1(tovi::DesktopId));
-
-    // Read again without Qt's own options (-style, -platform, ...), which QApplication took.
-    const WindowArguments arguments = tovi::parseWindowArguments(app.arguments().mid(1));
+    // Before QApplication, which needs a display: the command line is answered without one.
+    const QStringList given = commandLine(argc, argv);
+    const WindowArguments arguments = tovi::parseWindowArguments(given);
     if (answered(arguments))
         return 0;
     if (arguments.action == WindowArguments::Action::UsageError) {
         std::fprintf(stderr, "tovi: %s\nTry 'tovi --help'.\n", qPrintable(arguments.message));
         return 2;
     }
+    if (const QString missing = tovi::missingDisplay(tovi::splitToolkitOptions(given),
+                                                     QProcessEnvironment::systemEnvironment());
+        !missing.isEmpty()) {
+        std::fprintf(stderr, "tovi: %s\n", qPrintable(missing));
+        return 1;
+    }
+
+    qtsOwnHandler = qInstallMessageHandler(endWithoutDisplay);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(qtsOwnHandler);
+    // No display name: on X11 Qt would append it to every window title.
+    QApplication::setApplicationName(QStringLiteral("Tovi"));
+    QApplication::setApplicationVersion(QString::fromLatin1(tovi::Version));
+    // Wayland compositors find the menu entry, and so the icon, by this name.
+    QApplication::setDesktopFileName(QString::fromLatin1(tovi::DesktopId));
     if (!arguments.message.isEmpty())
         std::fprintf(stderr, "tovi: %s\n", qPrintable(arguments.message));
 

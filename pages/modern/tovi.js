@@ -3,19 +3,23 @@
 (function () {
   'use strict';
 
+  // True when the page has a link for the key and the browser is on its way there.
   function follow(key) {
     var link = document.querySelector('a[data-key="' + key + '"]');
     if (link) {
       window.location.href = link.href;
     }
+    return link !== null;
   }
 
+  // A key left to the browser keeps its own meaning too, and Escape's is to stop loading:
+  // the page that was just asked for.
   document.addEventListener('keydown', function (event) {
     if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) {
       return;
     }
-    if (event.key === 'ArrowLeft' || event.key === 'ArrowRight' || event.key === 'Escape') {
-      follow(event.key);
+    if ((event.key === 'ArrowLeft' || event.key === 'ArrowRight' || event.key === 'Escape') && follow(event.key)) {
+      event.preventDefault();
     }
   });
 

@@ -123,14 +123,19 @@ async function loadEverything(page) {
 function checkTargets(where, targets) {
   for (const target of targets) {
     let file = null;
+    let anchor = '';
     try {
       const url = new URL(target);
-      if (url.protocol === 'file:' && !url.hash) file = fileURLToPath(url);
-      if (target.startsWith(served) && !url.hash) file = path.join(gallery, decodeURIComponent(url.pathname.slice(1)));
+      anchor = decodeURIComponent(url.hash.slice(1));
+      url.hash = '';
+      if (url.protocol === 'file:') file = fileURLToPath(url);
+      if (target.startsWith(served)) file = path.join(gallery, decodeURIComponent(url.pathname.slice(1)));
     } catch {
       // not a URL: reported below
     }
-    if (!file || path.dirname(file) !== gallery || !fs.existsSync(file)) {
+    // An anchor names an element of the page it leads to.
+    if (!file || path.dirname(file) !== gallery || !fs.existsSync(file)
+        || (anchor && !textOf(path.basename(file)).includes(` id="${anchor}"`))) {
       problem(where, `leads out of the gallery or nowhere: ${target}`);
     }
   }
@@ -233,10 +238,19 @@ async function checkKeys(context) {
   await page.goto(urlOf(second));
   const next = await page.locator('a[rel="next"]').first().evaluate((a) => a.href);
   const previous = await page.locator('a[rel="prev"]').first().evaluate((a) => a.href);
+  // Escape leads to the index page that lists the picture, at its thumbnail.
+  const home = await page.locator('a[data-key="Escape"]').evaluate((a) => a.href);
+  const anchor = new URL(home).hash.slice(1);
+  const listing = indexPages.find((name) => textOf(name).includes(` id="${anchor}"`));
+  if (!anchor || !listing || home !== `${urlOf(listing)}#${anchor}`) {
+    problem(`desktop ${second}`, `Escape leads to ${home}, not to the index page that lists the picture`);
+  }
+  // Escape is also the browser's key to stop loading, which must not cancel the page the
+  // script asked for: ten times in a row, each must land.
   const steps = [
     ['ArrowRight', next],
     ['ArrowLeft', previous],
-    ['Escape', urlOf('index.html')],
+    ...Array(10).fill(['Escape', home]),
   ];
   for (const [key, target] of steps) {
     await page.goto(urlOf(second));
@@ -245,7 +259,15 @@ async function checkKeys(context) {
       await page.waitForURL(target, { timeout: 5000 });
     } catch {
       problem(`desktop ${second}`, `${key} went to ${page.url()}, not ${target}`);
+      continue;
     }
+    const inView = await page.evaluate(() => {
+      const thumbnail = location.hash && document.getElementById(location.hash.slice(1));
+      if (!thumbnail) return !location.hash;
+      const box = thumbnail.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    });
+    if (!inView) problem(`desktop ${second}`, `${key} did not show ${target}'s thumbnail`);
   }
   if (indexPages.length > 1) {
     await page.goto(urlOf('index.html'));

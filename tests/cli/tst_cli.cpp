@@ -194,7 +194,7 @@ void TestCli::exitStatus_data()
     QTest::newRow("missing destination answered No without a terminal")
         << "" << QStringList{"--title", "T", "SRC", "DST/none"} << 1
         << "Error!: Error! No such directory!\nDST/none/\nDo you wish to create it? [y/N] no (standard "
-           "input is not a terminal)\nTovi: Destination directory does not exist (DST/none/)\n"
+           "input is not a terminal)\ntovi-cli: Destination directory does not exist (DST/none/)\n"
         << "";
     QTest::newRow("--yes makes a missing destination with its parents")
         << "" << QStringList{"--yes", "--title", "T", "SRC", "DST/new/web"} << 0
@@ -202,12 +202,12 @@ void TestCli::exitStatus_data()
         << "1 files to parse.";
     QTest::newRow("a destination that cannot be made")
         << "file" << QStringList{"--yes", "--title", "T", "SRC", "DST/file.txt/web"} << 1
-        << "[y/N] yes (--yes)\nTovi: Could not create directory:\nDST/file.txt/web/\n"
-           "Tovi: Destination directory does not exist (DST/file.txt/web/)\n"
+        << "[y/N] yes (--yes)\ntovi-cli: Could not create directory:\nDST/file.txt/web/\n"
+           "tovi-cli: Destination directory does not exist (DST/file.txt/web/)\n"
         << "";
     QTest::newRow("no images names the source folder")
         << "" << QStringList{"--title", "T", "SRC/none", "DST"} << 1
-        << "Tovi: No images found in Sourcepath! (SRC/none/)\n" << "";
+        << "tovi-cli: No images found in Sourcepath! (SRC/none/)\n" << "";
     QTest::newRow("bad usage") << "" << QStringList{"--thumb-size", "big", "SRC", "DST"} << 2
         << "tovi-cli: --thumb-size takes WxH" << "";
     QTest::newRow("a broken photo ends the run") << "broken" << QStringList{"--title", "T", "SRC", "DST"} << 3
@@ -216,7 +216,7 @@ void TestCli::exitStatus_data()
         << "/photos/b.jpg\": 65500 x 65500 pixels is more than the 300 megapixels Tovi reads\n"
         << "Total time elapsed";
     QTest::newRow("another run is writing into the destination") << "locked"
-        << QStringList{"--title", "T", "SRC", "DST"} << 1 << "Tovi: Another run is writing a gallery" << "";
+        << QStringList{"--title", "T", "SRC", "DST"} << 1 << "tovi-cli: Another run is writing a gallery" << "";
     QTest::newRow("a photo padded past 512 MiB") << "padded" << QStringList{"--title", "T", "SRC", "DST"} << 3
         << "/photos/b.jpg\". The file is larger than 512 MiB, more than Tovi reads\n" << "Total time elapsed";
     QTest::newRow("a password file without a line break")
@@ -433,7 +433,7 @@ void TestCli::refusesTheSourceByAnotherRoute()
     if (!r)
         QSKIP("this machine lets no test bind-mount a folder");
     QCOMPARE(r->exitCode, 1);
-    QVERIFY2(r->err.contains("Tovi: Destination directory must not be the source directory ("), r->err.constData());
+    QVERIFY2(r->err.contains("tovi-cli: Destination directory must not be the source directory ("), r->err.constData());
 }
 
 void TestCli::takesNamesAsLongAsTheirThumbnailsAllow()
@@ -799,7 +799,7 @@ void TestCli::saysWhenNothingCanOpenTheGallery()
         return;
     }
     const QByteArray address = QUrl::fromLocalFile(m_dest + "/index.html").toEncoded();
-    QVERIFY2(r.err.endsWith("Tovi: No program could be started to open the gallery (Tovi opens it "
+    QVERIFY2(r.err.endsWith("tovi-cli: No program could be started to open the gallery (Tovi opens it "
                             "with xdg-open, from the package xdg-utils). Open " + address
                             + " in a web browser.\n"),
              r.err.constData());

@@ -75,9 +75,9 @@ void TestConsoleHost::keepsTheLogAloneOnStandardOutput()
         } else {
             QCOMPARE(out.data(), QByteArray("15/12/2026 10:00:00 ; Processing \"a.jpg\" (35 x 39)\n\n"));
             QVERIFY(err.data().contains("[#######.......................] 25%"));
-            QVERIFY(err.data().contains("\r\x1b[KTovi: No images")); // the bar is cleared first
+            QVERIFY(err.data().contains("\r\x1b[Ktovi-cli: No images")); // the bar is cleared first
         }
-        QVERIFY(err.data().contains("Tovi: No images found in Sourcepath!\n"));
+        QVERIFY(err.data().contains("tovi-cli: No images found in Sourcepath!\n"));
     }
 }
 

@@ -309,7 +309,7 @@ void TestAlbums::modernPagesOfATree()
     makeFiles(m_source, {"a.jpg", "2024/Lisbon/b.jpg", "2024/Lisbon/Day 2/c.jpg"});
     m_host.options.pageStyle = PageStyleChoice::Modern;
     QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
-    QCOMPARE(brokenTreeLinks(m_dest), QStringList());
+    QCOMPARE(brokenTreeLinks(m_dest).join('\n'), QString());
     const QByteArray page = fileBytes(m_dest + "2024/Lisbon/Day 2/c.html");
     QVERIFY(page.contains("<link rel=\"stylesheet\" href=\"../../../tovi.css\">"));
     QVERIFY(page.contains("<li><a href=\"../../../index.html\">Library</a></li>"));

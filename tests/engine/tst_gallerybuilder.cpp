@@ -113,6 +113,8 @@ private slots:
     void findsNameClashes();
     void removesWhatAnEarlierRunLeft();
     void modernPagesNeedTheirFileNames();
+    void leavesStyleFilesTheUserWrote_data();
+    void leavesStyleFilesTheUserWrote();
     void keepSizeCopiesBytes();
     void turnsTaggedPhotosUpright_data();
     void turnsTaggedPhotosUpright();
@@ -189,7 +191,10 @@ void TestGalleryBuilder::checksEndTheRun_data()
             QDir().mkpath(m_source + QStringLiteral("folder.jpg"));
             QVERIFY(mkfifo(QFile::encodeName(m_source + QStringLiteral("pipe.jpg")).constData(), 0600) == 0);
         }}
-        << QStringList{"No images found in Sourcepath!"} << QStringList{""};
+        << QStringList{"No images found in Sourcepath!"}
+        << QStringList{"Left out \"folder.jpg\": a folder. Its gallery files and comment are kept for when it is back",
+                       "Left out \"pipe.jpg\": no plain file. Its gallery files and comment are kept for when it is back",
+                       ""};
     QTest::newRow("two photos differ only in case") << Setup{[this] {
             writePhoto(m_source + QStringLiteral("A.jpg"), 35, 39);
         }}
@@ -255,6 +260,19 @@ void TestGalleryBuilder::checksEndTheRun_data()
         }}
         << QStringList{"Writing the gallery file \"tovi.css\" (the modern pages' style) would replace "
                        "\"DST/tovi.css\", which the gallery is made from. Choose another destination folder."}
+        << QStringList{""};
+    QTest::newRow("a folder at the record's name") << Setup{[this] {
+            m_host.options.onlyRedoChanged = true;
+            QVERIFY(QDir().mkpath(m_dest + QStringLiteral(".tovi-gallery")));
+        }}
+        << QStringList{"A folder named \".tovi-gallery\" stands in the destination folder where the gallery "
+                       "writes the record of what Tovi wrote. Move it away or choose another destination folder."}
+        << QStringList{""};
+    QTest::newRow("a folder at a thumbnail's name") << Setup{[this] {
+            QVERIFY(QDir().mkpath(m_dest + QStringLiteral("a_tn.jpg")));
+        }}
+        << QStringList{"A folder named \"a_tn.jpg\" stands in the destination folder where the gallery "
+                       "writes the thumbnail of \"a.jpg\". Move it away or choose another destination folder."}
         << QStringList{""};
     const QString longest = QString(249, QLatin1Char('p'));
     QTest::newRow("a thumbnail name longer than the file system takes") << Setup{[this] {
@@ -404,7 +422,8 @@ void TestGalleryBuilder::listsImagesInNameOrder()
 void TestGalleryBuilder::takesThePhotosOfTheSourceFolder_data()
 {
     // Under the source folder, which holds the destination "web/"; "mac:" marks a
-    // file a Mac leaves beside photos (AppleDouble), the rest are photos or text.
+    // file a Mac leaves beside photos (AppleDouble), "shortN:" one cut to N bytes, the rest
+    // are photos or text.
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("jpegFiles");
     QTest::addColumn<QStringList>("taken");  // as the log names them, in order
@@ -442,15 +461,23 @@ void TestGalleryBuilder::takesThePhotosOfTheSourceFolder_data()
     QTest::newRow("only a Mac's file: no images")
         << QStringList{"mac:._a.jpg"} << true << QStringList() << QStringList{macSkipped}
         << "No images found in Sourcepath!" << "";
+    // Cut short before the Mac's magic number: no photo either.
+    for (const int size : {0, 3})
+        QTest::addRow("a Mac's file of %d bytes skipped", size)
+            << QStringList{"b.jpg", QStringLiteral("short%1:._a.jpg").arg(size)} << true << QStringList{"b.jpg"}
+            << QStringList{macSkipped} << "" << "";
     QTest::newRow("a photo named ._ is a photo") << QStringList{"._a.jpg"} << true
         << QStringList{"._a.jpg"} << QStringList() << "" << "";
     QTest::newRow("a Mac's bytes under a photo's name end the run as before")
         << QStringList{"mac:a.jpg"} << true << QStringList() << QStringList() << ""
         << "a.jpg\": JPEG error #53 (Not a JPEG file: starts with 0x00 0x05)";
+    // A folder named as a photo is named too.
+    const QString folderLeftOut =
+        "Left out \"folder.jpg\": a folder. Its gallery files and comment are kept for when it is back";
     QTest::newRow("sub-folders with photos counted")
-        << folders << true << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(3)} << "" << "";
+        << folders << true << QStringList{"a.jpg"} << QStringList{folderLeftOut, foldersLeftOut.arg(3)} << "" << "";
     QTest::newRow("sub-folders with jpg photos counted")
-        << folders << false << QStringList{"a.jpg"} << QStringList{foldersLeftOut.arg(2)} << "" << "";
+        << folders << false << QStringList{"a.jpg"} << QStringList{folderLeftOut, foldersLeftOut.arg(2)} << "" << "";
     QTest::newRow("photos only in a sub-folder: no images, and it is counted")
         << QStringList{"sub/a.jpg"} << true << QStringList() << QStringList{foldersLeftOut.arg(1)}
         << "No images found in Sourcepath!" << "";
@@ -469,10 +496,13 @@ void TestGalleryBuilder::takesThePhotosOfTheSourceFolder()
     QVERIFY(QDir().mkpath(dest));
     for (QString file : files) {
         const bool mac = file.startsWith("mac:");
-        file.remove(QRegularExpression("^mac:"));
+        const int shortSize = file.startsWith("short") ? file.mid(5, 1).toInt() : -1;
+        file.remove(QRegularExpression("^(mac|short\\d):"));
         const QString path = m_source + file;
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        if (mac)
+        if (shortSize >= 0)
+            writeFileBytes(path, QByteArray("\x00\x05\x16", shortSize));
+        else if (mac)
             writeFileBytes(path, QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24));
         else if (file.endsWith(".txt"))
             writeFileBytes(path, "text");
@@ -606,6 +636,68 @@ void TestGalleryBuilder::modernPagesNeedTheirFileNames()
     QVERIFY(clashIn(images, settings).contains("named \"tovi.css\": the modern pages' style"));
     settings.indexPageName = QStringLiteral("tovi.js");
     QVERIFY(clashIn(images, settings).contains("named \"tovi.js\""));
+}
+
+void TestGalleryBuilder::leavesStyleFilesTheUserWrote_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("standing"); // "" for none; "link:" + the bytes of a file it leads to
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<bool>("left"); // left as it was, and logged
+
+    const QByteArray css = "/* my css */\n";
+    QTest::newRow("the user's style sheet") << "tovi.css" << css << false << true;
+    QTest::newRow("the user's style sheet, update runs") << "tovi.css" << css << true << true;
+    QTest::newRow("the user's script, update runs") << "tovi.js" << QByteArray("alert(1)") << true << true;
+    QTest::newRow("an empty file of the user's") << "tovi.css" << QByteArray() << true << true;
+    QTest::newRow("a link to the user's style sheet") << "tovi.css" << "link:" + css << true << true;
+    // Tovi's own, of another version: its first line is Tovi's.
+    QTest::newRow("Tovi's older style sheet")
+        << "tovi.css" << QByteArray("/* Tovi's modern pages: the index pages and the picture pages. */\r\nold\r\n")
+        << false << false;
+    QTest::newRow("none") << "tovi.css" << QByteArray() << false << false;
+}
+
+void TestGalleryBuilder::leavesStyleFilesTheUserWrote()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, standing);
+    QFETCH(bool, update);
+    QFETCH(bool, left);
+
+    writePhoto(m_source + QStringLiteral("a.jpg"), 35, 39);
+    const QString path = m_dest + name;
+    if (standing.startsWith("link:")) {
+        writeFileBytes(m_dir->filePath(QStringLiteral("mine.css")), standing.mid(5));
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("mine.css")), path));
+    } else if (left || !standing.isEmpty()) {
+        writeFileBytes(path, standing);
+    }
+    const QMap<QString, QByteArray> before = folderSnapshot(m_dest);
+    const QString target = QFileInfo(path).symLinkTarget();
+    m_host.options.pageStyle = PageStyleChoice::Modern;
+    m_host.options.onlyRedoChanged = update;
+    m_host.options.removeOldFiles = update;
+    const QString logged = "Left " + name + " in place: Tovi did not write it, so the pages use it as it is";
+    // Every update run leaves it too, and no cleaning takes it for Tovi's.
+    for (int run = 0; run < (update ? 2 : 1); ++run) {
+        m_host.used = false;
+        m_host.log.clear();
+        QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+        QCOMPARE(m_host.messagesLogged().contains(logged), left);
+        if (left) {
+            QCOMPARE(folderSnapshot(m_dest).value(name), before.value(name));
+            QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        } else {
+            QVERIFY(fileBytes(path).startsWith("/* Tovi's modern pages"));
+            QVERIFY(fileBytes(path) != standing);
+        }
+    }
+    if (update) {
+        m_host.options.pageStyle = PageStyleChoice::Classic;
+        QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), left);
+    }
 }
 
 void TestGalleryBuilder::keepSizeCopiesBytes()

@@ -79,6 +79,8 @@ private slots:
     void commentsAreNeverLost_data();
     void commentsAreNeverLost();
     void cleaningKeepsAnOutputAPhotoIsReadThrough();
+    void photoNotThereForARunKeepsItsFiles_data();
+    void photoNotThereForARunKeepsItsFiles();
     void stoppedRunLeavesATrueRecord();
     void unusableRecords_data();
     void unusableRecords();
@@ -423,6 +425,65 @@ void TestGalleryUpdate::cleaningKeepsAnOutputAPhotoIsReadThrough()
     QVERIFY(host.messagesLogged().contains("Left a.jpg in place: the photo " + m_source + "z.jpg is read through it"));
     QVERIFY(!QFileInfo::exists(m_dest + "a.html"));
     QVERIFY(QFileInfo::exists(m_dest + "z.jpg"));
+}
+
+void TestGalleryUpdate::photoNotThereForARunKeepsItsFiles_data()
+{
+    QTest::addColumn<QString>("standIn"); // what stands at the photo's name for a run
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a link to a drive not plugged in") << "link" << "a link that leads nowhere";
+    QTest::newRow("a folder") << "folder" << "a folder";
+    QTest::newRow("a pipe") << "pipe" << "no plain file";
+}
+
+// A photo on a drive not plugged in for one run: its files and its comment wait for it.
+void TestGalleryUpdate::photoNotThereForARunKeepsItsFiles()
+{
+    QFETCH(QString, standIn);
+    QFETCH(QString, why);
+
+    GallerySettings s = m_base;
+    s.imageComments = true;
+    const QString photo = m_source + "a.jpg";
+    const QString drive = m_dir->filePath("drive/a.jpg");
+    QVERIFY(QDir().mkpath(m_dir->filePath("drive")));
+    QVERIFY(QFile::rename(photo, drive));
+    QVERIFY(QFile::link(drive, photo));
+    FakeHost first = hostFor(s, m_dest);
+    first.comments = {given("Hello")};
+    QCOMPARE(runInto(s, m_dest, &first), RunOutcome::Completed);
+    const Files made = galleryFiles(m_dest);
+    const RecordedPhoto remembered = readGalleryRecord(m_dest).record.photos.value("a.jpg");
+    QCOMPARE(remembered.comment, MaybeText("Hello"));
+
+    QVERIFY(QFile::rename(drive, drive + ".away"));
+    if (standIn != "link") {
+        QVERIFY(QFile::remove(photo));
+        if (standIn == "folder")
+            QVERIFY(QDir().mkpath(photo));
+        else
+            QCOMPARE(mkfifo(QFile::encodeName(photo).constData(), 0600), 0);
+    }
+    FakeHost away = hostFor(s, m_dest);
+    QCOMPARE(runInto(s, m_dest, &away), RunOutcome::Completed);
+    const QString logged = "Left out \"a.jpg\": " + why + ". Its gallery files and comment are kept for when it is back";
+    QVERIFY2(away.messagesLogged().contains(logged), qPrintable(away.messagesLogged().join('\n')));
+    for (const QString& name : {"a.jpg", "a_tn.jpg", "a.html"})
+        QCOMPARE(galleryFiles(m_dest).value(name), made.value(name));
+    QCOMPARE(readGalleryRecord(m_dest).record.photos.value("a.jpg"), remembered);
+
+    // Back: its page shows the comment given before.
+    if (standIn != "link") {
+        QVERIFY(standIn == "folder" ? QDir(photo).removeRecursively() : QFile::remove(photo));
+        QVERIFY(QFile::link(drive, photo));
+    }
+    QVERIFY(QFile::rename(drive + ".away", drive));
+    FakeHost back = hostFor(s, m_dest);
+    QCOMPARE(runInto(s, m_dest, &back), RunOutcome::Completed);
+    for (const QString& question : back.commentQuestions)
+        QVERIFY2(!question.startsWith("a.jpg"), qPrintable(question));
+    QVERIFY(fileBytes(m_dest + "a.html").contains("<br>Hello\r\n"));
+    QCOMPARE(readGalleryRecord(m_dest).record.photos.value("a.jpg").comment, MaybeText("Hello"));
 }
 
 void TestGalleryUpdate::stoppedRunLeavesATrueRecord()

@@ -298,12 +298,13 @@ void TestThumbnailTable::modernPagesGiveTheSavedSizes()
             shown << page + QLatin1Char(' ') + m.captured(1) + QLatin1Char(' ') + m.captured(4);
         }
     }
-    QStringList expected = {"index.html a_tn.jpg A red boat", "index.html b_tn.jpg b.jpg",
-                            "page2.html c_tn.jpg c.jpg"};
+    // Named as found, without the ending.
+    QStringList expected = {"index.html a_tn.jpg A red boat", "index.html b_tn.jpg b",
+                            "page2.html c_tn.jpg c"};
     if (imagePages)
-        expected += QStringList{"a.html a.jpg A red boat", "b.html b.jpg b.jpg", "c.html c.jpg c.jpg"};
+        expected += QStringList{"a.html a.jpg A red boat", "b.html b.jpg b", "c.html c.jpg c"};
     else
-        expected.replace(0, QStringLiteral("index.html a_tn.jpg a.jpg"));
+        expected.replace(0, QStringLiteral("index.html a_tn.jpg a"));
     shown.sort();
     expected.sort();
     QCOMPARE(shown, expected);

@@ -200,25 +200,34 @@ void TestModernPages::thumbnail_data()
     QTest::addColumn<QString>("imageName");
     QTest::addColumn<QString>("comment");
     QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<int>("photoNo");
     QTest::addColumn<QStringList>("expected");
 
+    QTest::newRow("the name as found and an id for links to the thumbnail")
+        << true << "photo0007_ana's_hill.jpg" << "" << 0 << "photo0007 Ana's hill" << 31
+        << QStringList{"<li id=\"photo-31\">",
+                       "<a href=\"photo0007_ana's_hill.html\"><img src=\"photo0007_ana's_hill_tn.jpg\" "
+                       "width=\"35\" height=\"39\" alt=\"photo0007 Ana's hill\"></a>",
+                       "<span class=\"name\">photo0007 Ana's hill</span>", "<span class=\"size\">350x390</span>",
+                       "</li>"};
     QTest::newRow("first rows load at once")
-        << true << "a.jpg" << "" << 5
+        << true << "a.jpg" << "" << 5 << "" << 0
         << QStringList{"<li>",
                        "<a href=\"a.html\"><img src=\"a_tn.jpg\" width=\"35\" height=\"39\" alt=\"a.jpg\"></a>",
                        "<span class=\"name\">a.jpg</span>", "<span class=\"size\">350x390</span>", "</li>"};
     QTest::newRow("later rows load when near; the comment as alt text")
-        << true << "a.jpg" << "A <b>red</b> boat &amp; \"us\"<br>at sea" << 6
+        << true << "a.jpg" << "A <b>red</b> boat &amp; \"us\"<br>at sea" << 6 << "" << 0
         << QStringList{"<li>",
                        "<a href=\"a.html\"><img src=\"a_tn.jpg\" width=\"35\" height=\"39\" "
                        "alt=\"A red boat &amp; &quot;us&quot; at sea\" loading=\"lazy\"></a>",
                        "<span class=\"name\">a.jpg</span>", "<span class=\"size\">350x390</span>", "</li>"};
     QTest::newRow("thumbnails only: no link")
-        << false << "a.jpg" << "" << 0
+        << false << "a.jpg" << "" << 0 << "" << 0
         << QStringList{"<li>", "<img src=\"a_tn.jpg\" width=\"35\" height=\"39\" alt=\"a.jpg\">",
                        "<span class=\"name\">a.jpg</span>", "<span class=\"size\">350x390</span>", "</li>"};
     QTest::newRow("names: encoded in links, escaped in text")
-        << true << u"50% #1 & bob's \"é\".jpg"_qs << "" << 0
+        << true << u"50% #1 & bob's \"é\".jpg"_qs << "" << 0 << "" << 0
         << QStringList{"<li>",
                        "<a href=\"50%25 %231 %26 bob's %22%C3%A9%22.html\"><img src=\"50%25 %231 %26 bob's "
                        "%22%C3%A9%22_tn.jpg\" width=\"35\" height=\"39\" alt=\"50% #1 &amp; bob's "
@@ -233,6 +242,8 @@ void TestModernPages::thumbnail()
     QFETCH(QString, imageName);
     QFETCH(QString, comment);
     QFETCH(int, position);
+    QFETCH(QString, shownName);
+    QFETCH(int, photoNo);
     QFETCH(QStringList, expected);
 
     QTemporaryDir dir;
@@ -242,7 +253,7 @@ void TestModernPages::thumbnail()
     const QString pageName = imagePages ? imageName.chopped(4) + ".html" : QString();
     const QString thumbName = imageName.chopped(4) + "_tn.jpg";
     modernPageStyle()->writeCell(f, {imageName, thumbName, pageName, QSize(35, 39), QSize(350, 390),
-                                     comment, position, 3});
+                                     comment, position, 3, shownName, photoNo});
     f.close();
     QCOMPARE(fileBytes(path), crlf(expected));
 }
@@ -255,6 +266,8 @@ void TestModernPages::imagePage_data()
     QTest::addColumn<bool>("password");
     QTest::addColumn<bool>("countInTitle");
     QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("listingPageName");
+    QTest::addColumn<QString>("shownName");
     QTest::addColumn<QByteArray>("expected");
 
     const auto page = [](const QString& pageName, const QString& title, bool password,
@@ -263,31 +276,37 @@ void TestModernPages::imagePage_data()
                     + QStringList{"<body class=\"picture\">", "<header>"} + navigation("Pictures", links)
                     + QStringList{"</header>", "<main>", "<h1>" + pageName + "</h1>", "<figure>",
                                   "<a href=\"" + pictureLink
-                                      + "\"><img src=\"b.jpg\" width=\"35\" height=\"39\" alt=\"b.jpg\" "
+                                      + "\"><img src=\"b.jpg\" width=\"35\" height=\"39\" alt=\"" + pageName + "\" "
                                         "style=\"--w:35;--h:39\"></a>",
                                   "</figure>", "<p class=\"count\">2 of 3</p>", "</main>", "<footer>"}
                     + foot);
     };
-    const QString home = "<li><a href=\"default.asp\" data-key=\"Escape\">Home</a></li>";
+    const QString home = "<li><a href=\"default.asp#photo-2\" data-key=\"Escape\">Home</a></li>";
     QTest::newRow("between two: previous and next, the next picture fetched ahead")
-        << "default.asp" << "a.jpg" << "c.jpg" << true << true << "b.asp"
+        << "default.asp" << "a.jpg" << "c.jpg" << true << true << "b.asp" << "" << ""
         << page("b.jpg", "Holiday (2/3)", true, "c.jpg", {previousLink("a.asp"), home, nextLink("c.asp")},
                 "c.asp");
-    const QString homeHtml = "<li><a href=\"index.html\" data-key=\"Escape\">Home</a></li>";
+    const QString homeHtml = "<li><a href=\"index.html#photo-2\" data-key=\"Escape\">Home</a></li>";
     QTest::newRow("first: the left link goes to the index")
-        << "index.html" << "" << "c.jpg" << false << false << "b.html"
+        << "index.html" << "" << "c.jpg" << false << false << "b.html" << "" << ""
         << page("b.jpg", "Holiday", false, "c.jpg",
-                {"<li><a href=\"index.html\" data-key=\"ArrowLeft\"><span "
+                {"<li><a href=\"index.html#photo-2\" data-key=\"ArrowLeft\"><span "
                  "aria-hidden=\"true\">&laquo;</span> Index</a></li>",
                  homeHtml, nextLink("c.html")},
                 "c.html");
     QTest::newRow("last: the right link and the picture go to the index, nothing fetched")
-        << "index.html" << "a.jpg" << "" << false << false << "b.html"
+        << "index.html" << "a.jpg" << "" << false << false << "b.html" << "" << ""
         << page("b.jpg", "Holiday", false, "",
                 {previousLink("a.html"), homeHtml,
-                 "<li><a href=\"index.html\" data-key=\"ArrowRight\">Index <span "
+                 "<li><a href=\"index.html#photo-2\" data-key=\"ArrowRight\">Index <span "
                  "aria-hidden=\"true\">&raquo;</span></a></li>"},
-                "index.html");
+                "index.html#photo-2");
+    const QString homePage2 = "<li><a href=\"page2.html#photo-2\" data-key=\"Escape\">Home</a></li>";
+    QTest::newRow("listed on page 2, named as found: the index links go to its thumbnail there")
+        << "index.html" << "a.jpg" << "c.jpg" << false << false << "b.html" << "page2.html"
+        << u"Bø's hill & \"sea\""_qs
+        << page("B&#248;'s hill &amp; &quot;sea&quot;", "Holiday", false, "c.jpg",
+                {previousLink("a.html"), homePage2, nextLink("c.html")}, "c.html");
 }
 
 void TestModernPages::imagePage()
@@ -298,12 +317,15 @@ void TestModernPages::imagePage()
     QFETCH(bool, password);
     QFETCH(bool, countInTitle);
     QFETCH(QString, pageName);
+    QFETCH(QString, listingPageName);
+    QFETCH(QString, shownName);
     QFETCH(QByteArray, expected);
 
     QTemporaryDir dir;
-    QCOMPARE(writtenPage(dir.filePath(pageName),
-                         imagePageFacts("Holiday", indexPageName, prevName, nextName, password, countInTitle)),
-             expected);
+    ImagePageFacts facts = imagePageFacts("Holiday", indexPageName, prevName, nextName, password, countInTitle);
+    facts.listingPageName = listingPageName;
+    facts.shownName = shownName;
+    QCOMPARE(writtenPage(dir.filePath(pageName), facts), expected);
 }
 
 void TestModernPages::comments_data()

@@ -9,7 +9,8 @@
 #include <QUrl>
 
 // Every href, src and window.location target of the pages in dir that names no
-// file there ("#" anchors excepted), as "page: target". A target that a browser reads
+// file there ("#" anchors excepted), or an anchor no element of that file has as its
+// id, as "page: target". A target that a browser reads
 // as a scheme ("javascript:...", "holiday:...") names no file, whatever follows it.
 inline QStringList brokenPageLinks(const QString& dir)
 {
@@ -29,9 +30,17 @@ inline QStringList brokenPageLinks(const QString& dir)
                 target.replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
             if (target == QLatin1String("#"))
                 return;
-            const QString name = QUrl::fromPercentEncoding(target.toLatin1());
+            const qsizetype hash = target.indexOf(QLatin1Char('#'));
+            const QString anchor = hash < 0 ? QString() : target.mid(hash + 1);
+            const QString name = QUrl::fromPercentEncoding(target.left(hash).toLatin1());
+            const auto hasAnchor = [&] {
+                QFile linked(QDir(dir).filePath(name));
+                return anchor.isEmpty()
+                    || (linked.open(QIODevice::ReadOnly)
+                        && linked.readAll().contains(" id=\"" + anchor.toLatin1() + '"'));
+            };
             if (name.isEmpty() || name.contains(QLatin1Char('/')) || scheme.match(target).hasMatch()
-                || !QFile::exists(QDir(dir).filePath(name)))
+                || !QFile::exists(QDir(dir).filePath(name)) || !hasAnchor())
                 broken << page + QStringLiteral(": ") + target;
         };
         for (const QRegularExpressionMatch& m : attribute.globalMatch(text))
@@ -67,11 +76,19 @@ inline QStringList brokenTreeLinks(const QString& dir)
                 target.replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
             if (target == QLatin1String("#"))
                 return;
-            const QString name = QUrl::fromPercentEncoding(target.toLatin1());
+            const qsizetype hash = target.indexOf(QLatin1Char('#'));
+            const QString anchor = hash < 0 ? QString() : target.mid(hash + 1);
+            const QString name = QUrl::fromPercentEncoding(target.left(hash).toLatin1());
             const QString reached = QDir::cleanPath(folder.absoluteFilePath(name));
+            const auto hasAnchor = [&] {
+                QFile linked(reached);
+                return anchor.isEmpty()
+                    || (linked.open(QIODevice::ReadOnly)
+                        && linked.readAll().contains(" id=\"" + anchor.toLatin1() + '"'));
+            };
             if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || scheme.match(target).hasMatch()
                 || !QFileInfo(reached).isFile()
-                || !(QFileInfo(reached).canonicalFilePath()).startsWith(root))
+                || !(QFileInfo(reached).canonicalFilePath()).startsWith(root) || !hasAnchor())
                 broken << page + QStringLiteral(": ") + target;
         };
         for (const QRegularExpressionMatch& m : attribute.globalMatch(text))

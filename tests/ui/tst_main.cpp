@@ -1,5 +1,4 @@
-#include "MainDriving.h"
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 #include "common/Program.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -35,7 +34,7 @@
 using tovi::Main;
 
 // The real window driven by object name; its boxes answered by ScriptedDialogs.
-class TestMain : public QObject {
+class TestMain : public WindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -66,25 +65,16 @@ private slots:
     void keys();
 
 private:
-    template <typename T = QWidget>
-    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     // Types folder into the source path edit and presses Enter; waits for the panel.
     QStringList listedNames() const;
     void leaveDestination();
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestMain::init()
 {
-    m_dialogs = ScriptedDialogs();
-    m_dir = std::make_unique<QTemporaryDir>();
-    // No options file: the controls start as designed and nothing is saved.
-    m_main = tovi::createMainWindow(m_dialogs, QString());
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    resetFixture();
+    openWindow();
 }
 
 void TestMain::cleanup()

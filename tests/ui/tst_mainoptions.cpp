@@ -1,6 +1,5 @@
 #include "support/Fonts.h"
-#include "MainDriving.h"
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 #include "pages/PageTexts.h"
 #include "support/FolderSnapshot.h"
 #include "support/ImageFixtures.h"
@@ -8,7 +7,6 @@
 #include "support/TestFiles.h"
 #include "ui/Main.h"
 #include "ui/PictureView.h"
-#include "ui/WindowHost.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -47,7 +45,7 @@ QColor caption(const QWidget* widget)
 
 // The option controls of the real window, driven by object name; its dialogs answered
 // by ScriptedDialogs.
-class TestMainOptions : public QObject {
+class TestMainOptions : public WindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -79,27 +77,18 @@ private slots:
     void runStampsWhatTheCliStamps();
 
 private:
-    template <typename T = QWidget>
-    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     tovi::GallerySettings settings() const
     {
-        return tovi::WindowHost(*m_main).settings(tovi::ReadMoment::RunStart);
+        return m_main->settingsForRun();
     }
     QString writeGif(const QString& name, int width, int height) const;
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestMainOptions::init()
 {
-    m_dialogs = ScriptedDialogs();
-    m_dir = std::make_unique<QTemporaryDir>();
-    // No options file: the controls start as designed and nothing is saved.
-    m_main = tovi::createMainWindow(m_dialogs, QString());
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    resetFixture();
+    openWindow();
 }
 
 void TestMainOptions::cleanup()

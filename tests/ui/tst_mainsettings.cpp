@@ -1,5 +1,4 @@
-#include "MainDriving.h"
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 #include "settings/RegFiles.h"
 #include "settings/SettingsStore.h"
 #include "support/FolderSnapshot.h"
@@ -37,7 +36,7 @@ const QString htmlKey = "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\HTML]";
 // The options kept between starts, through the real window: loaded as it is built,
 // saved soon after a change and at its close into a file in a temporary folder. Boxes
 // answered by ScriptedDialogs.
-class TestMainSettings : public QObject {
+class TestMainSettings : public WindowFixture {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -65,21 +64,14 @@ private slots:
     void sessionEndSavesOnlyWhatChanged();
 
 private:
-    // A window on the options file (or none for ""), shown and active, its queued box shown.
-    void open(const QString& settingsPath);
-    void open() { open(m_path); }
+    void open(const QString& settingsPath) { openWindow(settingsPath); }
+    void open() { openWindow(m_path); }
     void closeWindow();
-    template <typename T = QWidget>
-    T* child(const char* name) const { return findControl<T>(*m_main, name); }
-    QString state(const QString& what) const { return controlState(*m_main, what); }
     // "Section|Name" of the written file: a text as it is, a DWORD in decimal.
     QString written(const QString& what) const;
     void writeStore(const QStringList& lines);
 
     QTemporaryDir m_home;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
 };
 
@@ -95,9 +87,7 @@ void TestMainSettings::initTestCase()
 
 void TestMainSettings::init()
 {
-    m_dialogs = ScriptedDialogs();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    resetFixture();
     m_path = m_dir->filePath("config/Norvane/Tovi.reg");
 }
 
@@ -106,17 +96,6 @@ void TestMainSettings::cleanup()
     m_main.reset();
     // The store of each test stays in its own folder.
     QVERIFY(QDir(m_home.filePath("config")).isEmpty());
-}
-
-void TestMainSettings::open(const QString& settingsPath)
-{
-    const qsizetype shownBefore = m_dialogs.boxes.size();
-    m_main = tovi::createMainWindow(m_dialogs, settingsPath);
-    QVERIFY2(m_dialogs.boxes.size() == shownBefore, "a box while the window was built");
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
-    // The load message is queued after the show; let it through.
-    QCoreApplication::processEvents();
 }
 
 void TestMainSettings::closeWindow()

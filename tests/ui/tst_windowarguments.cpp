@@ -60,6 +60,15 @@ void TestWindowArguments::parse_data()
         << "Unknown option 'bogus'.";
     QTest::newRow("two folders") << QStringList{"TMP/photos", "TMP/photos"} << Action::UsageError << ""
         << "expected one FOLDER at most";
+    // Qt's own options are Qt's, read before there is an application to take them.
+    QTest::newRow("Qt's options beside a folder")
+        << QStringList{"-style", "fusion", "--platform", "offscreen", "-reverse", "-stylesheet=a.qss",
+                       "TMP/photos"}
+        << Action::Open << "TMP/photos" << "";
+    QTest::newRow("Qt's option before --version") << QStringList{"-style", "fusion", "--version"}
+        << Action::Version << "" << "";
+    QTest::newRow("a folder named like Qt's option, after --")
+        << QStringList{"--", "-reverse"} << Action::Open << "" << "\"-reverse\" does not exist; opening as usual";
 }
 
 void TestWindowArguments::parse()
@@ -81,24 +90,43 @@ void TestWindowArguments::parse()
 void TestWindowArguments::answersWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display"); // DISPLAY; "" for none
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
 
-    QTest::newRow("--version") << QStringList{"--version"} << 0
-        << QStringLiteral("tovi %1\n").arg(QLatin1String(tovi::Version));
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << tovi::windowUsage();
+    const QString noDisplay = QStringLiteral("tovi: %1\n").arg(tovi::NoDisplayMessage);
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0
+        << QStringLiteral("tovi %1\n").arg(QLatin1String(tovi::Version)) << "";
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << tovi::windowUsage() << "";
+    QTest::newRow("--help after Qt's option") << QStringList{"-style", "fusion", "--help"} << "" << 0
+        << tovi::windowUsage() << "";
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << "" << 2 << ""
+        << "tovi: Unknown option 'bogus'.\nTry 'tovi --help'.\n";
+    QTest::newRow("two folders") << QStringList{"a", "b"} << "" << 2 << ""
+        << "tovi: expected one FOLDER at most\nTry 'tovi --help'.\n";
+    QTest::newRow("a folder") << QStringList{"TMP/photos"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("nothing") << QStringList{} << "" << 1 << "" << noDisplay;
+    QTest::newRow("-platform xcb") << QStringList{"-platform", "xcb"} << "" << 1 << "" << noDisplay;
+    // Qt finds that it cannot connect, and says so in lines of its own first.
+    QTest::newRow("a display that does not answer") << QStringList{} << ":4093" << 1 << "" << noDisplay;
 }
 
 void TestWindowArguments::answersWithoutADisplay()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
+    QFETCH(QString, err);
+    arguments.replaceInStrings(QStringLiteral("TMP"), m_dir.path());
 
     // No display of any kind: a QApplication made first would abort here.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
     QProcess tovi;
     tovi.setProcessEnvironment(environment);
     tovi.start(QStringLiteral(TOVI_PATH), arguments);
@@ -106,7 +134,11 @@ void TestWindowArguments::answersWithoutADisplay()
     QCOMPARE(tovi.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tovi.exitCode(), exitCode);
     QCOMPARE(QString::fromLocal8Bit(tovi.readAllStandardOutput()), out);
-    QCOMPARE(tovi.readAllStandardError(), QByteArray());
+    const QString errors = QString::fromLocal8Bit(tovi.readAllStandardError());
+    if (display.isEmpty())
+        QCOMPARE(errors, err);
+    else
+        QVERIFY2(errors.endsWith(err), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestWindowArguments)

@@ -1,5 +1,4 @@
-#include "MainDriving.h"
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 #include "support/ExifFixtures.h"
 #include "support/FolderSnapshot.h"
 #include "support/GalleryEdits.h"
@@ -30,7 +29,7 @@
 using tovi::Main;
 
 // Galleries made through the real window, its boxes answered by ScriptedDialogs.
-class TestWindowHost : public QObject {
+class TestWindowHost : public WindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -53,8 +52,6 @@ private slots:
     void updateRunsRedoOnlyWhatChanged();
 
 private:
-    template <typename T = QWidget>
-    T* child(const char* name) const { return findControl<T>(*m_main, name); }
     void browseTo(const QString& folder);
     // Each run must leave everything outside the destination as it was, the photos above all.
     void create()
@@ -69,17 +66,13 @@ private:
     void afterFirstImage(const std::function<void()>& action);
     QStringList logMessages() const;
 
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<Main> m_main;
-    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_source;
     QString m_dest;
 };
 
 void TestWindowHost::init()
 {
-    m_dialogs = ScriptedDialogs();
-    m_dir = std::make_unique<QTemporaryDir>();
+    resetFixture();
     m_source = m_dir->filePath("photos");
     m_dest = m_dir->filePath("web");
     QVERIFY(QDir().mkpath(m_source));
@@ -88,10 +81,7 @@ void TestWindowHost::init()
     writePhoto(m_source + "/A.JPG", 150, 200, 2);
     writePhoto(m_source + "/c.jpg", 210, 140, 3);
 
-    // No options file: the controls start as designed and nothing is saved.
-    m_main = tovi::createMainWindow(m_dialogs, QString());
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    openWindow();
     browseTo(m_source);
     child<QLineEdit>("edDestPath")->setText(m_dest);
     child<QLineEdit>("edHTMLTitle")->setText("Trip");
