@@ -27,8 +27,20 @@ Exit status: 0 gallery completed, 1 ended by a check or a No answer,
 struct OwnFlag {
     QStringList names;
     const char* help;
+    const char* valueName = "";
 };
 const OwnFlag ownFlags[] = {
+    {{QStringLiteral("options-file")},
+     "take every option from FILE, a settings file as the window keeps it or --print-options "
+     "writes it; flags given beside it change what it says",
+     "FILE"},
+    {{QStringLiteral("print-options")},
+     "write the options (FILE's and the flags') in that format to standard output and make no "
+     "gallery; SOURCE and DEST may then be left out"},
+    {{QStringLiteral("shard")},
+     "make only the full-size images and thumbnails of share K of N of the photos (0 <= K < N), "
+     "for a gallery made by many machines at once; a run with --update then completes it",
+     "K/N"},
     {{QStringLiteral("yes")}, "answer Yes to every question"},
     {{QStringLiteral("q"), QStringLiteral("quiet")}, "no log lines, no progress bar, no summary line"},
     {{QStringLiteral("h"), QStringLiteral("help")}, "show this help"},
@@ -160,12 +172,15 @@ QString readExplicit(const Option& option, const QString& value, CliOptions& opt
 }
 
 // Takes one option's flag; "" when it was taken, else the usage error.
-QString readOption(const Option& option, const QCommandLineParser& parser, CliOptions& options)
+QString readOption(const Option& option, const QCommandLineParser& parser, CliOptions& options,
+                   bool fromFile)
 {
     GallerySettings& s = options.settings;
     const QString flag = QLatin1String(option.cli.flag);
     const bool given = parser.isSet(flag);
     if (option.cli.form == CliForm::Flag) {
+        if (!given && fromFile)
+            return QString();
         option.field.set(s, given == option.cli.flagSets);
         return QString();
     }
@@ -242,7 +257,7 @@ QList<CliFlagText> cliFlagTexts()
     for (const AliasFlag& alias : aliasFlags)
         flags.append({{QLatin1String(alias.flag)}, QString(), QStringLiteral("the same as ") + aliasMeaning(alias)});
     for (const OwnFlag& own : ownFlags)
-        flags.append({own.names, QString(), QLatin1String(own.help)});
+        flags.append({own.names, QLatin1String(own.valueName), QLatin1String(own.help)});
     return flags;
 }
 
@@ -276,21 +291,42 @@ CliOptions parseCliOptions(const QStringList& arguments)
         if (parser.values(name).size() > 1)
             return usageError(QStringLiteral("--%1 is given more than once").arg(name));
     }
+    const bool printOptions = parser.isSet(QStringLiteral("print-options"));
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
+    if (positional.size() != 2 && !(printOptions && positional.isEmpty()))
         return usageError(QStringLiteral("expected SOURCE and DEST folders"));
 
     GallerySettings& s = options.settings;
+    const QString optionsFile = parser.value(QStringLiteral("options-file"));
+    if (!optionsFile.isEmpty()) {
+        QString error;
+        const std::optional<GallerySettings> stored = readOptionsFile(optionsFile, error);
+        if (!stored)
+            return usageError(error);
+        s = *stored;
+        // Opening the gallery in a browser is the window's habit; tovi-cli does it on --open.
+        s.openIndexAfterRun = false;
+    }
     const auto folder = [](const QString& path) {
         return withTrailingDelimiter(QFileInfo(path).absoluteFilePath());
     };
-    s.sourceFolder = folder(positional[0]);
-    s.destinationFolder = folder(positional[1]);
+    if (!positional.isEmpty()) {
+        s.sourceFolder = folder(positional[0]);
+        s.destinationFolder = folder(positional[1]);
+    }
     options.yes = parser.isSet(QStringLiteral("yes"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
+    if (parser.isSet(QStringLiteral("shard"))) {
+        static const QRegularExpression pattern(QStringLiteral("^(\\d{1,6})/(\\d{1,6})$"));
+        const QRegularExpressionMatch match = pattern.match(parser.value(QStringLiteral("shard")));
+        const Shard shard{match.captured(1).toInt(), match.captured(2).toInt()};
+        if (!match.hasMatch() || shard.count < 1 || shard.index >= shard.count)
+            return usageError(QStringLiteral("--shard takes K/N with 0 <= K < N, such as 0/4"));
+        options.shard = shard;
+    }
 
     for (const Option& option : optionTable()) {
-        if (const QString error = readOption(option, parser, options); !error.isEmpty())
+        if (const QString error = readOption(option, parser, options, !optionsFile.isEmpty()); !error.isEmpty())
             return usageError(error);
     }
     for (const AliasFlag& alias : aliasFlags) {
@@ -305,6 +341,8 @@ CliOptions parseCliOptions(const QStringList& arguments)
                 option.field.set(s, choice.value);
         }
     }
+    if (printOptions)
+        options.action = CliOptions::Action::PrintOptions;
     return options;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/OptionFiles.h"
 
 #include "engine/OutputNames.h"
+#include "settings/StoredOptions.h"
 
 #include <QFile>
 #include <QSet>
@@ -70,6 +71,43 @@ QString outputNameOf(const QString& name)
 }
 
 } // namespace
+
+std::optional<GallerySettings> readOptionsFile(const QString& path, QString& error)
+{
+    ReadEnd end = ReadEnd::FileEnd;
+    const std::optional<QByteArray> bytes = readBounded(path, maxRegistryFileSize, false, end, error);
+    if (!bytes)
+        return std::nullopt;
+    const ParsedRegistryFile parsed = parseRegistryFile(*bytes);
+    if (end == ReadEnd::PastBound || !parsed.headerRead) {
+        error = QStringLiteral("\"%1\" is no options file: --print-options or the window writes one").arg(path);
+        return std::nullopt;
+    }
+    QStringList notes;
+    const GallerySettings settings = readStoredOptions(parsed.tree, &notes);
+    for (const RegistryProblem& problem : parsed.problems)
+        notes << QStringLiteral("line %1: %2").arg(problem.line).arg(problem.what);
+    if (parsed.damaged() || !notes.isEmpty()) {
+        // A cluster's runs must not each guess around a damaged file.
+        error = QStringLiteral("the options file \"%1\" cannot be used as it stands:\n  %2")
+                    .arg(path, notes.join(QStringLiteral("\n  ")));
+        return std::nullopt;
+    }
+    return settings;
+}
+
+QByteArray optionsFileBytes(const GallerySettings& settings)
+{
+    GallerySettings stored = settings;
+    // As the window keeps them: without a trailing "/".
+    for (QString* folder : {&stored.sourceFolder, &stored.destinationFolder}) {
+        if (folder->size() > 1 && folder->endsWith(QLatin1Char('/')))
+            folder->chop(1);
+    }
+    RegistryTree tree;
+    writeStoredOptions(tree, stored);
+    return writeRegistryFile(tree);
+}
 
 std::optional<QString> readPasswordFile(const QString& path, QString& error)
 {

@@ -27,6 +27,11 @@ struct CommentLine {
 // Nothing, with error set naming the file, when it cannot be read or its first line runs
 // past PasswordLineMax bytes.
 std::optional<QString> readPasswordFile(const QString& path, QString& error);
+// Every option from a settings file in the window's own format (--options-file); a file
+// that is damaged, or holds a value that cannot be used as stored, is refused whole.
+std::optional<GallerySettings> readOptionsFile(const QString& path, QString& error);
+// The options in that format (--print-options), the folders as the window keeps them.
+QByteArray optionsFileBytes(const GallerySettings& settings);
 
 // The comment lines of path; lines without a tab before their comment are skipped.
 // Nothing, with error set naming the file, when it cannot be read or holds more than

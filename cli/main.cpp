@@ -6,6 +6,7 @@
 #include "common/StandardDescriptors.h"
 #include "engine/Albums.h"
 #include "engine/GalleryBuilder.h"
+#include "engine/ShardRun.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -66,11 +67,14 @@ int main(int argc, char* argv[])
     case tovi::CliOptions::Action::UsageError:
         err.write(QStringLiteral("tovi-cli: %1\nTry 'tovi-cli --help'.\n").arg(options.error).toUtf8());
         return 2;
+    case tovi::CliOptions::Action::PrintOptions:
+        out.write(tovi::optionsFileBytes(options.settings));
+        return 0;
     case tovi::CliOptions::Action::Run:
         break;
     }
 
-    if (options.settings.imageComments) {
+    if (options.settings.imageComments && !options.shard) {
         const tovi::GallerySettings& s = options.settings;
         QList<tovi::SourceImage> images;
         if (s.albums) {
@@ -88,7 +92,8 @@ int main(int argc, char* argv[])
     tovi::StopSignals::install();
     try {
         tovi::offerMissingFolder(host, options.settings.destinationFolder);
-        const tovi::RunOutcome outcome = tovi::GalleryBuilder(host).run();
+        const tovi::RunOutcome outcome =
+            options.shard ? tovi::ShardRun(host, *options.shard).run() : tovi::GalleryBuilder(host).run();
         if (outcome == tovi::RunOutcome::Stopped)
             return 128 + tovi::StopSignals::received();
         return outcome == tovi::RunOutcome::Completed ? 0 : 1;

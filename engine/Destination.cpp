@@ -9,12 +9,23 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace tovi {
 
 bool Destination::keepsRecord(const GallerySettings& s)
 {
     return s.onlyRedoChanged || s.removeOldFiles || s.imageComments;
+}
+
+qsizetype Destination::foreignEntries(const QString& folder, const QString& indexPage)
+{
+    const QDir dir(folder);
+    if (!dir.exists() || QFileInfo::exists(dir.filePath(RecordName))
+        || (!indexPage.isEmpty() && QFileInfo::exists(dir.filePath(indexPage))))
+        return 0;
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
 Destination::Destination(const GallerySettings& s, std::function<void(const QString&)> log)
@@ -25,12 +36,18 @@ Destination::Destination(const GallerySettings& s, std::function<void(const QStr
     if (!keepsRecord(s))
         return;
     m_update = std::make_unique<GalleryUpdate>(m_folder, s.onlyRedoChanged);
-    if (s.stampPicture) {
-        // Read within the same bound as its load; one the load will refuse is not read here.
-        try {
-            m_pictureHash = contentHash(readInputFile(s.overlayPicture));
-        } catch (const Error&) {
-        }
+    m_pictureHash = overlayPictureHash(s);
+}
+
+QByteArray overlayPictureHash(const GallerySettings& s)
+{
+    if (!s.stampPicture)
+        return QByteArray();
+    // Read within the same bound as its load; one the load will refuse is not read here.
+    try {
+        return contentHash(readInputFile(s.overlayPicture));
+    } catch (const Error&) {
+        return QByteArray();
     }
 }
 
@@ -138,16 +155,27 @@ void Destination::clean(const QStringList& listedPhotos, const QStringList& spar
         m_update->clean(listedPhotos, spared, sources, m_log);
 }
 
+int Destination::takeShardRecords()
+{
+    if (m_onlyWhenChanged)
+        m_shardsTaken = m_update->takeShardRecords(m_log);
+    return m_shardsTaken;
+}
+
 void Destination::save()
 {
-    if (m_update)
-        m_update->save();
+    if (!m_update)
+        return;
+    m_update->save();
+    m_update->removeShardRecords();
 }
 
 void Destination::saveAfterFailure() noexcept
 {
+    // The shard records stay until a run that took them in completes.
     try {
-        save();
+        if (m_update)
+            m_update->save();
     } catch (...) {
     }
 }

@@ -17,6 +17,10 @@ namespace tovi {
 
 class GalleryUpdate;
 
+// The content hash of the overlay picture that the options stamp; "" when none is stamped
+// or it cannot be read.
+QByteArray overlayPictureHash(const GallerySettings& settings);
+
 // What an image is made of: its kind, the photo (by listed name) and that photo's
 // identity, and the fingerprint of the options that shaped it.
 struct OutputOrigin {
@@ -43,6 +47,11 @@ public:
     // Whether a run under settings keeps the record: to redo only what changed, to clean,
     // or to remember comments.
     static bool keepsRecord(const GallerySettings& settings);
+
+    // How many entries (files and folders, hidden ones too) folder holds when it looks like
+    // no gallery: neither the record nor the index page indexPage is there. 0 when it
+    // does, or when it is empty or missing.
+    static qsizetype foreignEntries(const QString& folder, const QString& indexPage);
 
     // Reads the record in settings' destination folder when it is kept; log takes the lines
     // about files written and removed.
@@ -94,6 +103,11 @@ public:
     // After a stop or an error: the record names what the run wrote so far. When it cannot
     // be written the old one stays, which is safe: files it no longer matches are made again.
     void saveAfterFailure() noexcept;
+    // When only what changed is redone: takes in the records of shard runs (see
+    // GalleryUpdate::takeShardRecords), which the record then replaces once saved.
+    // Returns how many were taken.
+    int takeShardRecords();
+    int shardsTaken() const { return m_shardsTaken; }
     // The closing line that sums up what was made, kept and removed; "" without a record.
     QString summaryLine(qint64 elapsedMs) const;
 
@@ -105,6 +119,7 @@ private:
     std::function<void(const QString&)> m_log;
     std::unique_ptr<GalleryUpdate> m_update; // while the record is kept
     QByteArray m_pictureHash; // of the overlay picture, when one is stamped
+    int m_shardsTaken = 0;
 };
 
 } // namespace tovi

@@ -13,15 +13,28 @@ DestinationLock::~DestinationLock()
     release();
 }
 
-DestinationLock::Result DestinationLock::take(const QString& folder)
+DestinationLock::Result DestinationLock::take(const QString& folder, Mode mode)
 {
     release();
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return lock(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                mode == Mode::Shared ? LOCK_SH : LOCK_EX);
+}
+
+DestinationLock::Result DestinationLock::takeFile(const QString& path)
+{
+    release();
+    return lock(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644),
+                LOCK_EX);
+}
+
+DestinationLock::Result DestinationLock::lock(int fd, int operation)
+{
+    // A lock needs an open folder, and opening one needs read permission.
     if (fd < 0)
-        return Result::Unsupported;
+        return errno == EACCES ? Result::Unreadable : Result::Unsupported;
     int result = 0;
     do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
+        result = ::flock(fd, operation | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         const bool busy = errno == EWOULDBLOCK;

@@ -14,6 +14,7 @@ public:
         Taken,
         Busy,        // another run holds it
         Unsupported, // the folder takes no lock (some network file systems)
+        Unreadable,  // the folder cannot be opened to lock it: no read permission
     };
 
     DestinationLock() = default;
@@ -21,12 +22,19 @@ public:
     DestinationLock(const DestinationLock&) = delete;
     DestinationLock& operator=(const DestinationLock&) = delete;
 
+    // Shard runs share the folder with each other, never with a whole run.
+    enum class Mode { Exclusive, Shared };
+
     // Takes the lock on folder without waiting, releasing one held before.
-    Result take(const QString& folder);
+    Result take(const QString& folder, Mode mode = Mode::Exclusive);
+    // The same on a lock file of its own, made when missing: one shard run per share.
+    Result takeFile(const QString& path);
     void release();
     bool held() const { return m_fd >= 0; }
 
 private:
+    Result lock(int fd, int operation);
+
     int m_fd = -1;
 };
 

@@ -147,6 +147,7 @@ private:
     QList<SourceImage> m_images;      // of the source folder alone, without albums
     QList<FoundAlbum> m_foundAlbums;  // with them
     QList<SourceImage> m_absent;      // photo names that lead to no file this time
+    int m_photosMade = 0; // photos whose images this run made, not found standing
     QDateTime m_startTime;
     QDateTime m_finishTime;
     // One decoded photo's memory serves the next one instead of going back to the system.
@@ -249,9 +250,16 @@ bool GalleryRun::checksPass()
         return false;
     }
     // Held to the closing steps. A folder that takes no lock is written without one.
-    if (m_destinationLock.take(s.destinationFolder) == DestinationLock::Result::Busy) {
+    switch (m_destinationLock.take(s.destinationFolder)) {
+    case DestinationLock::Result::Busy:
         m_host.showMessage(msg::DestinationBusy);
         return false;
+    case DestinationLock::Result::Unreadable:
+        m_host.showMessage(msg::DestinationUnreadable);
+        return false;
+    case DestinationLock::Result::Taken:
+    case DestinationLock::Result::Unsupported:
+        break;
     }
     if (isBlankText(s.title)) {
         if (!m_host.askYesNo(msg::TitleBlankQuestion, msg::TitleBlankCaption)) {
@@ -362,6 +370,8 @@ void GalleryRun::writeHeader()
     m_log.addLogLine(msg::Separator);
     if (const QString state = m_destination->recordState(); !state.isEmpty())
         m_log.addLogLine(state);
+    if (const int shards = m_destination->takeShardRecords(); shards > 0)
+        m_log.addLogLine(msg::ShardsTaken.arg(shards));
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
@@ -576,6 +586,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& step)
     const PlannedPhoto& photo = m_plan.photos[i];
     const PhotoImages images = takeImages(i, step);
     images.rethrowAt(PhotoImages::Step::Reading);
+    ++m_photosMade;
     const QSize source = images.sourceSize;
     m_log.addLogLine(msg::Processing.arg(photo.listedName, number(source.width()), number(source.height())));
     if (s.keepColourProfiles && images.profileLeftOut)
@@ -707,6 +718,8 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     const int end = album.firstPhoto + album.photoCount;
     ImagePageFacts page;
     page.title = album.title;
+    if (s.countInTitle)
+        page.title += QStringLiteral(" (%1/%2)").arg(i - first + 1).arg(album.photoCount);
     page.indexPageName = s.indexPageName;
     page.previousName = i > first ? m_plan.photos[i - 1].imageName : QString();
     page.imageName = photo.imageName;
@@ -716,7 +729,6 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     page.imageNo = i - first + 1;
     page.imageCount = album.photoCount;
     page.passwordProtect = s.passwordProtect;
-    page.countInTitle = s.countInTitle;
     page.comment = commentFor(i);
     page.root = rootOf(photo.folder);
     page.trail = trailOf(photo.album, true);
@@ -765,6 +777,8 @@ void GalleryRun::finishRun()
             spared << photo.folder + photo.pageName;
     }
     m_destination->clean(listed, spared, m_sourceEntries);
+    if (m_destination->shardsTaken() > 0)
+        m_log.addLogLine(msg::MadeAfterShards.arg(m_photosMade));
     m_destination->save();
 }
 

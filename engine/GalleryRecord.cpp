@@ -1,11 +1,15 @@
 #include "engine/GalleryRecord.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
 
 namespace tovi {
 
@@ -150,6 +154,21 @@ RecordRead unusable(const QString& reason)
 
 } // namespace
 
+FolderIdentity FolderIdentity::of(const QString& path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino)};
+}
+
+QByteArray newGalleryId()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+}
+
 SourceIdentity SourceIdentity::of(const QString& path)
 {
     const FileStamp stamp = targetStampOf(path);
@@ -206,14 +225,31 @@ QByteArray GalleryRecord::toBytes() const
     root.insert(QLatin1String("about"),
                 QStringLiteral("What Tovi wrote into this folder, so that a later run redoes only "
                                "what changed. Not needed on the web server."));
+    if (folder.isValid())
+        root.insert(QLatin1String("folder"), numbers({static_cast<qint64>(folder.device),
+                                                      static_cast<qint64>(folder.inode)}));
+    if (!galleryId.isEmpty())
+        root.insert(QLatin1String("gallery"), QString::fromLatin1(galleryId));
     root.insert(QLatin1String("outputs"), outputsObject);
     root.insert(QLatin1String("photos"), photosObject);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-RecordRead readGalleryRecord(const QString& destinationDir)
+QString shardRecordName(int shard, int shardCount)
 {
-    const QString path = destinationDir + RecordName;
+    return RecordName + QStringLiteral(".shard-%1-of-%2").arg(shard).arg(shardCount);
+}
+
+bool isShardRecordName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.tovi-gallery\\.shard-(\\d{1,6})-of-(\\d{1,6})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && match.captured(1).toInt() < match.captured(2).toInt();
+}
+
+RecordRead readGalleryRecord(const QString& destinationDir, const QString& name)
+{
+    const QString path = destinationDir + name;
     const FileStamp stamp = entryStampOf(path);
     if (!stamp.exists)
         return {};
@@ -243,6 +279,20 @@ RecordRead parseGalleryRecord(QByteArray bytes)
     const QJsonValue photos = root.value(QLatin1String("photos"));
     if (!outputs.isObject() || !photos.isObject())
         return unusable(Damaged);
+    // Both absent in a record written before they were kept.
+    const QJsonValue folder = root.value(QLatin1String("folder"));
+    if (!folder.isUndefined()) {
+        const auto n = numbersIn(folder, 2);
+        if (!n || (*n)[1] == 0)
+            return unusable(Damaged);
+        read.record.folder = {static_cast<quint64>((*n)[0]), static_cast<quint64>((*n)[1])};
+    }
+    const QJsonValue gallery = root.value(QLatin1String("gallery"));
+    if (!gallery.isUndefined()) {
+        if (!gallery.isString() || !isHex(gallery.toString(), 32))
+            return unusable(Damaged);
+        read.record.galleryId = gallery.toString().toLatin1();
+    }
     const QJsonObject outputsObject = outputs.toObject();
     for (auto it = outputsObject.constBegin(); it != outputsObject.constEnd(); ++it) {
         const std::optional<RecordedOutput> output = it->isObject() ? outputIn(it->toObject()) : std::nullopt;

@@ -54,9 +54,28 @@ struct RecordedPhoto {
     bool operator==(const RecordedPhoto&) const = default;
 };
 
+// A folder as the file system knows it, whatever path leads to it.
+struct FolderIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool isValid() const { return inode != 0; }
+    bool operator==(const FolderIdentity&) const = default;
+    // The folder a path leads to; invalid when there is none.
+    static FolderIdentity of(const QString& path);
+};
+
 struct GalleryRecord {
     QMap<QString, RecordedOutput> outputs; // by name from the destination
     QMap<QString, RecordedPhoto> photos;   // by listed name
+    // The destination the record was written in: a record copied into another folder is
+    // known as foreign there. Invalid in a record written before records named it.
+    FolderIdentity folder;
+    // Made at random when a gallery's record is first written in its folder: 32 hex
+    // digits; "" in a record written before.
+    QByteArray galleryId;
+
+    bool operator==(const GalleryRecord&) const = default;
 
     // The same record always gives the same bytes.
     QByteArray toBytes() const;
@@ -70,11 +89,22 @@ struct RecordRead {
     QByteArray bytes; // as read, so that an unchanged record is not written again
 };
 
-// Reads destinationDir + RecordName, never through a link and never trusting a name
+// The record a shard run leaves beside the gallery's, saying what it made of its share of
+// the photos; the next update run takes it into the gallery's record.
+QString shardRecordName(int shard, int shardCount);
+// Whether name is such a record's: ".tovi-gallery.shard-K-of-N".
+// The lock a shard run holds while it writes is the record's name with this ending.
+inline const QString ShardLockEnding = QStringLiteral(".lock");
+bool isShardRecordName(const QString& name);
+
+// Reads destinationDir + name, never through a link and never trusting a name
 // that would lead out of the destination. Never throws.
-RecordRead readGalleryRecord(const QString& destinationDir);
+RecordRead readGalleryRecord(const QString& destinationDir, const QString& name = RecordName);
 // The same from the record's bytes.
 RecordRead parseGalleryRecord(QByteArray bytes);
+
+// A new gallery id: 128 random bits in hex.
+QByteArray newGalleryId();
 
 // A name the record may hold: a plain file name in the destination or in folders below it,
 // never leading out of it.

@@ -6,8 +6,10 @@
 #include "engine/Options.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
@@ -55,20 +57,98 @@ QByteArray optionsFingerprint(const GallerySettings& s, OutputKind kind, const Q
     return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32);
 }
 
-GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged)
-    : m_destinationDir(destinationDir), m_onlyWhenChanged(onlyWhenChanged),
-      m_read(readGalleryRecord(destinationDir))
+GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged,
+                             const QString& recordName)
+    : m_destinationDir(destinationDir), m_recordName(recordName), m_onlyWhenChanged(onlyWhenChanged),
+      m_read(readGalleryRecord(destinationDir, recordName))
 {
+    const FolderIdentity here = FolderIdentity::of(destinationDir);
     if (m_read.state == RecordRead::Read) {
         m_record = m_read.record;
-        m_recordTime = entryStampOf(destinationDir + RecordName).modified;
+        m_recordTime = entryStampOf(destinationDir + recordName).modified;
+        // Copied from another gallery, or written before records named their folder: none
+        // of the files it names is known to be this gallery's. The comments stay, the
+        // photographer's work; the photos are measured again.
+        if (m_record.folder != here || m_record.galleryId.isEmpty()) {
+            m_foreignReason = m_record.galleryId.isEmpty() ? msg::RecordOfOlderVersion : msg::RecordOfOtherFolder;
+            m_record.outputs.clear();
+            for (RecordedPhoto& photo : m_record.photos)
+                photo.source = SourceIdentity{};
+            m_record.galleryId.clear();
+        }
     }
+    m_record.folder = here;
+    if (m_record.galleryId.isEmpty())
+        m_record.galleryId = newGalleryId();
+}
+
+int GalleryUpdate::takeShardRecords(const std::function<void(const QString&)>& log)
+{
+    QStringList names = QDir(m_destinationDir).entryList({RecordName + QStringLiteral(".shard-*")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
+    names.removeIf([](const QString& name) { return !isShardRecordName(name); });
+    std::sort(names.begin(), names.end());
+    int taken = 0;
+    for (const QString& name : names) {
+        const RecordRead shard = readGalleryRecord(m_destinationDir, name);
+        m_shardRecords << name;
+        if (shard.state != RecordRead::Read || shard.record.folder != m_record.folder) {
+            log(msg::ShardRecordUnusable.arg(name, shard.state == RecordRead::Read ? msg::RecordOfOtherFolder
+                                                                                   : shard.reason));
+            continue;
+        }
+        // The shard's entries are newer than the gallery's.
+        takeImages(shard.record, entryStampOf(m_destinationDir + name).modified, [](const QString&) { return true; });
+        ++taken;
+    }
+    return taken;
+}
+
+void GalleryUpdate::startFromGalleryRecord(const QSet<QString>& photos)
+{
+    if (m_read.state != RecordRead::Missing)
+        return;
+    const RecordRead gallery = readGalleryRecord(m_destinationDir);
+    if (gallery.state == RecordRead::Read && gallery.record.folder == m_record.folder)
+        takeImages(gallery.record, entryStampOf(m_destinationDir + RecordName).modified,
+                   [&](const QString& photo) { return photos.contains(photo); });
+}
+
+void GalleryUpdate::takeImages(const GalleryRecord& other, qint64 time,
+                               const std::function<bool(const QString&)>& wanted)
+{
+    for (auto it = other.outputs.constBegin(); it != other.outputs.constEnd(); ++it) {
+        if (it->kind == OutputKind::Page || !wanted(it->photo))
+            continue;
+        m_record.outputs.insert(it.key(), *it);
+        m_takenRecordTimes.insert(it.key(), time);
+    }
+    for (auto it = other.photos.constBegin(); it != other.photos.constEnd(); ++it) {
+        if (!wanted(it.key()))
+            continue;
+        RecordedPhoto& photo = m_record.photos[it.key()];
+        const std::optional<QString> comment = photo.comment; // this record's to keep
+        photo = *it;
+        photo.comment = comment;
+    }
+}
+
+void GalleryUpdate::removeShardRecords()
+{
+    for (const QString& name : std::as_const(m_shardRecords)) {
+        QFile::remove(m_destinationDir + name);
+        QFile::remove(m_destinationDir + name + ShardLockEnding);
+    }
+    m_shardRecords.clear();
 }
 
 QString GalleryUpdate::recordState() const
 {
+    const QString follows = m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved;
     switch (m_read.state) {
     case RecordRead::Read:
+        if (!m_foreignReason.isEmpty())
+            return msg::RecordUnusable.arg(m_foreignReason, follows);
         break;
     case RecordRead::Missing:
         return msg::RecordMissing.arg(m_onlyWhenChanged ? msg::EveryPhotoMade : msg::NothingRemoved);
@@ -89,8 +169,11 @@ bool GalleryUpdate::standsAsRecorded(const QString& name)
         return false;
     // Any write, rename over or change of times moves the status-change time, so an
     // untouched stamp is an untouched file; else the content decides.
-    if (stamp == found->file && stamp.changed < m_recordTime)
+    if (stamp == found->file && stamp.changed < m_takenRecordTimes.value(name, m_recordTime))
         return true;
+    // Another file of the same bytes is not the one the program wrote, which may be gone.
+    if (stamp.inode != found->file.inode)
+        return false;
     if (contentHashOfFile(path) != found->hash)
         return false;
     found->file = stamp;
@@ -266,9 +349,9 @@ void GalleryUpdate::removeFolders(QStringList folders, const std::function<void(
 void GalleryUpdate::save()
 {
     const QByteArray bytes = m_record.toBytes();
-    if (bytes == m_read.bytes && holdsExactly(m_destinationDir + RecordName, bytes))
+    if (bytes == m_read.bytes && holdsExactly(m_destinationDir + m_recordName, bytes))
         return;
-    writeOutputFile(m_destinationDir + RecordName, bytes);
+    writeOutputFile(m_destinationDir + m_recordName, bytes);
     m_read.bytes = bytes;
 }
 

@@ -6,6 +6,7 @@
 #include "pages/PageFile.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -33,9 +34,11 @@ QByteArray optionsFingerprint(const GallerySettings& settings, OutputKind kind,
 // before, the record it leaves and the files it removes. One per run.
 class GalleryUpdate {
 public:
-    // Reads the record in destinationDir. onlyWhenChanged: write no file that already
-    // holds the bytes it would get ("Only redo what changed").
-    GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged);
+    // Reads the record in destinationDir: the gallery's, or a shard run's own (recordName).
+    // onlyWhenChanged: write no file that already holds the bytes it would get ("Only redo
+    // what changed").
+    GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged,
+                  const QString& recordName = RecordName);
 
     // The log line when the record was missing or could not be used; "" when it was read.
     QString recordState() const;
@@ -83,6 +86,16 @@ public:
     // Writes the record, unless it would hold what it holds already. Errors throw.
     void save();
 
+    // Takes the records that shard runs left in the destination into this one, so that the
+    // images they made stand like any other; a damaged one is named through log and left
+    // out, and its photos are made again. Returns how many were taken.
+    int takeShardRecords(const std::function<void(const QString&)>& log);
+    // Once the record that took them in is saved: removes the shard records and their locks.
+    void removeShardRecords();
+    // A shard run's record that is missing (taken in by the gallery's) starts from what the
+    // gallery's record says of the photos of its share, so that nothing is made twice.
+    void startFromGalleryRecord(const QSet<QString>& photos);
+
     int made() const { return m_made; }
     int kept() const { return m_kept; }
     int removed() const { return m_removed; }
@@ -91,15 +104,22 @@ private:
     // The record's entry for name when the file stands as it says; updates its stamp
     // when only the stamp moved.
     bool standsAsRecorded(const QString& name);
+    // Takes the image entries of another record read at time, of the photos that wanted says.
+    void takeImages(const GalleryRecord& other, qint64 time, const std::function<bool(const QString&)>& wanted);
     void recordFile(const QString& name, RecordedOutput output, const QByteArray& hash);
     void removeFolders(QStringList folders, const std::function<void(const QString&)>& log);
 
     QString m_destinationDir;
+    QString m_recordName;
     bool m_onlyWhenChanged;
     RecordRead m_read;
+    QString m_foreignReason; // why a record read is not this gallery's; "" when it is
     // When the record was written: a file whose stamp is not older may have been changed
     // within the same tick of the file system's clock, so its content decides.
     qint64 m_recordTime = 0;
+    // The same for files another record was taken in for: its own time.
+    QHash<QString, qint64> m_takenRecordTimes;
+    QStringList m_shardRecords; // taken in, to remove once saved
     GalleryRecord m_record; // what the record will say
     QSet<QString> m_produced; // files of this run, made or left
     int m_made = 0;

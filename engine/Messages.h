@@ -15,6 +15,10 @@ inline const QString DestinationIsSource =
 inline const QString DestinationBusy = QStringLiteral(
     "Another run is writing a gallery into the destination directory. Wait until it has "
     "finished, or choose another destination directory.");
+inline const QString DestinationUnreadable = QStringLiteral(
+    "The destination directory cannot be read, so Tovi cannot make sure that no other run "
+    "writes into it at the same time. Give read permission on it, or choose another "
+    "destination directory.");
 inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
 inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
 inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");
@@ -103,6 +107,11 @@ inline const QString NoSuchFolderCaption = QStringLiteral("Error!");
 inline const QString FolderNotMade = QStringLiteral("Could not create directory:\r\n%1");
 inline const QString FolderNotMadeCaption = QStringLiteral("Error creating directory");
 
+// Asked by the window before its first run into a folder that holds what is no gallery;
+// %1 the folder, %2 how many files and folders it holds.
+inline const QString ForeignFilesQuestion =
+    QStringLiteral("%1 holds %2 files that are not a gallery's. Make the gallery there anyway?");
+
 // The first index page could not be opened when the run was done; %1 its file:// address.
 inline const QString NoOpener = QStringLiteral(
     "No program could be started to open the gallery (Tovi opens it with xdg-open, from the "
@@ -142,6 +151,9 @@ inline const QString SavedThumb = QStringLiteral("Saved thumb: \"%1\" (%2 x %3)"
 inline const QString RecordMissing = QStringLiteral("No record of an earlier run in the destination: %1");
 inline const QString RecordUnusable =
     QStringLiteral("The record of an earlier run in the destination cannot be used (%1): %2");
+inline const QString RecordOfOtherFolder = QStringLiteral("it was written in another folder");
+inline const QString RecordOfOlderVersion =
+    QStringLiteral("it was written by an earlier version of Tovi, which did not tie it to its folder");
 inline const QString EveryPhotoMade = QStringLiteral("every photo is made again");
 inline const QString NothingRemoved = QStringLiteral("no file is removed");
 inline const QString RecordOwner = QStringLiteral("the record of what Tovi wrote");
@@ -153,6 +165,23 @@ inline const QString KeptChanged = QStringLiteral("Left %1 in place: changed sin
 inline const QString NotTovisFile =
     QStringLiteral("Left %1 in place: Tovi did not write it, so the pages use it as it is");
 inline const QString KeptSource = QStringLiteral("Left %1 in place: the photo %2 is read through it");
+// Galleries made in shards. %1 a shard record's name, %2 why it cannot be used.
+inline const QString ShardRecordUnusable =
+    QStringLiteral("The record of shard run %1 cannot be used (%2): its photos are made again");
+inline const QString ShardsTaken = QStringLiteral("Took in the images that %1 shard run(s) made");
+// %1 and %2 the shard and the shard count, %3 its photos, %4 the gallery's, %5 those made before.
+inline const QString ShardStarted =
+    QStringLiteral("Shard %1 of %2: %3 of the gallery's %4 photos, %5 of them made before");
+inline const QString ShardOtherOptions = QStringLiteral(
+    "The gallery in the destination was made with other options: this shard makes its images "
+    "with the options it was given, and so must the update run that completes the gallery");
+// %1 the photo, %2 why.
+inline const QString ShardPhotoFailed =
+    QStringLiteral("Could not make the images of \"%1\" (%2): left to the run that completes the gallery");
+// %1 and %2 the shard and the count, %3 made, %4 made before, %5 failed, %6 seconds.
+inline const QString ShardSummary = QStringLiteral(
+    "Shard %1 of %2 done: %3 photo(s) made, %4 made before, %5 could not be made, in %6 s");
+inline const QString MadeAfterShards = QStringLiteral("Made the images of %1 photo(s) that no shard run had made");
 // Files made, left in place, removed, and the seconds the run took.
 inline const QString UpdateSummary =
     QStringLiteral("%1 files made, %2 left as they were, %3 removed, in %4 s");

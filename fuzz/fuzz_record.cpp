@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read.state != tovi::RecordRead::Read)
         return 0;
     const tovi::RecordRead again = tovi::parseGalleryRecord(read.record.toBytes());
-    if (again.state != tovi::RecordRead::Read || again.record.outputs != read.record.outputs
-        || again.record.photos != read.record.photos)
+    if (again.state != tovi::RecordRead::Read || again.record != read.record)
         __builtin_trap();
     return 0;
 }

@@ -185,11 +185,7 @@ void ClassicPages::writeImageHead(PageFile& f, const ImagePageFacts& page)
     f.writeLine(QStringLiteral("<html>"));
     f.writeLine(QStringLiteral("<head>"));
     writeGeneratorLine(f);
-    QString titleLine = QStringLiteral("\t\t<title>") + htmlText(page.title);
-    if (page.countInTitle)
-        titleLine += QStringLiteral(" (") + number(page.imageNo) + QLatin1Char('/')
-            + number(page.imageCount) + QLatin1Char(')');
-    f.writeLine(titleLine + QStringLiteral("</title>"));
+    f.writeLine(QStringLiteral("\t\t<title>") + htmlText(page.title) + QStringLiteral("</title>"));
     f.writeLine(QStringLiteral("\t\t<style type=\"text/css\">"));
     f.writeLine(QLatin1String(BodyStyle));
     for (const char* style : LinkStyles)

@@ -267,11 +267,7 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
     };
     const QString nextTarget = page.nextName.isEmpty() ? indexTarget : pageTarget(page.nextName);
 
-    QString pageTitle = htmlText(page.title);
-    if (page.countInTitle)
-        pageTitle += QStringLiteral(" (") + number(page.imageNo) + QLatin1Char('/')
-            + number(page.imageCount) + QLatin1Char(')');
-    writeHead(f, page.passwordProtect, pageTitle, page.root, page.nextName);
+    writeHead(f, page.passwordProtect, htmlText(page.title), page.root, page.nextName);
     f.writeLine(QStringLiteral("<body class=\"picture\">"));
     f.writeLine(QStringLiteral("<header>"));
     writeTrail(f, page.trail);

@@ -75,7 +75,7 @@ struct FootFacts {
 
 // One photo's own page.
 struct ImagePageFacts {
-    QString title;
+    QString title; // the page's title, with the photo's number when the options ask
     QString indexPageName; // the first index page's name
     // Neighbours' full-size image names, "" at either end of the gallery.
     QString previousName;
@@ -86,7 +86,6 @@ struct ImagePageFacts {
     int imageNo = 1;  // from 1
     int imageCount = 1;
     bool passwordProtect = false;
-    bool countInTitle = true;
     // The comment the user gave, markup allowed; none when none was asked or it was left.
     std::optional<QString> comment;
     QString root;       // as IndexPageFacts'

@@ -18,7 +18,9 @@ if [ "${1:-}" = --tests ]; then
     # The installed menu entry and metainfo, checked by the desktop's own validators.
     desktop-file-utils appstream
     # The manual pages shown as man shows them, its warnings checked.
-    man-db groff-base)
+    man-db groff-base
+    # The cluster recipes: GNU parallel run for real, the scripts and manifest checked.
+    parallel shellcheck python3-yaml)
 fi
 packages+=("$@")
 

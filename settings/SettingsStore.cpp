@@ -125,7 +125,9 @@ LoadResult SettingsStore::load() const
 
     QStringList notFound;
     checkFolder(result.settings.sourceFolder, result.missingSourceDir, notFound);
-    checkFolder(result.settings.destinationFolder, result.missingDestinationDir, notFound);
+    // The first start's destination is made when first used, not missed.
+    if (result.settings.destinationFolder != firstStartDestination())
+        checkFolder(result.settings.destinationFolder, result.missingDestinationDir, notFound);
     if (notFound.size() == 1)
         result.statusText = msg::FolderNotFound.arg(notFound[0]);
     else if (notFound.size() == 2)

@@ -3,6 +3,7 @@
 #include "settings/Messages.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace tovi {
@@ -140,8 +141,16 @@ GallerySettings storedFirstStart()
 {
     GallerySettings settings;
     settings.sourceFolder = QDir::homePath();
-    settings.destinationFolder = QDir::homePath();
+    settings.destinationFolder = firstStartDestination();
     return settings;
+}
+
+QString firstStartDestination()
+{
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty())
+        pictures = QDir::homePath();
+    return QDir(pictures).filePath(QStringLiteral("Tovi Gallery"));
 }
 
 namespace {

@@ -14,10 +14,14 @@ inline const QString MainKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\
 // The key path of a stored option's section.
 QString sectionPath(const Option& option);
 
-// What the store holds at a first start: the first-start values, and the home folder
-// for both folders. The folders are kept as the window shows them, without a
-// trailing "/".
+// What the store holds at a first start: the first-start values, the home folder as the
+// source and firstStartDestination() as the destination. The folders are kept as the
+// window shows them, without a trailing "/".
 GallerySettings storedFirstStart();
+
+// A gallery of its own, never the home folder itself: "Tovi Gallery" in the user's
+// pictures folder, else in the home folder. Not made here: the window asks first.
+QString firstStartDestination();
 
 // Reads the stored options of the table from a tree by the reading rules; the other
 // fields keep their first-start values. A missing section or value gives the first-start

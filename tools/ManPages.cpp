@@ -38,8 +38,8 @@ Roff recordText(const Roff& update, const Roff& clean)
 {
     return Roff("What Tovi wrote into the destination, kept there by a run with ") + update + " or "
         + clean + " on and read by the next such run: it lets a run redo only what changed "
-        + "and remove only files it made. A missing or damaged record makes every photo be "
-        + "made again. A run with both off neither reads nor writes it. A web server does "
+        + "and remove only files it made. A missing or damaged record, or one written in "
+        + "another folder, makes every photo be made again and removes nothing. A run with both off neither reads nor writes it. A web server does "
         + "not need it (" + bold("rsync --exclude " + RecordName) + ").";
 }
 
@@ -90,6 +90,13 @@ QByteArray cliManPage()
                    + "until its new version is complete. A run that would lose a photo (names "
                    + "that differ only in case, a photo named as another's thumbnail) is refused "
                    + "before anything is written, with a message naming the files.");
+    page.paragraph(Roff("Titles, subtitles and comments are HTML by design: markup in them (")
+                   + bold("<b>") + ", " + bold("<br>") + ", " + bold("<a href=...>")
+                   + ") reaches the pages as it is, as in the window. So a file given to "
+                   + bold("--comments") + " is trusted like the options themselves; photo names "
+                   + "are always escaped. Comments are remembered in the destination: a line of "
+                   + "that file with an empty comment clears a photo's comment, and a photo "
+                   + "with no line keeps the one it was given before.");
     page.paragraph(Roff("Options not given take the defaults shown below; ") + bold("tovi-cli")
                    + " does not read the options the window keeps (see " + bold("FILES") + ").");
 
@@ -103,6 +110,7 @@ QByteArray cliManPage()
                                + " does not exist and was not made, or is " + italic("SOURCE") + ", " + italic("SOURCE")
                                + " holds no photos, output names would clash, an output would "
                                + "replace a photo or a folder, another run is writing into " + italic(dest)
+                               + ", " + italic(dest) + " cannot be read (so it cannot be locked)"
                                + ", or a question was answered No.");
     page.tagged(bold("2"), Roff("Bad usage: an unknown flag, a flag given twice, a value out of its "
                                 "range, not two folders, or a file named by --password-file or "
@@ -176,6 +184,9 @@ QByteArray windowManPage()
                    + "page style on " + bold("Html") + "; type or pick the destination folder below "
                    + "the tabs, and press " + bold("Create Gallery") + ". Each step of the run is "
                    + "written to the " + bold("Log") + " tab.");
+    page.paragraph(Roff("Titles, subtitles and comments are HTML by design: markup typed in them (")
+                   + bold("<b>") + ", " + bold("<br>") + ", " + bold("<a href=...>")
+                   + ") reaches the pages as it is; photo names are always escaped.");
     page.paragraph(Roff("The window keeps its options between starts (see ") + bold("FILES")
                    + "). " + bold("tovi-cli") + "(1) makes the same galleries from a terminal.");
 

@@ -2,6 +2,8 @@
 
 #include "common/Error.h"
 #include "common/Program.h"
+#include "engine/Destination.h"
+#include "engine/Messages.h"
 #include "pages/PageTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/ImageText.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -241,7 +244,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
 
 void Main::createGallery()
 {
-    if (m_run->isRunning())
+    if (m_run->isRunning() || !destinationAgreed())
         return;
     saveChangedOptions();
     const QString failure = m_run->run();
@@ -250,6 +253,25 @@ void Main::createGallery()
         m_dialogs.showError(this, failure);
     if (m_closeRequested)
         close();
+}
+
+bool Main::destinationAgreed()
+{
+    // A destination not yet there (the first start's) is made with the usual question.
+    const QString folder = userPath(trimmedText(ui->edDestPath->text()));
+    if (m_browser->confirmDestination() && !QFileInfo(folder).isDir())
+        return false;
+    const GallerySettings s = settingsForRun();
+    if (m_agreedDestinations.contains(s.destinationFolder))
+        return true;
+    const qsizetype found = Destination::foreignEntries(s.destinationFolder, s.indexPageName);
+    if (found == 0)
+        return true;
+    if (!m_dialogs.askYesNo(this, msg::ForeignFilesQuestion.arg(folder).arg(found), QStringLiteral("Tovi"),
+                            QMessageBox::Question))
+        return false;
+    m_agreedDestinations.insert(s.destinationFolder);
+    return true;
 }
 
 // Every call reads the controls as they are now; the run takes from each record only

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -81,6 +82,9 @@ private:
     GallerySettings settingsToStore() const;
 
     void createGallery();
+    // The destination is there, and holds a gallery, nothing, or what the user agreed to
+    // make a gallery beside; false when the user declined.
+    bool destinationAgreed();
     void switchTab(int step);
 
     // The option controls.
@@ -123,6 +127,8 @@ private:
     // Closing was agreed to during a run: the window closes once the run has stopped.
     bool m_closeRequested = false;
     bool m_formClosed = false;
+    // Destinations holding what is no gallery that the user agreed to run into.
+    QSet<QString> m_agreedDestinations;
 
     // The options file; "" keeps nothing.
     QString m_settingsPath;

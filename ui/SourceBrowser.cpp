@@ -4,6 +4,7 @@
 #include "engine/GallerySettings.h"
 #include "engine/Messages.h"
 #include "engine/SourceImages.h"
+#include "settings/StoredOptions.h"
 #include "ui/Dialogs.h"
 #include "ui/GalleryInfo.h"
 #include "ui_Main.h"
@@ -69,9 +70,10 @@ QString trimmedText(const QString& text)
 SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* window)
     : QObject(window), ui(form), m_dialogs(dialogs), m_window(window)
 {
-    // The designed folder of both path edits is the user's home folder.
+    // The source starts at the user's home folder; the destination is never that folder
+    // itself.
     ui.txtPath->setText(QDir::homePath());
-    ui.edDestPath->setText(QDir::homePath());
+    ui.edDestPath->setText(firstStartDestination());
     const QIcon folderIcon = window->style()->standardIcon(QStyle::SP_DirOpenIcon);
     ui.sbtnBrowseSource->setIcon(folderIcon);
     ui.sbtnBrowseDestination->setIcon(folderIcon);

@@ -74,6 +74,10 @@ public:
     bool sourceChosen() const { return m_sourceChosen; }
     bool destinationChanged() const { return m_destinationChanged; }
 
+    // When the destination edit names a folder that is not there, offers to make it: true
+    // when it asked. The focus goes back to the edit unless the folder was made.
+    bool confirmDestination();
+
     // Rewrites the information panel for the listed folder and the layout options.
     void UpdateGalleryInfo();
 
@@ -88,7 +92,6 @@ private:
     void sbtnBrowseSourceClick();
     void txtSrcPathExit();
     void sbtnBrowseDestinationClick();
-    bool confirmDestination();
     void dirViewContextMenu(const QPoint& at);
     void renameRefused(const QString& oldName, const QString& newName);
     void scrollToSelectedFolder();

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tovi;
 
@@ -112,6 +114,7 @@ private slots:
     void findsNameClashes_data();
     void findsNameClashes();
     void removesWhatAnEarlierRunLeft();
+    void lockNeedsReadPermission();
     void modernPagesNeedTheirFileNames();
     void leavesStyleFilesTheUserWrote_data();
     void leavesStyleFilesTheUserWrote();
@@ -624,6 +627,30 @@ void TestGalleryBuilder::removesWhatAnEarlierRunLeft()
     m_host.log.clear();
     QCOMPARE(builder.run(), RunOutcome::Completed);
     QVERIFY(!m_host.messagesLogged()[5].startsWith(QLatin1String("Removed")));
+}
+
+// A folder that cannot be read cannot be locked: said so, never taken for one that takes no
+// lock. Tried as another user when the tests run as root, which reads every folder.
+void TestGalleryBuilder::lockNeedsReadPermission()
+{
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const QString dest = m_dir->filePath(QStringLiteral("unreadable"));
+    QVERIFY(QDir().mkpath(dest));
+    QCOMPARE(::chmod(QFile::encodeName(dest).constData(), 0333), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        DestinationLock lock;
+        ::_exit(static_cast<int>(lock.take(dest)));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(::chmod(QFile::encodeName(dest).constData(), 0755), 0);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), static_cast<int>(DestinationLock::Result::Unreadable));
 }
 
 void TestGalleryBuilder::modernPagesNeedTheirFileNames()

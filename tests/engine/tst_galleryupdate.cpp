@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -85,6 +87,8 @@ private slots:
     void unusableRecords_data();
     void unusableRecords();
     void recordNameIsRefusedAsAnOutput();
+    void recordCopiedIntoAnotherFolderRemovesNothing();
+    void copyOfAnOutputIsNotRemoved();
     void optionsFingerprintIgnoresWhatChangesNothing();
 
 private:
@@ -526,6 +530,8 @@ void TestGalleryUpdate::unusableRecords_data()
         << QByteArray(R"({"program": "Tovi", "record": 1, "photos": {}, "outputs": {"../x.jpg": {"kind": "page", )"
                       R"("file": "1 2 3 4", "sha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"}}})")
         << "file" << "it is damaged";
+    QTest::newRow("tied to no folder") << QByteArray() << "unbound"
+        << "it was written by an earlier version of Tovi, which did not tie it to its folder";
     QTest::newRow("a symbolic link") << QByteArray() << "link" << "it is not a regular file";
     QTest::newRow("a named pipe") << QByteArray() << "fifo" << "it is not a regular file";
 }
@@ -540,6 +546,15 @@ void TestGalleryUpdate::unusableRecords()
 
     QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
     const QString record = m_dest + RecordName;
+    if (entry == "unbound") {
+        // As a record stood before it named its folder.
+        QJsonObject root = QJsonDocument::fromJson(fileBytes(record)).object();
+        QVERIFY(root.contains("folder") && root.contains("gallery"));
+        root.remove("folder");
+        root.remove("gallery");
+        content = QJsonDocument(root).toJson();
+        entry = "file";
+    }
     QVERIFY(QFile::remove(record));
     writeFileBytes(m_dir->filePath("x.jpg"), "outside");
     if (entry == "file") {
@@ -575,6 +590,61 @@ void TestGalleryUpdate::recordNameIsRefusedAsAnOutput()
                                          "another index page name."}));
     s.onlyRedoChanged = s.removeOldFiles = false;
     QCOMPARE(runInto(s, m_dest), RunOutcome::Completed);
+}
+
+// A record copied from another gallery into a folder of the user's files that hold the
+// same bytes as that gallery's: none of them is taken for Tovi's, and the comments stay.
+void TestGalleryUpdate::recordCopiedIntoAnotherFolderRemovesNothing()
+{
+    GallerySettings s = m_base;
+    s.imageComments = true;
+    FakeHost first = hostFor(s, m_dest);
+    first.comments = {given("Hello")};
+    QCOMPARE(runInto(s, m_dest, &first), RunOutcome::Completed);
+
+    const QString mine = m_dir->filePath("mine/");
+    QVERIFY(QDir().mkpath(mine));
+    const Files made = galleryFiles(m_dest);
+    for (auto it = made.constBegin(); it != made.constEnd(); ++it)
+        writeFileBytes(mine + it.key(), it.value());
+    QVERIFY(QFile::copy(m_dest + RecordName, mine + RecordName));
+    for (const char* gone : {"b.jpg", "c.jpg"})
+        QVERIFY(QFile::remove(m_source + gone));
+
+    FakeHost host = hostFor(s, mine);
+    QCOMPARE(runInto(s, mine, &host), RunOutcome::Completed);
+    const QStringList log = host.messagesLogged();
+    QVERIFY2(log.contains("The record of an earlier run in the destination cannot be used (it was written "
+                          "in another folder): every photo is made again"),
+             qPrintable(log.join('\n')));
+    QCOMPARE(log.filter(QRegularExpression("^Removed ")), QStringList());
+    // c.jpg is a byte copy of the small photo, as its full-size image is.
+    for (const char* kept : {"b.jpg", "b_tn.jpg", "b.html", "c.jpg", "c_tn.jpg", "c.html"})
+        QCOMPARE(fileBytes(mine + kept), made.value(kept));
+    // Now tied to this folder, under a gallery id of its own.
+    const GalleryRecord there = readGalleryRecord(m_dest).record;
+    const GalleryRecord here = readGalleryRecord(mine).record;
+    QCOMPARE(here.folder, FolderIdentity::of(mine));
+    QVERIFY(here.galleryId.size() == 32 && here.galleryId != there.galleryId);
+    QCOMPARE(here.photos.value("a.jpg").comment, MaybeText("Hello"));
+    QCOMPARE(there.photos.value("a.jpg").comment, MaybeText("Hello"));
+}
+
+// Cleaning removes the file the program wrote, not another holding the same bytes.
+void TestGalleryUpdate::copyOfAnOutputIsNotRemoved()
+{
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QByteArray thumbnail = fileBytes(m_dest + "b_tn.jpg");
+    writeFileBytes(m_dir->filePath("copy.jpg"), thumbnail);
+    QVERIFY(::rename(QFile::encodeName(m_dir->filePath("copy.jpg")).constData(),
+                     QFile::encodeName(m_dest + "b_tn.jpg").constData()) == 0);
+    QVERIFY(QFile::remove(m_source + "b.jpg"));
+
+    FakeHost host = hostFor(m_base, m_dest);
+    QCOMPARE(runInto(m_base, m_dest, &host), RunOutcome::Completed);
+    QVERIFY(host.messagesLogged().contains("Left b_tn.jpg in place: changed since Tovi wrote it"));
+    QCOMPARE(fileBytes(m_dest + "b_tn.jpg"), thumbnail);
+    QVERIFY(!QFileInfo::exists(m_dest + "b.jpg"));
 }
 
 // Options at their first-start values, and options of other outputs, leave a fingerprint

@@ -96,7 +96,8 @@ ImagePageFacts facts(const QString& title, const QString& indexPageName, const Q
     page.imageNo = imageNo;
     page.imageCount = imageCount;
     page.passwordProtect = passwordProtect;
-    page.countInTitle = countInTitle;
+    if (countInTitle) // as the run titles it
+        page.title += QStringLiteral(" (%1/%2)").arg(imageNo).arg(imageCount);
     return page;
 }
 

@@ -91,7 +91,8 @@ ImagePageFacts imagePageFacts(const QString& title, const QString& indexPageName
     page.imageNo = 2;
     page.imageCount = 3;
     page.passwordProtect = passwordProtect;
-    page.countInTitle = countInTitle;
+    if (countInTitle) // as the run titles it
+        page.title += QStringLiteral(" (%1/%2)").arg(page.imageNo).arg(page.imageCount);
     return page;
 }
 

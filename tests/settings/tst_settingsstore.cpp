@@ -110,6 +110,10 @@ void TestSettingsStore::firstStartWritesNothing()
     QVERIFY(loaded.settings == storedFirstStart());
     QCOMPARE(loaded.settings.thumbWidth, 200);
     QCOMPARE(loaded.settings.sourceFolder, QDir::homePath());
+    // A folder of its own, not there yet and not missed.
+    QCOMPARE(loaded.settings.destinationFolder, firstStartDestination());
+    QVERIFY(firstStartDestination().endsWith("/Tovi Gallery"));
+    QVERIFY(firstStartDestination() != QDir::homePath());
     QCOMPARE(loaded.message, QString());
     QCOMPARE(loaded.statusText, QString());
     QVERIFY(!QFileInfo::exists(m_dir->filePath("Norvane")));

@@ -90,6 +90,8 @@ void TestManPages::showWithoutWarnings()
     QCOMPARE(shown.err, QString());
     QCOMPARE(shown.exitCode, 0);
     QVERIFY(shown.out.contains("EXIT STATUS"));
+    // Texts reach the pages as markup: whoever writes them must know.
+    QVERIFY(shown.out.simplified().contains("Titles, subtitles and comments are HTML by design"));
 }
 
 void TestManPages::cliPageHasEveryFlagWithItsHelp()

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "common/Program.h"
+#include "settings/StoredOptions.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -143,7 +144,7 @@ void TestMain::controls_data()
     row("txtPath") << "QLineEdit" << home << "" << "" << true << "";
     row("sbtnBrowseSource") << "QToolButton" << "..." << "" << "" << true << "";
     row("lblDestinationFolder") << "QLabel" << " &Destination Folder:" << "" << "" << true << "";
-    row("edDestPath") << "QLineEdit" << home << "" << "" << true << "";
+    row("edDestPath") << "QLineEdit" << tovi::firstStartDestination() << "" << "" << true << "";
     row("sbtnBrowseDestination") << "QToolButton" << "..." << "" << "" << true << "";
     row("pBarResize") << "QProgressBar" << "" << "0" << "0..100" << true << "";
     row("btnStop") << "QPushButton" << "Stop" << "" << "" << false

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 #include "settings/RegFiles.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredOptions.h"
 #include "support/FolderSnapshot.h"
 #include "support/ImageFixtures.h"
 #include "support/Photos.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,8 @@ private slots:
 
     void firstStart_data();
     void firstStart();
+    void firstRunMakesItsOwnFolder_data();
+    void firstRunMakesItsOwnFolder();
     void firstCloseWritesEveryValue();
     void changedOptionsSurvive();
     void changesSavedWithoutAClose_data();
@@ -174,7 +178,8 @@ void TestMainSettings::firstStart_data()
         {"rbtnPageStyleClassic", "checked", "checked"},
         {"btnCreate:enabled", "enabled", "enabled"},
         {"txtPath", QDir::homePath(), QDir::homePath()},
-        {"edDestPath", QDir::homePath(), QDir::homePath()},
+        // Never the home folder itself.
+        {"edDestPath", QDir::homePath() + "/Pictures/Tovi Gallery", QDir::homePath() + "/Pictures/Tovi Gallery"},
     };
     for (const auto& [control, designed, firstStart] : rows)
         QTest::newRow(control.toLatin1().constData()) << control << designed << firstStart;
@@ -195,6 +200,38 @@ void TestMainSettings::firstStart()
     QVERIFY(!QFileInfo::exists(QFileInfo(m_path).path()));
 }
 
+void TestMainSettings::firstRunMakesItsOwnFolder_data()
+{
+    QTest::addColumn<bool>("yes"); // the answer to making the folder
+    QTest::newRow("Yes makes it and runs") << true;
+    QTest::newRow("No runs nothing") << false;
+}
+
+void TestMainSettings::firstRunMakesItsOwnFolder()
+{
+    QFETCH(bool, yes);
+    const auto removeMade = qScopeGuard([] {
+        QDir(QDir::homePath() + "/Pictures").removeRecursively();
+        QFile::remove(QDir::homePath() + "/a.jpg");
+    });
+    const QString gallery = QDir::homePath() + "/Pictures/Tovi Gallery";
+    writePhoto(QDir::homePath() + "/a.jpg", 60, 40, 1);
+    open();
+    QCOMPARE(state("edDestPath"), gallery);
+    QVERIFY(!QFileInfo::exists(gallery));
+    child<QLineEdit>("edHTMLTitle")->setText("First");
+    m_dialogs.answers = {yes};
+    child<QAbstractButton>("btnCreate")->click();
+    QStringList texts;
+    for (const ScriptedDialogs::Box& box : m_dialogs.boxes)
+        texts << box.text;
+    QCOMPARE(texts, QStringList{"Error! No such directory!\r\n" + gallery + "\r\nDo you wish to create it?"});
+    QCOMPARE(QFileInfo::exists(gallery + "/index.html"), yes);
+    QCOMPARE(QFileInfo::exists(gallery), yes);
+    QCOMPARE(child<QPlainTextEdit>("memLog")->toPlainText().isEmpty(), !yes);
+    closeWindow();
+}
+
 void TestMainSettings::firstCloseWritesEveryValue()
 {
     open();
@@ -204,7 +241,7 @@ void TestMainSettings::firstCloseWritesEveryValue()
     QCOMPARE(lines(fileBytes(m_path)), lines(regFile({
         mainKey,
         "\"SourceDir\"=\"" + QDir::homePath() + "\"",
-        "\"DestinationDir\"=\"" + QDir::homePath() + "\"",
+        "\"DestinationDir\"=\"" + QDir::homePath() + "/Pictures/Tovi Gallery\"",
         "\"bJpegFiles\"=dword:00000001",
         "\"bAlbums\"=dword:00000000",
         "",
@@ -624,7 +661,7 @@ void TestMainSettings::missingFolders()
     writeStore({mainKey, "\"SourceDir\"=\"" + goneSource + "\"", "\"DestinationDir\"=\"" + goneDest + "\""});
     open();
     QCOMPARE(state("txtPath"), QDir::homePath());
-    QCOMPARE(state("edDestPath"), QDir::homePath());
+    QCOMPARE(state("edDestPath"), tovi::firstStartDestination());
     QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(),
              "Stored folders not found: " + goneSource + " and " + goneDest);
     QVERIFY(m_dialogs.boxes.isEmpty());
@@ -667,7 +704,7 @@ void TestMainSettings::foldersTypedFromTheHomeFolder()
     writeStore({mainKey, "\"DestinationDir\"=\"only\""});
     open();
     QVERIFY(QDir::setCurrent(workingFolder));
-    QCOMPARE(state("edDestPath"), QDir::homePath());
+    QCOMPARE(state("edDestPath"), tovi::firstStartDestination());
     QCOMPARE(child<QStatusBar>("StatusBar1")->currentMessage(), "Stored folder not found: only");
 }
 

@@ -39,6 +39,8 @@ private slots:
     void sameGalleryAsTheCli();
     void readingMoments_data();
     void readingMoments();
+    void destinationOfOtherFiles_data();
+    void destinationOfOtherFiles();
     void titleQuestionOnASecondRun();
     void errorShownAfterTheClosingSteps();
     void stopDuringARun_data();
@@ -293,6 +295,53 @@ void TestWindowHost::readingMoments()
         QVERIFY(!fileBytes(m_dest + "/_include.asp").contains("early"));
         break;
     }
+}
+
+void TestWindowHost::destinationOfOtherFiles_data()
+{
+    QTest::addColumn<QString>("found");     // what the destination holds before the first run
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("nothing") << "" << QList<bool>() << false << true;
+    QTest::newRow("other files, Yes") << "notes.txt" << QList<bool>{true} << true << true;
+    QTest::newRow("other files, No") << "notes.txt" << QList<bool>{false} << true << false;
+    QTest::newRow("an earlier gallery's index page") << "index.html" << QList<bool>() << false << true;
+    QTest::newRow("an earlier gallery's record") << ".tovi-gallery" << QList<bool>() << false << true;
+}
+
+void TestWindowHost::destinationOfOtherFiles()
+{
+    QFETCH(QString, found);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, made);
+    if (!found.isEmpty()) {
+        writeFileBytes(m_dest + "/" + found, "kept");
+        writeFileBytes(m_dest + "/old.css", "kept");
+    }
+    m_dialogs.answers = answers;
+    const auto questions = [this] {
+        QStringList texts;
+        for (const ScriptedDialogs::Box& box : m_dialogs.boxes) {
+            if (box.text.contains("that are not a gallery's"))
+                texts << box.text;
+        }
+        return texts;
+    };
+    create();
+    QCOMPARE(questions(), asked ? QStringList{m_dest + " holds 2 files that are not a gallery's. Make the gallery "
+                                                     "there anyway?"}
+                              : QStringList());
+    QCOMPARE(QFileInfo::exists(m_dest + "/index.html"), made);
+    QCOMPARE(child<QPlainTextEdit>("memLog")->toPlainText().isEmpty(), !made);
+    if (!found.isEmpty())
+        QCOMPARE(fileBytes(m_dest + "/old.css"), QByteArray("kept"));
+
+    // Asked once: the next run goes ahead.
+    m_dialogs.boxes.clear();
+    create();
+    QCOMPARE(questions().size(), made ? 0 : 1);
 }
 
 void TestWindowHost::titleQuestionOnASecondRun()

@@ -1,0 +1,222 @@
+#include "engine/ShardRun.h"
+
+#include "common/Error.h"
+#include "engine/Destination.h"
+#include "engine/DestinationLock.h"
+#include "engine/GalleryPlan.h"
+#include "engine/GalleryUpdate.h"
+#include "engine/Messages.h"
+#include "engine/RunLog.h"
+#include "engine/SameFile.h"
+#include "pages/PageStyle.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QSet>
+#include <QtEndian>
+#include <memory>
+#include <new>
+
+namespace tovi {
+
+namespace {
+
+// The record is saved after this many photos, so that a run killed on the way leaves
+// little to make again.
+constexpr int PhotosBetweenSaves = 25;
+
+// One photo of the share and what is to be made of it.
+struct ShardPhoto {
+    int photo = 0; // in the plan
+    SourceIdentity source;
+    QString imageName;
+    QString thumbName;
+    bool wantFullSize = false;
+    bool wantThumbnail = false;
+};
+
+QString failureOf(const PhotoImages& images)
+{
+    try {
+        std::rethrow_exception(images.error);
+    } catch (const Error& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("not enough memory");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+} // namespace
+
+int shardOf(const QString& relativePath, int shardCount)
+{
+    const QByteArray digest = QCryptographicHash::hash(relativePath.toUtf8(), QCryptographicHash::Sha256);
+    const quint64 value = qFromBigEndian<quint64>(digest.constData());
+    return static_cast<int>(value % static_cast<quint64>(shardCount));
+}
+
+ShardRun::ShardRun(Host& host, Shard shard, DecodeAhead decodeAhead)
+    : m_host(host), m_shard(shard), m_decodeAhead(decodeAhead)
+{
+}
+
+RunOutcome ShardRun::run()
+{
+    RunLog log(m_host);
+    const GallerySettings s = m_host.settings(ReadMoment::RunStart);
+    const QString dest = s.destinationFolder;
+    const QString recordName = shardRecordName(m_shard.index, m_shard.count);
+    if (!QFileInfo(dest).isDir()) {
+        m_host.showMessage(msg::DestinationMissing);
+        return RunOutcome::Aborted;
+    }
+    if (sameFolder(s.sourceFolder, dest)) {
+        m_host.showMessage(msg::DestinationIsSource);
+        return RunOutcome::Aborted;
+    }
+    DestinationLock folderLock;
+    DestinationLock shareLock;
+    const DestinationLock::Result folder = folderLock.take(dest, DestinationLock::Mode::Shared);
+    if (folder == DestinationLock::Result::Unreadable) {
+        m_host.showMessage(msg::DestinationUnreadable);
+        return RunOutcome::Aborted;
+    }
+    if (folder == DestinationLock::Result::Busy
+        || shareLock.takeFile(dest + recordName + ShardLockEnding) == DestinationLock::Result::Busy) {
+        m_host.showMessage(msg::DestinationBusy);
+        return RunOutcome::Aborted;
+    }
+
+    // The whole gallery's plan, so that the names and their checks are the gallery's own.
+    const SourceListing listing = listSourceImages(s.sourceFolder, s.takeJpegEnding, dest);
+    if (listing.images.isEmpty()) {
+        m_host.showMessage(msg::NoImages);
+        return RunOutcome::Aborted;
+    }
+    const std::unique_ptr<PageStyle> style =
+        s.pageStyle == PageStyleChoice::Modern ? modernPageStyle() : classicPageStyle();
+    QStringList styleFiles;
+    for (const StyleFile& file : style->styleFiles())
+        styleFiles << file.name;
+    const GalleryPlan plan = planGallery(listing.images, s, styleFiles);
+    if (const QString clash = findNameClash(plan, s); !clash.isEmpty()) {
+        m_host.showMessage(clash);
+        return RunOutcome::Aborted;
+    }
+    QStringList sources;
+    for (int i = 0; i < plan.photos.size(); ++i)
+        sources << plan.photoPath(i);
+    if (s.stampPicture)
+        sources << s.overlayPicture;
+    const SourceEntries sourceEntries(sources);
+    if (const QString unwritable = findUnwritableFile(plan, sourceEntries); !unwritable.isEmpty()) {
+        m_host.showMessage(unwritable);
+        return RunOutcome::Aborted;
+    }
+
+    const QDateTime start = m_host.now();
+    GalleryUpdate record(dest, true, recordName);
+    const QByteArray pictureHash = overlayPictureHash(s);
+    const QByteArray fullOptions = optionsFingerprint(s, OutputKind::FullSize, pictureHash);
+    const QByteArray thumbOptions = optionsFingerprint(s, OutputKind::Thumbnail, pictureHash);
+    const RecordRead gallery = readGalleryRecord(dest);
+    for (const RecordedOutput& output : gallery.record.outputs) {
+        if (output.kind == OutputKind::FullSize && output.options != fullOptions) {
+            log.addLogLine(msg::ShardOtherOptions);
+            break;
+        }
+    }
+
+    QSet<QString> sharePhotos;
+    for (const PlannedPhoto& photo : plan.photos) {
+        if (shardOf(photo.foundName, m_shard.count) == m_shard.index)
+            sharePhotos.insert(photo.listedName);
+    }
+    record.startFromGalleryRecord(sharePhotos);
+
+    // What stands needs no job; the rest is queued in the gallery's order.
+    const qint64 now = fileClockNow();
+    QList<ShardPhoto> wanted;
+    QList<PhotoJob> jobs;
+    int standing = 0;
+    for (int i = 0; i < plan.photos.size(); ++i) {
+        const PlannedPhoto& photo = plan.photos[i];
+        if (!sharePhotos.contains(photo.listedName))
+            continue;
+        ShardPhoto p;
+        p.photo = i;
+        p.source = SourceIdentity::of(plan.photoPath(i));
+        if (p.source.changed >= now)
+            p.source = SourceIdentity{};
+        p.imageName = photo.imageName;
+        p.thumbName = thumbnailName(photo.imageName, s);
+        p.wantFullSize = s.imagePages && p.imageName != p.thumbName
+            && !record.stands(p.imageName, OutputKind::FullSize, photo.listedName, p.source, fullOptions);
+        p.wantThumbnail =
+            !record.stands(p.thumbName, OutputKind::Thumbnail, photo.listedName, p.source, thumbOptions);
+        if (!p.wantFullSize && !p.wantThumbnail && record.recordedSize(photo.listedName, p.source, s.turnUpright)) {
+            record.keep(p.imageName);
+            record.keep(p.thumbName);
+            ++standing;
+            continue;
+        }
+        PhotoJob job = PhotoJob::of(plan.photoPath(i), dest + p.imageName, dest + p.thumbName, s);
+        job.wantFullSize = p.wantFullSize;
+        job.wantThumbnail = p.wantThumbnail;
+        jobs << job;
+        wanted << p;
+    }
+    log.addLogLine(msg::ShardStarted.arg(m_shard.index).arg(m_shard.count)
+                       .arg(wanted.size() + standing).arg(plan.photos.size()).arg(standing));
+    m_host.setProgressMaximum(static_cast<int>(wanted.size()));
+    m_host.setProgressPosition(0);
+
+    int made = 0;
+    int failed = 0;
+    bool stopped = false;
+    {
+        PhotoQueue queue(jobs, m_decodeAhead);
+        for (int k = 0; k < wanted.size(); ++k) {
+            if (m_host.stopRequested()) {
+                stopped = true;
+                break;
+            }
+            const ShardPhoto& p = wanted[k];
+            const PlannedPhoto& photo = plan.photos[p.photo];
+            const PhotoImages images = queue.take(k);
+            if (images.error) {
+                log.addLogLine(msg::ShardPhotoFailed.arg(photo.foundName, failureOf(images)));
+                ++failed;
+            } else {
+                record.measured(photo.listedName, p.source, images.sourceSize, s.turnUpright);
+                if (p.wantFullSize)
+                    record.put(p.imageName, OutputKind::FullSize, photo.listedName, p.source, fullOptions,
+                               images.fullSizeBytes);
+                if (p.wantThumbnail)
+                    record.put(p.thumbName, OutputKind::Thumbnail, photo.listedName, p.source, thumbOptions,
+                               images.thumbnailBytes);
+                log.addLogLine(msg::Processing.arg(photo.listedName, QString::number(images.sourceSize.width()),
+                                                   QString::number(images.sourceSize.height())));
+                ++made;
+            }
+            if ((k + 1) % PhotosBetweenSaves == 0)
+                record.save();
+            m_host.stepProgress();
+            m_host.processPendingMessages();
+        }
+    }
+    record.save();
+    if (stopped) {
+        log.addLogLine(msg::Stopped);
+        return RunOutcome::Stopped;
+    }
+    log.addLogLine(msg::ShardSummary.arg(m_shard.index).arg(m_shard.count).arg(made).arg(standing).arg(failed)
+                       .arg(QString::number(start.msecsTo(m_host.now()) / 1000.0, 'f', 2)));
+    return RunOutcome::Completed;
+}
+
+} // namespace tovi
