@@ -18,6 +18,8 @@ qint64 nanoseconds(const timespec& time)
     return static_cast<qint64>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
+} // namespace
+
 FileStamp stampFrom(const struct stat& status)
 {
     FileStamp stamp;
@@ -29,6 +31,8 @@ FileStamp stampFrom(const struct stat& status)
     stamp.inode = status.st_ino;
     return stamp;
 }
+
+namespace {
 
 // The whole regular file at path, not through a link, when it holds expectedSize bytes
 // (any number for -1) and no more than maxBytes.

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+struct stat;
+
 namespace tovi {
 
 // What stands at a folder entry, by its status: enough to tell a file that nobody has
@@ -19,6 +21,9 @@ struct FileStamp {
 
     bool operator==(const FileStamp&) const = default;
 };
+
+// What a status (of stat, lstat or fstat) says.
+FileStamp stampFrom(const struct stat& status);
 
 // The entry itself; a symbolic link is not followed and never counts as regular.
 FileStamp entryStampOf(const QString& path);

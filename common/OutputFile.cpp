@@ -187,13 +187,16 @@ InputFile tryReadInputFile(const QString& path, qint64 limit)
             break;
         size += got;
     }
+    struct stat after;
+    if (::fstat(fd, &after) == 0 && stampFrom(after) == stampFrom(status))
+        result.read = stampFrom(status);
     ::close(fd);
     bytes.truncate(size);
     result.state = InputFile::Read;
     return result;
 }
 
-QByteArray readInputFile(const QString& path, qint64 maxBytes)
+QByteArray readInputFile(const QString& path, qint64 maxBytes, FileStamp* read)
 {
     const auto tooLarge = [&] {
         return cannotOpenFile(path, QStringLiteral("The file is larger than %1, more than Tovi reads")
@@ -211,6 +214,8 @@ QByteArray readInputFile(const QString& path, qint64 maxBytes)
         throw cannotOpenFile(path, file.reason);
     if (file.bytes.size() > maxBytes)
         throw tooLarge();
+    if (read)
+        *read = file.read;
     return std::move(file.bytes);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileState.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -50,6 +52,9 @@ struct InputFile {
     enum State { Read, Missing, Unreadable } state = Missing;
     QByteArray bytes; // up to the limit asked for
     QString reason;   // why it could not be read: the system's words
+    // The file read, by the status of the open file: what a link led to at that moment.
+    // Does not exist when the file changed while it was read.
+    FileStamp read;
 };
 
 // Reads up to limit bytes (all with a negative limit) of a regular file, a symbolic link
@@ -62,7 +67,8 @@ InputFile tryReadInputFile(const QString& path, qint64 limit = -1);
 inline constexpr qint64 MaxInputBytes = qint64(512) * 1024 * 1024;
 
 // The whole content of a regular file, as tryReadInputFile reads it; a file of more than
-// maxBytes is refused without reading it. Throws Cannot open file with the reason.
-QByteArray readInputFile(const QString& path, qint64 maxBytes = MaxInputBytes);
+// maxBytes is refused without reading it. Throws Cannot open file with the reason. With
+// read, tells the file as it was read (see InputFile::read).
+QByteArray readInputFile(const QString& path, qint64 maxBytes = MaxInputBytes, FileStamp* read = nullptr);
 
 } // namespace tovi

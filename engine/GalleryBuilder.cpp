@@ -113,7 +113,7 @@ private:
     PhotoStep stepFor(int i) const;
     void makePhoto(int i);
     void keepStandingImages(int i, const PhotoStep& step);
-    void makeImages(int i, const PhotoStep& step);
+    void makeImages(int i, const PhotoStep& makingStep);
     PhotoImages takeImages(int i, const PhotoStep& step);
     void logFullSize(const PhotoStep& step, const PhotoImages& images);
     void putFullSize(const PhotoStep& step, const PhotoImages& images);
@@ -580,18 +580,24 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
 
 // The job's images put in place in the order the user sees them: the full-size image, its
 // page, the thumbnail, the cell. An error the job met is raised at its step.
-void GalleryRun::makeImages(int i, const PhotoStep& step)
+void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
-    const PhotoImages images = takeImages(i, step);
+    const PhotoImages images = takeImages(i, makingStep);
     images.rethrowAt(PhotoImages::Step::Reading);
     ++m_photosMade;
+    // Recorded as the photo that was read, which a link retargeted since the plan makes
+    // another than the one looked at then.
+    const SourceIdentity read = SourceIdentity::from(images.photoRead);
+    PhotoStep step = makingStep;
+    step.fullOrigin.source = read;
+    step.thumbOrigin.source = read;
     const QSize source = images.sourceSize;
     m_log.addLogLine(msg::Processing.arg(photo.listedName, number(source.width()), number(source.height())));
     if (s.keepColourProfiles && images.profileLeftOut)
         m_log.addLogLine(msg::ProfileLeftOut.arg(photo.listedName));
-    m_destination->measured(photo.listedName, m_sources[i], source, s.turnUpright);
+    m_destination->measured(photo.listedName, read, source, s.turnUpright);
 
     const QSize fitted = step.job.steps.fullSize(source.width(), source.height());
     QString comment;

@@ -171,7 +171,11 @@ QByteArray newGalleryId()
 
 SourceIdentity SourceIdentity::of(const QString& path)
 {
-    const FileStamp stamp = targetStampOf(path);
+    return from(targetStampOf(path));
+}
+
+SourceIdentity SourceIdentity::from(const FileStamp& stamp)
+{
     if (!stamp.exists)
         return {};
     return {stamp.size, stamp.modified, stamp.changed};

@@ -27,6 +27,8 @@ struct SourceIdentity {
     bool operator==(const SourceIdentity&) const = default;
     // The file a link leads to; invalid when there is none.
     static SourceIdentity of(const QString& path);
+    // As stamped; invalid for a stamp of nothing.
+    static SourceIdentity from(const FileStamp& stamp);
 };
 
 // A folder is one the program made for an album; it holds no stamp nor hash.

@@ -158,7 +158,11 @@ PhotoImages makePhotoImages(const PhotoJob& job)
         full.setQuality(job.fullQuality);
         full.setUpright(job.steps.upright);
         full.setKeepsColourProfile(job.keepColourProfiles);
-        full.load(readJpegFile(job.photoPath));
+        const qint64 opened = fileClockNow();
+        JpegFile photo = readJpegFile(job.photoPath);
+        if (photo.read.changed < opened)
+            made.photoRead = photo.read;
+        full.load(std::move(photo));
         made.sourceSize = QSize(full.width(), full.height());
         if (made.sourceSize.isEmpty())
             throw Error(msg::EmptySource.arg(job.photoPath));

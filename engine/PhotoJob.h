@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileState.h"
 #include "engine/GallerySettings.h"
 #include "imaging/OverlayFont.h"
 
@@ -82,6 +83,10 @@ struct PhotoImages {
     std::exception_ptr error; // what stopped it at reached; null when Done
 
     QSize sourceSize;            // as read, upright when turned
+    // The photo the images are of, by the status of the file opened (a link is followed
+    // as it led then). Does not exist when it changed while read, or within the file
+    // clock's tick it was read in, and so could change again unseen.
+    FileStamp photoRead;
     bool profileLeftOut = false; // a colour profile that is no ICC profile of at most 1 MiB
     bool fullResized = false;
     bool pictureStamped = false;

@@ -1,11 +1,18 @@
 #include "engine/PhotoQueue.h"
 
 #include <algorithm>
+#include <sched.h>
 
 namespace tovi {
 
 DecodeAhead DecodeAhead::onEveryCore()
 {
+    // The cores this process may run on: a job runner (taskset, Slurm, a container's
+    // cpuset) may give it fewer than the machine has.
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return {std::max(1, CPU_COUNT(&cores)), 1};
     return {static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), 1};
 }
 

@@ -16,7 +16,7 @@ struct DecodeAhead {
     int workers = 0;     // threads; 0 makes each photo when the run takes it
     int photosAhead = 1; // photos per worker that may be made before the run takes them
 
-    // A worker for every core.
+    // A worker for every core the process may run on.
     static DecodeAhead onEveryCore();
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Messages.h"
 #include "engine/RunLog.h"
 #include "engine/SameFile.h"
+#include "imaging/PixelMemory.h"
 #include "pages/PageStyle.h"
 
 #include <QCryptographicHash>
@@ -179,6 +180,8 @@ RunOutcome ShardRun::run()
     int failed = 0;
     bool stopped = false;
     {
+        // One decoded photo's memory serves the next one instead of going back to the system.
+        const SpareBlocks keepDecodeMemory;
         PhotoQueue queue(jobs, m_decodeAhead);
         for (int k = 0; k < wanted.size(); ++k) {
             if (m_host.stopRequested()) {

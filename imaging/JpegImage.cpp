@@ -339,7 +339,7 @@ JpegFile readJpegFile(const QString& path)
     JpegFile result;
     result.path = path;
     try {
-        result.bytes = readInputFile(path);
+        result.bytes = readInputFile(path, MaxInputBytes, &result.read);
     } catch (...) {
         result.bytes.clear();
         result.readError = std::current_exception();

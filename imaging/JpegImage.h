@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileState.h"
 #include "imaging/Bitmap.h"
 
 #include <QByteArray>
@@ -39,6 +40,7 @@ struct JpegFile {
     QString path;
     QByteArray bytes;
     std::exception_ptr readError;   // rethrown by JpegImage::load
+    FileStamp read;                 // the file the bytes are of, as it stood when read
     // Set by decodeJpegFile: the picture, or what decoding it threw, for the first decode.
     std::optional<Bitmap> decoded;
     std::exception_ptr decodeError;

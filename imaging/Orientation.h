@@ -11,8 +11,8 @@ namespace tovi {
 // orientation, 1 (as stored) to 8. 5 to 8 swap width and height.
 inline constexpr int UnturnedOrientation = 1;
 
-// The orientation tag of a JPEG file's Exif block. A missing, damaged or unknown
-// value gives 1. Every offset is checked against the bytes; never throws.
+// The orientation tag of a JPEG file's Exif block, as readPhotoMetadata reads it. A
+// missing, damaged or unknown value gives 1; never throws.
 int exifOrientation(const QByteArray& jpeg);
 
 // The size a picture of the stored size shows at once turned by orientation.

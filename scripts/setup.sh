@@ -5,7 +5,7 @@
 #   PACKAGE    more Debian packages (scripts/check.sh asks for clang)
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libgif-dev)
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libgif-dev libexiv2-dev)
 if [ "${1:-}" = --tests ]; then
   shift
   packages+=(
@@ -20,7 +20,9 @@ if [ "${1:-}" = --tests ]; then
     # The manual pages shown as man shows them, its warnings checked.
     man-db groff-base
     # The cluster recipes: GNU parallel run for real, the scripts and manifest checked.
-    parallel shellcheck python3-yaml)
+    parallel shellcheck python3-yaml
+    # An independent reader of what published photos carry.
+    libimage-exiftool-perl)
 fi
 packages+=("$@")
 

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -50,6 +51,7 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     watchForQuit();
     loadOptions();
     watchOptionChanges();
+    restoreWindowState();
 }
 
 Main::~Main()
@@ -117,6 +119,28 @@ void Main::setDesignedLook()
     ui->udHTMLRows->setBuddy(ui->edHTMLRows);
     ui->udHTMLRows->setStepperName(QStringLiteral("Rows stepper"));
 
+    // The tabs' contents scroll in a smaller window; it opens large enough to show every
+    // tab whole, as far as the screen allows.
+    const QList<QScrollArea*> scrolled = ui->pgctrlMain->findChildren<QScrollArea*>();
+    for (QScrollArea* area : scrolled) {
+        // A click on a button that takes no focus must leave it where it was, not in the
+        // area; the control that gets the focus is scrolled into view.
+        area->setFocusPolicy(Qt::NoFocus);
+        area->setMinimumSize(area->widget()->minimumSizeHint());
+    }
+    const QSize whole = size().expandedTo(minimumSizeHint());
+    // The pages of the tabs not shown pass no change of size on: each widget up to the
+    // window is told, so the window's least size follows at once, not at the show.
+    for (QScrollArea* area : scrolled) {
+        area->setMinimumSize(0, 0);
+        for (QWidget* widget = area; widget && widget != this; widget = widget->parentWidget()) {
+            if (widget->layout())
+                widget->layout()->invalidate();
+            widget->updateGeometry();
+        }
+    }
+    layout()->activate();
+    resize(whole);
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         resize(size().boundedTo(area.size()));
@@ -218,6 +242,7 @@ void Main::closeEvent(QCloseEvent* event)
         saveOptionsAtClose();
     m_saveTimer->stop();
     m_formClosed = false;
+    saveWindowState();
     event->accept();
 }
 

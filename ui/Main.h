@@ -75,6 +75,11 @@ private:
     void loadOptions();
     void saveOptionsAtClose();
     void watchForQuit();
+    // The window's size, place, maximized state and tab, kept beside the options file.
+    QString windowStatePath() const;
+    void restoreWindowState();
+    void saveWindowState();
+    QString placeAndTab() const;
     void watchOptionChanges();
     // Saves the kept options when they differ from those last loaded or saved.
     void saveChangedOptions();
@@ -148,6 +153,9 @@ private:
     static constexpr int OptionsSaveDelayMax = 5000;
     QTimer* m_saveTimer = nullptr;
     QElapsedTimer m_firstUnsavedChange;
+    // The window's place and tab as last loaded or saved: unchanged, they are not written.
+    QString m_keptWindowState;
+    bool m_shownOnce = false;
     GallerySettings m_savedOptions;
 };
 

@@ -14,10 +14,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <utility>
@@ -159,9 +163,67 @@ void Main::loadOptions()
     m_browser->setLoading(false);
 }
 
+QString Main::windowStatePath() const
+{
+    if (m_settingsPath.isEmpty())
+        return QString();
+    return QFileInfo(m_settingsPath).dir().filePath(QStringLiteral("Tovi-window.ini"));
+}
+
+void Main::restoreWindowState()
+{
+    const QString path = windowStatePath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const QSettings state(path, QSettings::IniFormat);
+    const QRect normal = state.value(QStringLiteral("geometry")).toRect();
+    // A place on a screen no longer there, or a size larger than the screen, is not taken.
+    if (const QScreen* screen = QGuiApplication::screenAt(normal.center()); screen && normal.isValid()) {
+        const QRect area = screen->availableGeometry();
+        resize(normal.size().boundedTo(area.size()));
+        move(normal.topLeft());
+    }
+    if (state.value(QStringLiteral("maximized"), false).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    const int tab = state.value(QStringLiteral("tab"), 0).toInt();
+    if (tab >= 0 && tab < ui->pgctrlMain->count())
+        ui->pgctrlMain->setCurrentIndex(tab);
+}
+
+QString Main::placeAndTab() const
+{
+    const QRect normal = normalGeometry();
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(normal.x())
+        .arg(normal.y())
+        .arg(normal.width())
+        .arg(normal.height())
+        .arg(isMaximized())
+        .arg(ui->pgctrlMain->currentIndex());
+}
+
+void Main::saveWindowState()
+{
+    const QString path = windowStatePath();
+    if (path.isEmpty() || placeAndTab() == m_keptWindowState || !QDir().mkpath(QFileInfo(path).path()))
+        return;
+    // Not worth a box: at worst the next start opens as designed.
+    QSettings state(path, QSettings::IniFormat);
+    state.setValue(QStringLiteral("geometry"), normalGeometry());
+    state.setValue(QStringLiteral("maximized"), isMaximized());
+    state.setValue(QStringLiteral("tab"), ui->pgctrlMain->currentIndex());
+    state.sync();
+    if (state.status() == QSettings::NoError)
+        m_keptWindowState = placeAndTab();
+}
+
 void Main::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // Where the desktop put the window is no change of the user's.
+    if (!m_shownOnce)
+        QMetaObject::invokeMethod(this, [this] { m_keptWindowState = placeAndTab(); }, Qt::QueuedConnection);
+    m_shownOnce = true;
     if (m_loadMessage.isEmpty())
         return;
     // After the window is up, never while it is being built or shown.

@@ -83,6 +83,7 @@ private slots:
     void cleaningKeepsAnOutputAPhotoIsReadThrough();
     void photoNotThereForARunKeepsItsFiles_data();
     void photoNotThereForARunKeepsItsFiles();
+    void identityIsOfThePhotoRead();
     void stoppedRunLeavesATrueRecord();
     void unusableRecords_data();
     void unusableRecords();
@@ -488,6 +489,46 @@ void TestGalleryUpdate::photoNotThereForARunKeepsItsFiles()
         QVERIFY2(!question.startsWith("a.jpg"), qPrintable(question));
     QVERIFY(fileBytes(m_dest + "a.html").contains("<br>Hello\r\n"));
     QCOMPARE(readGalleryRecord(m_dest).record.photos.value("a.jpg").comment, MaybeText("Hello"));
+}
+
+// A photo that is a link retargeted after the run looked at it: its images are recorded
+// as made of the photo read, so that a later run does not take them for the other's.
+void TestGalleryUpdate::identityIsOfThePhotoRead()
+{
+    const QString x = m_dir->filePath("x.jpg");
+    const QString y = m_dir->filePath("y.jpg");
+    QVERIFY(QFile::rename(m_source + "a.jpg", x));
+    QVERIFY(QFile::copy(m_source + "b.jpg", y));
+    QVERIFY(QFile::link(x, m_source + "a.jpg"));
+    QTRY_VERIFY(edits::fileClockPast(m_dir->path()));
+    const auto leadTo = [&](const QString& target) {
+        QVERIFY(QFile::remove(m_source + "a.jpg"));
+        QVERIFY(QFile::link(target, m_source + "a.jpg"));
+    };
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+
+    // Thumbnails made again, the full-size image standing; the link turns to y after the
+    // run looked at the photos, before any was read.
+    GallerySettings s = m_base;
+    s.thumbQuality = 50;
+    FakeHost turned = hostFor(s, m_dest);
+    turned.watched.clear();
+    turned.onSettingsRead = [&](ReadMoment moment, int, GallerySettings&) {
+        if (moment == ReadMoment::AfterHeader)
+            leadTo(y);
+    };
+    QCOMPARE(runInto(s, m_dest, &turned), RunOutcome::Completed);
+    QVERIFY(turned.messagesLogged().contains("Left in place, unchanged: a.jpg"));
+
+    // Back to x: the thumbnail of y is not "Up to date".
+    leadTo(x);
+    QCOMPARE(runInto(s, m_dest), RunOutcome::Completed);
+    const QString fresh = m_dir->filePath("fresh/");
+    GallerySettings once = s;
+    once.onlyRedoChanged = once.removeOldFiles = false;
+    QCOMPARE(runInto(once, fresh), RunOutcome::Completed);
+    for (const char* name : {"a.jpg", "a_tn.jpg", "a.html", "index.html"})
+        QCOMPARE(fileBytes(m_dest + name), fileBytes(fresh + name));
 }
 
 void TestGalleryUpdate::stoppedRunLeavesATrueRecord()

@@ -103,7 +103,8 @@ void TestOrientation::readsTheTag_data()
     QByteArray manyEntries = exifTiff(6);
     manyEntries[8] = '\xff';
     manyEntries[9] = '\xff';
-    QTest::newRow("entry count past the end, tag within") << fileWith(exifSegment(manyEntries)) << 6;
+    // A directory that claims more entries than its block holds is not read at all.
+    QTest::newRow("entry count past the end, tag within") << fileWith(exifSegment(manyEntries)) << 1;
     manyEntries[23] = '\x13'; // the tag becomes 0x0113
     QTest::newRow("entry count past the end, no tag") << fileWith(exifSegment(manyEntries)) << 1;
     QByteArray badMagic = exifTiff(6);

@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -64,6 +66,7 @@ private slots:
     void clickOnSelectedFileRenamesNothing();
     void keys_data();
     void keys();
+    void smallScreen();
 
 private:
     // Types folder into the source path edit and presses Enter; waits for the panel.
@@ -788,6 +791,35 @@ void TestMain::keys()
         QFAIL("unknown expectation");
     }
     QVERIFY(m_dialogs.boxes.isEmpty());
+}
+
+// Down to 640 x 480 the folders, the progress bar and Stop stay in the window on every
+// tab; the tabs' contents scroll instead.
+void TestMain::smallScreen()
+{
+    QVERIFY(m_main->minimumSizeHint().width() <= 640);
+    QVERIFY(m_main->minimumSizeHint().height() <= 480);
+    m_main->resize(640, 480);
+    QTRY_COMPARE(m_main->size(), QSize(640, 480));
+    auto* tabs = child<QTabWidget>("pgctrlMain");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (const char* name : {"txtPath", "sbtnBrowseSource", "edDestPath", "sbtnBrowseDestination",
+                                 "pBarResize", "btnStop", "pgctrlMain"}) {
+            QWidget* control = child(name);
+            QVERIFY2(control->isVisible(), name);
+            const QRect shown(control->mapTo(m_main.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(m_main->rect().contains(shown), name);
+            QVERIFY2(control->width() >= control->minimumSizeHint().width(), name);
+        }
+        // A tab's page never lies beyond the tab control.
+        QWidget* page = tabs->currentWidget();
+        QVERIFY(QRect(QPoint(0, 0), tabs->size()).contains(QRect(page->mapTo(tabs, QPoint(0, 0)), page->size())));
+    }
+    // What does not fit scrolls.
+    tabs->setCurrentWidget(child("tabHtml"));
+    QTRY_VERIFY(child<QScrollArea>("scrollHtml")->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestMain)

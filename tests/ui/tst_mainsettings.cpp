@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -50,6 +51,7 @@ private slots:
     void firstRunMakesItsOwnFolder_data();
     void firstRunMakesItsOwnFolder();
     void firstCloseWritesEveryValue();
+    void windowPlaceAndTabKept();
     void changedOptionsSurvive();
     void changesSavedWithoutAClose_data();
     void changesSavedWithoutAClose();
@@ -230,6 +232,29 @@ void TestMainSettings::firstRunMakesItsOwnFolder()
     QCOMPARE(QFileInfo::exists(gallery), yes);
     QCOMPARE(child<QPlainTextEdit>("memLog")->toPlainText().isEmpty(), !yes);
     closeWindow();
+}
+
+void TestMainSettings::windowPlaceAndTabKept()
+{
+    open();
+    const QSize designed = m_main->size();
+    m_main->resize(660, 500);
+    QTRY_COMPARE(m_main->size(), QSize(660, 500));
+    child<QTabWidget>("pgctrlMain")->setCurrentIndex(3);
+    closeWindow();
+    // Beside the options, not in them.
+    QVERIFY(QFileInfo::exists(QFileInfo(m_path).dir().filePath("Tovi-window.ini")));
+    QVERIFY(!QString::fromUtf8(fileBytes(m_path)).contains("geometry", Qt::CaseInsensitive));
+
+    open();
+    QCOMPARE(m_main->size(), QSize(660, 500));
+    QCOMPARE(child<QTabWidget>("pgctrlMain")->currentIndex(), 3);
+    closeWindow();
+
+    // Without an options file nothing is kept.
+    open(QString());
+    QCOMPARE(m_main->size(), designed);
+    QCOMPARE(child<QTabWidget>("pgctrlMain")->currentIndex(), 0);
 }
 
 void TestMainSettings::firstCloseWritesEveryValue()
