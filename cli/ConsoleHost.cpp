@@ -145,7 +145,7 @@ void ConsoleHost::showMessage(const QString& text)
 ImageComment ConsoleHost::askImageComment(const CommentQuestion& question)
 {
     ImageComment answer;
-    if (const std::optional<QString> comment = commentGiven(question.imageName);
+    if (const std::optional<QString> comment = commentGiven(question.album + question.imageName);
         comment && !isBlankText(*comment)) {
         answer.accepted = true;
         answer.comment = *comment;

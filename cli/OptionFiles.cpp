@@ -63,9 +63,11 @@ std::optional<QByteArray> readBounded(const QString& path, qsizetype bound, bool
     return bytes;
 }
 
+// A photo of an album is named by its album's path, kept as it is, and its own name.
 QString outputNameOf(const QString& name)
 {
-    return normalizedFileName(name.toLower());
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    return name.left(slash + 1) + normalizedFileName(name.mid(slash + 1).toLower());
 }
 
 } // namespace

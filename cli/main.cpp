@@ -4,6 +4,7 @@
 #include "common/Error.h"
 #include "common/Program.h"
 #include "common/StandardDescriptors.h"
+#include "engine/Albums.h"
 #include "engine/GalleryBuilder.h"
 #include "engine/ShardRun.h"
 
@@ -75,9 +76,14 @@ int main(int argc, char* argv[])
 
     if (options.settings.imageComments && !options.shard) {
         const tovi::GallerySettings& s = options.settings;
-        for (const QString& message :
-             tovi::unmatchedComments(options.commentsFile, options.commentLines,
-                                     tovi::listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder).images))
+        QList<tovi::SourceImage> images;
+        if (s.albums) {
+            for (const tovi::FoundAlbum& album : tovi::listAlbums(s.sourceFolder, s.takeJpegEnding, s.destinationFolder).albums)
+                images << album.images;
+        } else {
+            images = tovi::listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder).images;
+        }
+        for (const QString& message : tovi::unmatchedComments(options.commentsFile, options.commentLines, images))
             err.write(QStringLiteral("tovi-cli: %1\n").arg(message).toUtf8());
     }
 

@@ -5,6 +5,10 @@
 #include "engine/GalleryUpdate.h"
 #include "engine/Messages.h"
 
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
 
@@ -80,6 +84,24 @@ void Destination::keep(const QString& name)
         m_update->keep(name);
 }
 
+void Destination::makeFolder(const QString& name)
+{
+    const QString path = m_folder + name;
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status;
+    bool made = false;
+    if (::lstat(encoded.constData(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode))
+            throw Error(msg::FolderNotMadeIn.arg(path, msg::NoFolderThere));
+    } else if (::mkdir(encoded.constData(), 0777) == 0) {
+        made = true;
+    } else {
+        throw Error(msg::FolderNotMadeIn.arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (m_update)
+        m_update->useFolder(name, made);
+}
+
 void Destination::leaveToItsOwner(const QString& name)
 {
     if (m_update)
@@ -98,7 +120,7 @@ PageWriting Destination::pageWriting(Telling telling)
                          const QString& path, const QByteArray& hash, qint64 size, bool written) {
         told(path, hash, size, written);
         if (written == (telling == Telling::Written))
-            m_log((written ? msg::Wrote : msg::LeftInPlace).arg(QFileInfo(path).fileName()));
+            m_log((written ? msg::Wrote : msg::LeftInPlace).arg(path.mid(m_folder.size())));
     };
     return writing;
 }

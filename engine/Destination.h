@@ -73,6 +73,10 @@ public:
     bool put(const QString& name, const QByteArray& bytes, const OutputOrigin& origin);
     // An output that stands, left as it is.
     void keep(const QString& name);
+    // Makes the album folder name unless it is there; one made by the program is recorded.
+    // Anything else standing at its name (a link above all: files would go through it out
+    // of the destination) throws.
+    void makeFolder(const QString& name);
     // A file the run would write at name that the program did not write: left as it is,
     // and never taken for the program's. Logged.
     void leaveToItsOwner(const QString& name);

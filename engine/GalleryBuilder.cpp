@@ -35,6 +35,22 @@ QString number(int value)
     return QString::number(value);
 }
 
+// From an album's folder to the gallery's.
+QString rootOf(const QString& albumPath)
+{
+    return QStringLiteral("../").repeated(static_cast<int>(albumPath.count(QLatin1Char('/'))));
+}
+
+QString photosText(int count)
+{
+    return count == 1 ? QStringLiteral("1 photo") : QStringLiteral("%1 photos").arg(count);
+}
+
+QString subAlbumsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 sub-album") : QStringLiteral("%1 sub-albums").arg(count);
+}
+
 // A photo's name as people read it: as found, without its ending.
 QString shownNameOf(const QString& foundName)
 {
@@ -58,7 +74,8 @@ void namingFileWhenOutOfMemory(const QString& path, Step&& step)
 // its images (the affixes may have changed since the plan), what of them stands, and the
 // job that makes the rest.
 struct PhotoStep {
-    QString imageName;
+    QString folder; // the album's, from the destination
+    QString imageName; // in the album's folder
     QString thumbName;
     OutputOrigin fullOrigin;
     OutputOrigin thumbOrigin;
@@ -84,12 +101,15 @@ public:
 
 private:
     bool checksPass();
-    bool namesPass(const SourceListing& listing);
+    bool namesPass();
     void takeSourceIdentities();
     void writeHeader();
     void writeBesidePages();
     void startPhotos();
-    void makeTable();
+    void makeAlbum(int album);
+    void makeTable(int album);
+    void addAlbumCell(int album);
+    QList<Crumb> trailOf(int album, bool linkItself) const;
     PhotoStep stepFor(int i) const;
     void makePhoto(int i);
     void keepStandingImages(int i, const PhotoStep& step);
@@ -125,6 +145,9 @@ private:
     QList<PhotoJob> m_queuedJobs;
     std::unique_ptr<PhotoQueue> m_photos;
     bool m_askComments = true;
+    QList<SourceImage> m_images;      // of the source folder alone, without albums
+    QList<FoundAlbum> m_foundAlbums;  // with them
+    QList<SourceImage> m_absent;      // photo names that lead to no file this time
     int m_photosMade = 0; // photos whose images this run made, not found standing
     QDateTime m_startTime;
     QDateTime m_finishTime;
@@ -157,7 +180,7 @@ RunOutcome GalleryRun::run()
     m_settings.passwordProtect = m_settings.passwordProtect && m_settings.indexPageName == DefaultAspName;
     // The viewer shows the full-size images, which only image pages bring.
     m_style = m_settings.pageStyle == PageStyleChoice::Modern
-        ? modernPageStyle(m_settings.photoViewer && m_settings.imagePages)
+        ? modernPageStyle(m_settings.photoViewer && m_settings.imagePages, m_settings.albums)
         : classicPageStyle();
 
     bool completed = false;
@@ -168,11 +191,8 @@ RunOutcome GalleryRun::run()
             takeSourceIdentities();
             writeHeader();
             startPhotos();
-            for (int i = 0; i < m_plan.photos.size(); ++i) {
-                stopIfRequested();
-                namingFileWhenOutOfMemory(m_plan.photoPath(i), [&] { makePhoto(i); });
-            }
-            stopIfRequested();
+            for (int album = 0; album < m_plan.albums.size(); ++album)
+                makeAlbum(album);
             finishRun();
             completed = true;
         }
@@ -256,24 +276,48 @@ bool GalleryRun::checksPass()
             return false;
         }
     }
-    const SourceListing listing = listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder);
-    for (const QString& line : leftOutLines(listing))
-        m_log.addLogLine(line);
-    if (listing.images.isEmpty()) {
+    int photoCount = 0;
+    if (s.albums) {
+        AlbumListing listing = listAlbums(s.sourceFolder, s.takeJpegEnding, s.destinationFolder);
+        for (const QString& name : listing.macFiles)
+            m_log.addLogLine(msg::MacFileSkipped.arg(name));
+        for (const SourceImage& image : listing.notFiles)
+            m_log.addLogLine(msg::NotAPhotoFile.arg(image.foundName, image.notFileReason));
+        for (const QString& line : listing.logLines)
+            m_log.addLogLine(line);
+        m_foundAlbums = std::move(listing.albums);
+        m_absent = std::move(listing.notFiles);
+        photoCount = m_foundAlbums.first().photosBelow;
+    } else {
+        SourceListing listing = listSourceImages(s.sourceFolder, s.takeJpegEnding, s.destinationFolder);
+        for (const QString& line : leftOutLines(listing))
+            m_log.addLogLine(line);
+        m_images = std::move(listing.images);
+        m_absent = std::move(listing.notFiles);
+        photoCount = static_cast<int>(m_images.size());
+    }
+    if (photoCount == 0) {
         m_host.showMessage(msg::NoImages);
         return false;
     }
-    return namesPass(listing);
+    return namesPass();
 }
 
 // Plans the gallery and checks that every file of it can be written without losing one.
-bool GalleryRun::namesPass(const SourceListing& listing)
+bool GalleryRun::namesPass()
 {
     QStringList styleFiles;
     for (const StyleFile& file : m_style->styleFiles())
         styleFiles << file.name;
-    m_plan = planGallery(listing.images, m_settings, styleFiles);
-    for (const SourceImage& image : listing.notFiles)
+    if (m_settings.albums) {
+        QStringList coverLines;
+        m_plan = planAlbums(m_foundAlbums, m_settings, styleFiles, coverLines);
+        for (const QString& line : coverLines)
+            m_log.addLogLine(line);
+    } else {
+        m_plan = planGallery(m_images, m_settings, styleFiles);
+    }
+    for (const SourceImage& image : m_absent)
         m_plan.absentPhotos << planPhoto(image, m_settings);
     if (const QString clash = findNameClash(m_plan, m_settings); !clash.isEmpty()) {
         m_host.showMessage(clash);
@@ -332,7 +376,6 @@ void GalleryRun::writeHeader()
         m_log.addLogLine(state);
     if (const int shards = m_destination->takeShardRecords(); shards > 0)
         m_log.addLogLine(msg::ShardsTaken.arg(shards));
-    makeTable();
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);
     m_host.setProgressPosition(0);
 }
@@ -356,17 +399,22 @@ bool standsAsOthers(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-// The password include and the page style's files, whole files that pages link to.
+// The album folders, the password include beside each album's pages and the page style's
+// files, whole files that pages link to.
 void GalleryRun::writeBesidePages()
 {
+    for (int album = 1; album < m_plan.albums.size(); ++album)
+        m_destination->makeFolder(m_plan.albums[album].path.chopped(1));
     const auto write = [&](const QString& name, const QByteArray& bytes) {
         PageFile f(m_destination->pageWriting(Destination::Telling::Written));
         f.open(m_settings.destinationFolder + name);
         f.write(bytes);
         f.close();
     };
-    if (m_settings.passwordProtect)
-        write(PasswordIncludeName, m_style->passwordInclude(m_settings.password));
+    if (m_settings.passwordProtect) {
+        for (const PlannedAlbum& album : m_plan.albums)
+            write(album.path + PasswordIncludeName, m_style->passwordInclude(m_settings.password));
+    }
     for (const StyleFile& file : m_style->styleFiles()) {
         if (standsAsOthers(m_settings.destinationFolder + file.name, file.bytes))
             m_destination->leaveToItsOwner(file.name);
@@ -375,19 +423,41 @@ void GalleryRun::writeBesidePages()
     }
 }
 
-void GalleryRun::makeTable()
+// One album: its sub-albums' cells first, then its photos.
+void GalleryRun::makeAlbum(int a)
+{
+    const PlannedAlbum& album = m_plan.albums[a];
+    if (m_plan.albumsOn)
+        m_log.addLogLine(msg::AlbumStart.arg(m_plan.albumName(a), photosText(album.photoCount),
+                                             subAlbumsText(static_cast<int>(album.subAlbums.size()))));
+    makeTable(a);
+    for (const int sub : album.subAlbums)
+        addAlbumCell(sub);
+    for (int i = album.firstPhoto; i < album.firstPhoto + album.photoCount; ++i) {
+        stopIfRequested();
+        namingFileWhenOutOfMemory(m_plan.photoPath(i), [&] { makePhoto(i); });
+    }
+    stopIfRequested();
+    m_table->finish();
+}
+
+void GalleryRun::makeTable(int a)
 {
     const GallerySettings& s = m_settings;
+    const PlannedAlbum& album = m_plan.albums[a];
     TableLayout layout;
-    layout.folder = s.destinationFolder;
+    layout.folder = s.destinationFolder + album.path;
     layout.firstPageName = s.indexPageName;
-    layout.title = s.title;
-    layout.subtitle = s.subtitle;
-    layout.pageCount = m_plan.pageCount;
-    layout.imageCount = static_cast<int>(m_plan.photos.size());
+    layout.title = album.title;
+    layout.subtitle = a == 0 ? s.subtitle : album.description;
+    layout.pageCount = album.pageCount;
+    layout.imageCount = album.cells();
+    layout.photoCount = album.photoCount;
     layout.columns = std::min(s.columns, layout.imageCount);
     layout.rows = s.rows;
     layout.passwordProtect = s.passwordProtect;
+    layout.root = rootOf(album.path);
+    layout.trail = trailOf(a, false);
     m_table = std::make_unique<ThumbnailTable>(
         *m_style, layout, m_destination->pageWriting(Destination::Telling::LeftAlone),
         [this](const QString& line) { m_log.addLogLine(line); });
@@ -395,6 +465,44 @@ void GalleryRun::makeTable()
 
 // Queues the job of every photo that has an image to make, with the options as they
 // stand now; a photo whose options change before its turn is made again then.
+void GalleryRun::addAlbumCell(int sub)
+{
+    const PlannedAlbum& album = m_plan.albums[sub];
+    const PlannedAlbum& parent = m_plan.albums[album.parent];
+    m_table->openPageIfDue();
+    AlbumCellFacts cell;
+    const QString folder = album.path.mid(parent.path.size());
+    cell.link = folder + m_settings.indexPageName;
+    if (album.cover >= 0) {
+        const PlannedPhoto& cover = m_plan.photos[album.cover];
+        cell.thumbName = cover.folder.mid(parent.path.size()) + thumbnailName(cover.imageName, m_settings);
+    }
+    cell.title = album.title;
+    cell.photoCount = album.photosBelow;
+    cell.firstTime = album.firstTime;
+    cell.lastTime = album.lastTime;
+    m_table->addAlbumCell(cell);
+}
+
+// The albums from the top down to album, each linked from album's folder; album itself
+// links to its first index page when linkItself (from its image pages). None for the top.
+QList<Crumb> GalleryRun::trailOf(int a, bool linkItself) const
+{
+    QList<Crumb> trail;
+    if (a == 0)
+        return trail;
+    const int depth = static_cast<int>(m_plan.albums[a].path.count(QLatin1Char('/')));
+    for (int up = a; up >= 0; up = m_plan.albums[up].parent) {
+        const PlannedAlbum& album = m_plan.albums[up];
+        const int steps = depth - static_cast<int>(album.path.count(QLatin1Char('/')));
+        const bool own = up == a;
+        QString link = own && !linkItself ? QString()
+                                          : QStringLiteral("../").repeated(steps) + m_settings.indexPageName;
+        trail.prepend({album.title.isEmpty() ? UntitledGallery : album.title, link});
+    }
+    return trail;
+}
+
 void GalleryRun::startPhotos()
 {
     for (int i = 0; i < m_plan.photos.size(); ++i) {
@@ -411,6 +519,7 @@ PhotoStep GalleryRun::stepFor(int i) const
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
     PhotoStep step;
+    step.folder = photo.folder;
     step.imageName = photo.imageName;
     step.thumbName = thumbnailName(photo.imageName, s);
     step.fullOrigin = {OutputKind::FullSize, photo.listedName, m_sources[i],
@@ -419,11 +528,11 @@ PhotoStep GalleryRun::stepFor(int i) const
                         m_destination->optionsOf(s, OutputKind::Thumbnail)};
     // A thumbnail named as its full-size image replaces it: only the thumbnail stays.
     step.fullSizeStands = !s.imagePages || step.imageName == step.thumbName
-        || m_destination->stands(step.imageName, step.fullOrigin);
-    step.thumbnailStands = m_destination->stands(step.thumbName, step.thumbOrigin);
+        || m_destination->stands(step.folder + step.imageName, step.fullOrigin);
+    step.thumbnailStands = m_destination->stands(step.folder + step.thumbName, step.thumbOrigin);
     step.recordedSize = m_destination->recordedSize(photo.listedName, m_sources[i], s.turnUpright);
-    step.job = PhotoJob::of(m_plan.photoPath(i), s.destinationFolder + step.imageName,
-                            s.destinationFolder + step.thumbName, s);
+    step.job = PhotoJob::of(m_plan.photoPath(i), s.destinationFolder + step.folder + step.imageName,
+                            s.destinationFolder + step.folder + step.thumbName, s);
     step.job.wantFullSize = !step.fullSizeStands;
     step.job.wantThumbnail = !step.thumbnailStands;
     return step;
@@ -465,8 +574,8 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
     m_log.addLogLine(msg::UpToDate.arg(m_plan.photos[i].listedName, number(size.width()),
                                        number(size.height())));
     if (s.imagePages && step.imageName != step.thumbName)
-        m_destination->keep(step.imageName);
-    m_destination->keep(step.thumbName);
+        m_destination->keep(step.folder + step.imageName);
+    m_destination->keep(step.folder + step.thumbName);
     const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull) : QString();
     photoStepDone();
     addCell(i, step, thumbSize, fitted, savedFull, comment);
@@ -533,7 +642,8 @@ void GalleryRun::logFullSize(const PhotoStep& step, const PhotoImages& images)
         m_log.addLogLine(msg::NoFullResize);
     else if (images.fullResized) {
         const QSize fitted = step.job.steps.fullSize(source.width(), source.height());
-        m_log.addLogLine(msg::ResizedFull.arg(step.imageName, number(fitted.width()), number(fitted.height())));
+        m_log.addLogLine(msg::ResizedFull.arg(step.folder + step.imageName, number(fitted.width()),
+                                              number(fitted.height())));
     }
     if (images.pictureStamped)
         m_log.addLogLine(msg::AddedOverlayImage);
@@ -543,13 +653,14 @@ void GalleryRun::logFullSize(const PhotoStep& step, const PhotoImages& images)
 
 void GalleryRun::putFullSize(const PhotoStep& step, const PhotoImages& images)
 {
+    const QString name = step.folder + step.imageName;
     if (!step.fullSizeStands) {
-        if (!m_destination->put(step.imageName, images.fullSizeBytes, step.fullOrigin))
-            m_log.addLogLine(msg::LeftInPlace.arg(step.imageName));
+        if (!m_destination->put(name, images.fullSizeBytes, step.fullOrigin))
+            m_log.addLogLine(msg::LeftInPlace.arg(name));
     } else if (step.imageName != step.thumbName) {
         // Made again for its thumbnail alone.
-        m_destination->keep(step.imageName);
-        m_log.addLogLine(msg::LeftInPlace.arg(step.imageName));
+        m_destination->keep(name);
+        m_log.addLogLine(msg::LeftInPlace.arg(name));
     }
 }
 
@@ -559,9 +670,10 @@ QSize GalleryRun::putThumbnail(int i, const PhotoStep& step, const PhotoImages& 
     const ImageSteps& steps = step.job.steps;
     const QSize source = images.sourceSize;
     const QSize thumbSize = steps.thumbSize(source.width(), source.height());
+    const QString name = step.folder + step.thumbName;
     if (step.thumbnailStands) {
-        m_destination->keep(step.thumbName);
-        m_log.addLogLine(msg::LeftInPlace.arg(step.thumbName));
+        m_destination->keep(name);
+        m_log.addLogLine(msg::LeftInPlace.arg(name));
         return steps.resizesThumb(source.width(), source.height()) ? thumbSize : images.fullSizeSaved;
     }
     if (!steps.resizesThumb(source.width(), source.height()))
@@ -570,12 +682,11 @@ QSize GalleryRun::putThumbnail(int i, const PhotoStep& step, const PhotoImages& 
     stopIfRequested();
     // Affixes changed since the checks give names they did not see.
     const QString folder = m_settings.destinationFolder;
-    if (const QString read = m_sourceEntries.sourceAt(folder, step.thumbName); !read.isEmpty())
-        throw Error(msg::OutputOverSource.arg(step.thumbName, msg::ThumbnailOf.arg(m_plan.photos[i].foundName), read));
-    const bool written = m_destination->put(step.thumbName, images.thumbnailBytes, step.thumbOrigin);
-    m_log.addLogLine(written ? msg::SavedThumb.arg(step.thumbName, number(thumbSize.width()),
-                                                   number(thumbSize.height()))
-                             : msg::LeftInPlace.arg(step.thumbName));
+    if (const QString read = m_sourceEntries.sourceAt(folder, name); !read.isEmpty())
+        throw Error(msg::OutputOverSource.arg(name, msg::ThumbnailOf.arg(m_plan.photos[i].foundName), read));
+    const bool written = m_destination->put(name, images.thumbnailBytes, step.thumbOrigin);
+    m_log.addLogLine(written ? msg::SavedThumb.arg(name, number(thumbSize.width()), number(thumbSize.height()))
+                             : msg::LeftInPlace.arg(name));
     return images.thumbnailSize;
 }
 
@@ -589,7 +700,7 @@ std::optional<QString> GalleryRun::commentFor(int i)
     const PlannedPhoto& photo = m_plan.photos[i];
     if (!s.imageComments)
         return std::nullopt;
-    if (std::optional<QString> given = m_host.commentGiven(photo.imageName)) {
+    if (std::optional<QString> given = m_host.commentGiven(photo.folder + photo.imageName)) {
         if (isBlankText(*given))
             given.reset();
         m_destination->setComment(photo.listedName, given);
@@ -599,7 +710,8 @@ std::optional<QString> GalleryRun::commentFor(int i)
     if ((remembered && m_destination->reusesComments()) || !m_askComments)
         return remembered;
     const ImageComment answer = m_host.askImageComment(
-        {s.destinationFolder, photo.imageName, i + 1, static_cast<int>(m_plan.photos.size()), remembered});
+        {s.destinationFolder + photo.folder, photo.imageName, i + 1, static_cast<int>(m_plan.photos.size()),
+         remembered, photo.folder});
     m_askComments = !answer.cancelAll;
     if (!answer.accepted)
         return remembered;
@@ -611,27 +723,35 @@ std::optional<QString> GalleryRun::commentFor(int i)
 QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
 {
     const GallerySettings& s = m_settings;
-    const int count = static_cast<int>(m_plan.photos.size());
+    const PlannedPhoto& photo = m_plan.photos[i];
+    // Previous and Next stay inside the album.
+    const PlannedAlbum& album = m_plan.albums[photo.album];
+    const int first = album.firstPhoto;
+    const int end = album.firstPhoto + album.photoCount;
     ImagePageFacts page;
-    page.title = s.title;
+    page.title = album.title;
     if (s.countInTitle)
-        page.title += QStringLiteral(" (%1/%2)").arg(i + 1).arg(count);
+        page.title += QStringLiteral(" (%1/%2)").arg(i - first + 1).arg(album.photoCount);
     page.indexPageName = s.indexPageName;
-    page.previousName = i > 0 ? m_plan.photos[i - 1].imageName : QString();
-    page.imageName = m_plan.photos[i].imageName;
-    page.nextName = i < count - 1 ? m_plan.photos[i + 1].imageName : QString();
+    page.previousName = i > first ? m_plan.photos[i - 1].imageName : QString();
+    page.imageName = photo.imageName;
+    page.nextName = i < end - 1 ? m_plan.photos[i + 1].imageName : QString();
     page.fittedSize = fittedSize;
     page.savedSize = savedSize;
-    page.imageNo = i + 1;
-    page.imageCount = count;
+    page.imageNo = i - first + 1;
+    page.imageCount = album.photoCount;
     page.passwordProtect = s.passwordProtect;
     page.comment = commentFor(i);
-    page.shownName = shownNameOf(m_plan.photos[i].foundName);
-    const int perPage = std::min(s.columns, count) * s.rows;
-    page.listingPageName = indexPageName(s.indexPageName, m_plan.pageCount > 1 ? i / perPage + 1 : 1);
+    page.root = rootOf(photo.folder);
+    page.trail = trailOf(photo.album, true);
+    page.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
+    // The photo's cell comes after the album's sub-albums.
+    const int cell = static_cast<int>(album.subAlbums.size()) + i - first;
+    const int perPage = std::min(s.columns, album.cells()) * s.rows;
+    page.listingPageName = indexPageName(s.indexPageName, album.pageCount > 1 ? cell / perPage + 1 : 1);
 
     PageFile f(m_destination->pageWriting(Destination::Telling::Written));
-    f.open(s.destinationFolder + m_plan.photos[i].pageName);
+    f.open(s.destinationFolder + photo.folder + photo.pageName);
     m_style->writeImagePage(f, page);
     f.close();
     return page.comment.value_or(QString());
@@ -650,14 +770,16 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     if (m_settings.imagePages)
         cell.savedFullSize = step.imageName == step.thumbName ? thumbSize : savedFull;
     cell.comment = comment;
-    cell.shownName = shownNameOf(m_plan.photos[i].foundName);
-    cell.photoNo = i + 1;
+    const PlannedPhoto& photo = m_plan.photos[i];
+    cell.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
+    cell.photoNo = i - m_plan.albums[photo.album].firstPhoto + 1; // within the album
     m_table->addCell(cell);
 }
 
 void GalleryRun::finishRun()
 {
-    m_table->finish();
+    if (m_plan.albumsOn)
+        m_log.addLogLine(msg::AlbumsMade.arg(m_plan.albums.size()).arg(m_plan.photos.size()));
     QStringList listed;
     for (const PlannedPhoto& photo : m_plan.photos)
         listed << photo.listedName;
@@ -665,9 +787,9 @@ void GalleryRun::finishRun()
     QStringList spared;
     for (const PlannedPhoto& photo : m_plan.absentPhotos) {
         listed << photo.listedName;
-        spared << photo.imageName << photo.thumbName;
+        spared << photo.folder + photo.imageName << photo.folder + photo.thumbName;
         if (!photo.pageName.isEmpty())
-            spared << photo.pageName;
+            spared << photo.folder + photo.pageName;
     }
     m_destination->clean(listed, spared, m_sourceEntries);
     if (m_destination->shardsTaken() > 0)

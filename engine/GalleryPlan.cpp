@@ -20,6 +20,8 @@ QString GalleryPlan::ownerOf(const PlannedFile& file) const
     const auto photoName = [&] { return photos[file.photo].foundName; };
     switch (file.role) {
     case FileRole::IndexPage:
+        if (file.album > 0)
+            return msg::AlbumIndexPageOwner.arg(file.pageNo).arg(albumName(file.album));
         return msg::IndexPageOwner.arg(file.pageNo);
     case FileRole::PasswordInclude:
         return msg::IncludeOwner;
@@ -33,6 +35,8 @@ QString GalleryPlan::ownerOf(const PlannedFile& file) const
         return msg::FullSizeOf.arg(photoName());
     case FileRole::Thumbnail:
         return msg::ThumbnailOf.arg(photoName());
+    case FileRole::AlbumFolder:
+        return msg::FolderOwner.arg(file.name);
     }
     return QString();
 }
@@ -50,13 +54,51 @@ QString thumbnailName(const QString& imageName, const GallerySettings& s)
     return thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
 }
 
+namespace {
+
+// The cover an album file names, by its path from the album's folder: a photo of the
+// album or of one below it. -1 when there is none.
+int namedCover(const GalleryPlan& plan, int album, const QString& cover)
+{
+    const QString wanted = plan.albums[album].path + cover;
+    QList<int> albums = {album};
+    for (int k = 0; k < albums.size(); ++k) {
+        const PlannedAlbum& a = plan.albums[albums[k]];
+        for (int i = a.firstPhoto; i < a.firstPhoto + a.photoCount; ++i)
+            if (plan.photos[i].foundName.compare(wanted, Qt::CaseInsensitive) == 0)
+                return i;
+        albums << a.subAlbums;
+    }
+    return -1;
+}
+
+void addPhotoFiles(GalleryPlan& plan, int i, const GallerySettings& s)
+{
+    const PlannedPhoto& photo = plan.photos[i];
+    if (s.imagePages) {
+        plan.files.append({photo.folder + photo.imageName, FileRole::FullSize, i, 0, photo.album});
+        plan.files.append({photo.folder + photo.pageName, FileRole::ImagePage, i, 0, photo.album});
+    }
+    plan.files.append({photo.folder + photo.thumbName, FileRole::Thumbnail, i, 0, photo.album});
+}
+
+} // namespace
+
+QString GalleryPlan::albumName(int album) const
+{
+    return album == 0 ? msg::TopAlbumName : albums[album].path.chopped(1);
+}
+
 PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& s)
 {
     PlannedPhoto photo;
     photo.foundName = image.foundName;
     photo.listedName = image.listedName;
     photo.textName = image.textName;
-    photo.imageName = normalizedFileName(photo.listedName);
+    // A photo of an album is listed under the album's path, as found, and its own name.
+    const qsizetype slash = photo.foundName.lastIndexOf(QLatin1Char('/'));
+    photo.folder = photo.foundName.left(slash + 1);
+    photo.imageName = normalizedFileName(photo.listedName.mid(slash + 1));
     photo.thumbName = thumbnailName(photo.imageName, s);
     if (s.imagePages)
         photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
@@ -66,27 +108,72 @@ PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& s)
 GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings& s,
                         const QStringList& styleFiles)
 {
+    FoundAlbum top;
+    top.images = images;
+    top.photosBelow = static_cast<int>(images.size());
+    QStringList unused;
+    GalleryPlan plan = planAlbums({top}, s, styleFiles, unused);
+    plan.albumsOn = false;
+    return plan;
+}
+
+GalleryPlan planAlbums(const QList<FoundAlbum>& found, const GallerySettings& s,
+                       const QStringList& styleFiles, QStringList& logLines)
+{
     GalleryPlan plan;
     plan.sourceFolder = s.sourceFolder;
     plan.destinationFolder = s.destinationFolder;
-    const int count = static_cast<int>(images.size());
-    plan.pageCount = pageCountFor(count, s.columns, s.rows, s.splitPages);
-    for (int k = 1; k <= plan.pageCount; ++k)
-        plan.files.append({indexPageName(s.indexPageName, k), FileRole::IndexPage, -1, k});
-    if (s.passwordProtect)
-        plan.files.append({PasswordIncludeName, FileRole::PasswordInclude});
-    if (Destination::keepsRecord(s))
-        plan.files.append({RecordName, FileRole::Record});
-    for (const QString& name : styleFiles)
-        plan.files.append({name, FileRole::StyleFile});
-    for (int i = 0; i < count; ++i) {
-        const PlannedPhoto photo = planPhoto(images[i], s);
-        if (s.imagePages) {
-            plan.files.append({photo.imageName, FileRole::FullSize, i});
-            plan.files.append({photo.pageName, FileRole::ImagePage, i});
+    plan.albumsOn = true;
+    plan.pageCount = 0;
+    for (int a = 0; a < found.size(); ++a) {
+        const FoundAlbum& f = found[a];
+        PlannedAlbum album;
+        album.path = f.path;
+        album.title = a == 0 ? s.title : f.file.title.isEmpty() ? f.name : f.file.title;
+        album.description = f.file.description;
+        album.parent = f.parent;
+        album.subAlbums = f.subAlbums;
+        album.firstPhoto = static_cast<int>(plan.photos.size());
+        album.photoCount = static_cast<int>(f.images.size());
+        album.photosBelow = f.photosBelow;
+        album.firstTime = f.firstTime;
+        album.lastTime = f.lastTime;
+        album.pageCount = pageCountFor(album.cells(), s.columns, s.rows, s.splitPages);
+        plan.pageCount += album.pageCount;
+
+        if (a > 0)
+            plan.files.append({f.path.chopped(1), FileRole::AlbumFolder, -1, 0, a});
+        for (int k = 1; k <= album.pageCount; ++k)
+            plan.files.append({f.path + indexPageName(s.indexPageName, k), FileRole::IndexPage, -1, k, a});
+        if (s.passwordProtect)
+            plan.files.append({f.path + PasswordIncludeName, FileRole::PasswordInclude, -1, 0, a});
+        if (a == 0) {
+            if (Destination::keepsRecord(s))
+                plan.files.append({RecordName, FileRole::Record});
+            for (const QString& name : styleFiles)
+                plan.files.append({name, FileRole::StyleFile});
         }
-        plan.files.append({photo.thumbName, FileRole::Thumbnail, i});
-        plan.photos.append(photo);
+        for (const SourceImage& image : f.images) {
+            PlannedPhoto photo = planPhoto(image, s);
+            photo.album = a;
+            plan.photos.append(photo);
+            addPhotoFiles(plan, static_cast<int>(plan.photos.size()) - 1, s);
+        }
+        plan.albums.append(album);
+    }
+    // Covers last, once every album below is planned: the named one, else the album's
+    // first photo, else its first sub-album's cover.
+    for (int a = static_cast<int>(plan.albums.size()) - 1; a >= 0; --a) {
+        PlannedAlbum& album = plan.albums[a];
+        if (const QString named = found[a].file.cover; !named.isEmpty()) {
+            album.cover = namedCover(plan, a, named);
+            if (album.cover < 0)
+                logLines << msg::AlbumCoverMissing.arg(plan.albumName(a), named);
+        }
+        if (album.cover < 0 && album.photoCount > 0)
+            album.cover = album.firstPhoto;
+        if (album.cover < 0 && !album.subAlbums.isEmpty())
+            album.cover = plan.albums[album.subAlbums.first()].cover;
     }
     return plan;
 }
@@ -113,7 +200,7 @@ QString findPhotoNameFault(const GalleryPlan& plan, const GallerySettings& s)
     QHash<QString, const PlannedPhoto*> stems; // output name without its extension
     for (const PlannedPhoto& photo : plan.photos) {
         const QString extension = extensionOf(photo.imageName);
-        const QString stem = photo.imageName.chopped(extension.size());
+        const QString stem = photo.folder + photo.imageName.chopped(extension.size());
         const auto found = stems.constFind(stem);
         if (found == stems.constEnd())
             stems.insert(stem, &photo);
@@ -175,11 +262,14 @@ QString findUnwritableFile(const GalleryPlan& plan, const SourceEntries& sources
 {
     const int longest = longestNameIn(plan.destinationFolder);
     for (const PlannedFile& file : plan.files) {
-        const qsizetype length = QFile::encodeName(file.name).size();
+        const QString name = file.name.mid(file.name.lastIndexOf(QLatin1Char('/')) + 1);
+        const qsizetype length = QFile::encodeName(name).size();
         if (length > longest)
-            return msg::NameTooLong.arg(file.name, plan.ownerOf(file)).arg(length).arg(longest);
+            return msg::NameTooLong.arg(name, plan.ownerOf(file)).arg(length).arg(longest);
         if (const QString source = sources.sourceAt(plan.destinationFolder, file.name); !source.isEmpty())
             return msg::OutputOverSource.arg(file.name, plan.ownerOf(file), source);
+        if (file.role == FileRole::AlbumFolder)
+            continue;
         // Nothing is renamed over a folder: found now, not after all the work.
         struct stat status;
         if (::lstat(QFile::encodeName(plan.destinationFolder + file.name).constData(), &status) == 0

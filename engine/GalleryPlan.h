@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Albums.h"
 #include "engine/GallerySettings.h"
 #include "engine/SameFile.h"
 #include "engine/SourceImages.h"
@@ -10,24 +11,46 @@
 namespace tovi {
 
 // What a planned file is, for the messages that name it.
-enum class FileRole { IndexPage, PasswordInclude, Record, StyleFile, ImagePage, FullSize, Thumbnail };
+enum class FileRole { IndexPage, PasswordInclude, Record, StyleFile, ImagePage, FullSize, Thumbnail, AlbumFolder };
 
 // One file a run writes into the destination.
 struct PlannedFile {
-    QString name;  // in the destination
+    QString name;  // from the destination: its album's path and its name there
     FileRole role;
     int photo = -1; // the photo it is made of (an index into the plan's photos), else -1
     int pageNo = 0; // an index page's number
+    int album = 0;  // the album it belongs to (an index into the plan's albums)
 };
 
 // One photo of the gallery and the names of what is made of it.
 struct PlannedPhoto {
-    QString foundName;  // in the source folder
-    QString listedName; // lower-cased, as the run lists it and the record knows it
+    QString foundName;  // from the source folder: its album's path and its name as found
+    QString listedName; // its album's path and its name lower-cased, as the run lists it and
+                        // the record knows it
+    QString folder;     // its album's path, "" in the top album
     bool textName = true; // see SourceImage
-    QString imageName;  // the full-size image
+    QString imageName;  // the full-size image, in its album's folder
     QString thumbName;  // with the affixes read when the run starts
     QString pageName;   // the image page; "" without image pages
+    int album = 0;
+};
+
+// One album of the gallery: a folder of the source and the same folder in the destination.
+// Without albums the gallery is one album, the top one.
+struct PlannedAlbum {
+    QString path;  // from the source and the destination: "" for the top album, else ending in "/"
+    QString title; // the album file's, else the folder's name; the gallery's for the top album
+    QString description;
+    int parent = -1;
+    QList<int> subAlbums;
+    int firstPhoto = 0; // its own photos are the plan's photos from here
+    int photoCount = 0;
+    int photosBelow = 0; // with those of every album below it
+    qint64 firstTime = 0; // see FoundAlbum
+    qint64 lastTime = 0;
+    int pageCount = 1;
+    int cover = -1; // the photo that stands for it, an index into the plan's photos
+    int cells() const { return static_cast<int>(subAlbums.size()) + photoCount; }
 };
 
 // The gallery a run makes, decided once when its checks start: the photos in order with
@@ -37,8 +60,11 @@ struct GalleryPlan {
     QString sourceFolder;
     QString destinationFolder;
     QList<PlannedPhoto> photos;
-    int pageCount = 1;
-    QList<PlannedFile> files; // index pages and the files beside them first, then the photos'
+    QList<PlannedAlbum> albums; // the top album first; each album before those below it
+    bool albumsOn = false;      // sub-folders become albums
+    int pageCount = 1;          // of every album
+    // Per album: its folder, its index pages and the files beside them, then its photos'.
+    QList<PlannedFile> files;
     // Photos named in the source folder that are no file to read this time (a link that
     // leads nowhere): not in the gallery, but their files and comments are kept.
     QList<PlannedPhoto> absentPhotos;
@@ -47,6 +73,7 @@ struct GalleryPlan {
     // "a.jpg"".
     QString ownerOf(const PlannedFile& file) const;
     QString photoPath(int photo) const { return sourceFolder + photos[photo].foundName; }
+    QString albumName(int album) const;
 };
 
 // How many index pages count images make: one unless split, and then enough pages
@@ -64,6 +91,10 @@ PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& settings
 // are the page style's files beside the pages.
 GalleryPlan planGallery(const QList<SourceImage>& images, const GallerySettings& settings,
                         const QStringList& styleFiles);
+// The same of albums as listAlbums lists them; log takes the lines about covers that
+// are not there.
+GalleryPlan planAlbums(const QList<FoundAlbum>& albums, const GallerySettings& settings,
+                       const QStringList& styleFiles, QStringList& logLines);
 
 // The message for the first reason the plan would lose a photo or a file: a name part
 // that leads out of the destination, a photo name that is not UTF-8, two photos named

@@ -32,6 +32,8 @@ QString kindName(OutputKind kind)
         return QStringLiteral("full-size");
     case OutputKind::Thumbnail:
         return QStringLiteral("thumbnail");
+    case OutputKind::Folder:
+        return QStringLiteral("folder");
     case OutputKind::Page:
         break;
     }
@@ -40,7 +42,7 @@ QString kindName(OutputKind kind)
 
 std::optional<OutputKind> kindNamed(const QString& name)
 {
-    for (OutputKind kind : {OutputKind::FullSize, OutputKind::Thumbnail, OutputKind::Page})
+    for (OutputKind kind : {OutputKind::FullSize, OutputKind::Thumbnail, OutputKind::Page, OutputKind::Folder})
         if (kindName(kind) == name)
             return kind;
     return std::nullopt;
@@ -98,6 +100,10 @@ std::optional<RecordedOutput> outputIn(const QJsonObject& o)
 {
     RecordedOutput output;
     const auto kind = kindNamed(o.value(QLatin1String("kind")).toString());
+    if (kind == OutputKind::Folder) {
+        output.kind = *kind;
+        return output;
+    }
     const auto file = numbersIn(o.value(QLatin1String("file")), 4);
     const QString hash = o.value(QLatin1String("sha256")).toString();
     if (!kind || !file || (*file)[0] < 0 || !isHex(hash, 64))
@@ -177,8 +183,13 @@ SourceIdentity SourceIdentity::from(const FileStamp& stamp)
 
 bool isRecordableName(const QString& name)
 {
-    return !name.isEmpty() && QStringView(name).isValidUtf16() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name != RecordName;
+    if (name.isEmpty() || !QStringView(name).isValidUtf16() || name.contains(QChar(0)) || name == RecordName)
+        return false;
+    for (const QStringView part : QStringView(name).split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
 }
 
 QByteArray GalleryRecord::toBytes() const
@@ -188,6 +199,10 @@ QByteArray GalleryRecord::toBytes() const
         const RecordedOutput& output = *it;
         QJsonObject o;
         o.insert(QLatin1String("kind"), kindName(output.kind));
+        if (output.kind == OutputKind::Folder) {
+            outputsObject.insert(it.key(), o);
+            continue;
+        }
         o.insert(QLatin1String("file"), numbers({output.file.size, output.file.modified, output.file.changed,
                                                  static_cast<qint64>(output.file.inode)}));
         o.insert(QLatin1String("sha256"), QString::fromLatin1(output.hash));

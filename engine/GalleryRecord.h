@@ -31,7 +31,8 @@ struct SourceIdentity {
     static SourceIdentity from(const FileStamp& stamp);
 };
 
-enum class OutputKind { FullSize, Thumbnail, Page };
+// A folder is one the program made for an album; it holds no stamp nor hash.
+enum class OutputKind { FullSize, Thumbnail, Page, Folder };
 
 // One file the program wrote into the destination.
 struct RecordedOutput {
@@ -67,7 +68,7 @@ struct FolderIdentity {
 };
 
 struct GalleryRecord {
-    QMap<QString, RecordedOutput> outputs; // by file name in the destination
+    QMap<QString, RecordedOutput> outputs; // by name from the destination
     QMap<QString, RecordedPhoto> photos;   // by listed name
     // The destination the record was written in: a record copied into another folder is
     // known as foreign there. Invalid in a record written before records named it.
@@ -107,7 +108,8 @@ RecordRead parseGalleryRecord(QByteArray bytes);
 // A new gallery id: 128 random bits in hex.
 QByteArray newGalleryId();
 
-// A name the record may hold: one plain file name in the destination.
+// A name the record may hold: a plain file name in the destination or in folders below it,
+// never leading out of it.
 bool isRecordableName(const QString& name);
 
 } // namespace tovi

@@ -36,6 +36,7 @@ struct GallerySettings {
     QString destinationFolder;
     // Also take *.jpeg files beside *.jpg ones; a folder without any lists as before.
     bool takeJpegEnding = true;
+    bool albums = false; // sub-folders of the source become albums
 
     // Thumbnails.
     int thumbWidth = 200;

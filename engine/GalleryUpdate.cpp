@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovi {
@@ -24,10 +26,6 @@ void addPart(QByteArray& text, const QByteArray& name, const QByteArray& value)
     text += name + '\0' + QByteArray::number(value.size()) + ':' + value + '\n';
 }
 
-QString fileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
 
 } // namespace
 
@@ -266,12 +264,25 @@ void GalleryUpdate::setComment(const QString& photo, const std::optional<QString
         found->comment = comment;
 }
 
+void GalleryUpdate::useFolder(const QString& name, bool made)
+{
+    m_produced.insert(name);
+    const auto found = m_record.outputs.constFind(name);
+    if (made || (found != m_record.outputs.constEnd() && found->kind == OutputKind::Folder)) {
+        RecordedOutput folder;
+        folder.kind = OutputKind::Folder;
+        m_record.outputs.insert(name, folder);
+    } else {
+        m_record.outputs.remove(name);
+    }
+}
+
 PageWriting GalleryUpdate::pageWriting()
 {
     PageWriting writing;
     writing.onlyWhenChanged = m_onlyWhenChanged;
     writing.closed = [this](const QString& path, const QByteArray& hash, qint64, bool written) {
-        const QString name = fileNameOf(path);
+        const QString name = path.mid(m_destinationDir.size());
         if (written)
             ++m_made;
         else
@@ -285,9 +296,14 @@ void GalleryUpdate::clean(const QStringList& listedPhotos, const QStringList& sp
                           const SourceEntries& sources, const std::function<void(const QString&)>& log)
 {
     const QStringList names = m_record.outputs.keys();
+    QStringList folders;
     for (const QString& name : names) {
         if (m_produced.contains(name) || spared.contains(name))
             continue;
+        if (m_record.outputs.value(name).kind == OutputKind::Folder) {
+            folders << name;
+            continue;
+        }
         const QString path = m_destinationDir + name;
         if (const QString source = sources.sourceAt(m_destinationDir, name); !source.isEmpty()) {
             log(msg::KeptSource.arg(name, source));
@@ -302,12 +318,31 @@ void GalleryUpdate::clean(const QStringList& listedPhotos, const QStringList& sp
         }
         m_record.outputs.remove(name);
     }
+    removeFolders(folders, log);
     const QSet<QString> listed(listedPhotos.begin(), listedPhotos.end());
     for (auto it = m_record.photos.begin(); it != m_record.photos.end();) {
         if (listed.contains(it.key()))
             ++it;
         else
             it = m_record.photos.erase(it);
+    }
+}
+
+// Folders below others first. One that holds anything, or is no longer a folder, stays
+// and is forgotten: the program no longer knows it as its own.
+void GalleryUpdate::removeFolders(QStringList folders, const std::function<void(const QString&)>& log)
+{
+    std::sort(folders.begin(), folders.end(), std::greater<>());
+    for (const QString& name : folders) {
+        const QByteArray path = QFile::encodeName(m_destinationDir + name);
+        struct stat status;
+        m_record.outputs.remove(name);
+        if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+            continue;
+        if (::rmdir(path.constData()) == 0) {
+            log(msg::RemovedFolder.arg(name));
+            ++m_removed;
+        }
     }
 }
 

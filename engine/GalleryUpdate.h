@@ -66,6 +66,10 @@ public:
     // None clears it.
     void setComment(const QString& photo, const std::optional<QString>& comment);
 
+    // The album folder name is the run's; made says whether the run just made it. One the
+    // program made is recorded, so that cleaning can remove it.
+    void useFolder(const QString& name, bool made);
+
     // How the run's pages are put in place: compared first when only what changed is
     // written, and recorded either way.
     PageWriting pageWriting();
@@ -75,6 +79,7 @@ public:
     // left and named too. The record then forgets both, and the photos no longer listed.
     // An old output that a photo of the run is read through stays, whatever the record says.
     // The files named in spared stay as they are, and so does what the record says of them.
+    // Then each folder the program made that this run did not use is removed when empty.
     void clean(const QStringList& listedPhotos, const QStringList& spared, const SourceEntries& sources,
                const std::function<void(const QString&)>& log);
 
@@ -102,6 +107,7 @@ private:
     // Takes the image entries of another record read at time, of the photos that wanted says.
     void takeImages(const GalleryRecord& other, qint64 time, const std::function<bool(const QString&)>& wanted);
     void recordFile(const QString& name, RecordedOutput output, const QByteArray& hash);
+    void removeFolders(QStringList folders, const std::function<void(const QString&)>& log);
 
     QString m_destinationDir;
     QString m_recordName;

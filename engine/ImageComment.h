@@ -7,13 +7,14 @@ namespace tovi {
 
 // The question for one photo's comment.
 struct CommentQuestion {
-    QString destinationFolder;
+    QString destinationFolder; // the album's folder in the destination
     QString imageName; // the full-size image's name, shown and previewed
     int imageNo = 1;   // from 1
     int imageCount = 1;
     // What the box starts with: the comment the photo was given before. Without one the
     // box keeps the text last typed in it.
     std::optional<QString> startingText;
+    QString album; // the album's path, "" for the top album or without albums
 };
 
 // The answer to it.

@@ -33,6 +33,7 @@ inline const QString NameClash = QStringLiteral(
     "Two files of the gallery would both be named \"%1\": %2 and %3. Rename the photo or "
     "choose another index page name.");
 inline const QString IndexPageOwner = QStringLiteral("index page %1");
+inline const QString AlbumIndexPageOwner = QStringLiteral("index page %1 of the album \"%2\"");
 inline const QString IncludeOwner = QStringLiteral("the password include");
 inline const QString PageStyleOwner = QStringLiteral("the modern pages' style");
 // %1 a file name, %2 and %3 which photos' files would be written under it.
@@ -78,6 +79,26 @@ inline const QString IsNoPlainFile = QStringLiteral("no plain file");
 // %1 how many, at least 1.
 inline const QString PhotoFoldersLeftOut = QStringLiteral(
     "%1 sub-folder(s) with photos left out: a gallery takes only the photos of the source folder itself");
+
+// Albums. %1 the album's path from the source ("" is the top album's).
+inline const QString AlbumStart = QStringLiteral("Album %1: %2, %3");
+inline const QString TopAlbumName = QStringLiteral("(top)");
+inline const QString AlbumsMade = QStringLiteral("Albums: %1, photos: %2");
+inline const QString AlbumsTooDeep =
+    QStringLiteral("Left out the folders in \"%1\": albums go no more than %2 folders deep");
+inline const QString AlbumFileUnread = QStringLiteral("Left out \"%1\": it cannot be read or is over 64 KiB");
+// %1 the album file's path, %2 its line number.
+inline const QString AlbumFileBadLine = QStringLiteral("%1, line %2: not a \"key: value\" line, left out");
+inline const QString AlbumFileUnknownKey =
+    QStringLiteral("%1, line %2: unknown key \"%3\", left out (title, description, cover, order)");
+inline const QString AlbumFileBadOrder = QStringLiteral(
+    "%1, line %2: unknown order \"%3\", left out (name, name-reverse, date, date-reverse)");
+inline const QString AlbumCoverMissing =
+    QStringLiteral("%1: the cover \"%2\" is no photo of the album or below it; another is chosen");
+inline const QString FolderOwner = QStringLiteral("the folder of the album \"%1\"");
+inline const QString FolderNotMadeIn = QStringLiteral("Cannot make the folder \"%1\": %2");
+inline const QString NoFolderThere = QStringLiteral("something other than a folder stands at its name");
+inline const QString RemovedFolder = QStringLiteral("Removed the folder %1: no longer part of the gallery");
 
 // Offered when a destination folder is not there; %1 the folder as typed.
 inline const QString NoSuchFolderQuestion =

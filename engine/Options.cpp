@@ -63,6 +63,10 @@ std::span<const Option> rows()
         {FIELD(takeJpegEnding), .kind = K::Flag, .moment = M::RunStart, .control = "chkJpegFiles",
          .stored = {"", "bJpegFiles"},
          .cli = {F::Flag, "jpg-only", "", "take only *.jpg files, not *.jpeg ones", false}},
+        {FIELD(albums), .kind = K::Flag, .moment = M::RunStart, .shapes = Pages, .control = "chkAlbums",
+         .stored = {"", "bAlbums"},
+         .cli = {F::Flag, "albums", "",
+                 "sub-folders of SOURCE become albums, each in the same folder of DEST"}},
 
         // Thumbnails.
         {FIELD(thumbWidth), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "ThumbWidth",

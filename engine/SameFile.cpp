@@ -55,10 +55,13 @@ SourceEntries::SourceEntries(const QStringList& paths)
 
 QString SourceEntries::sourceAt(const QString& folder, const QString& name) const
 {
+    // A name in a sub-folder is looked up in that folder.
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash < 0 ? folder : folder + name.left(slash + 1);
     struct stat folderStatus;
-    if (m_entries.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &folderStatus) != 0)
+    if (m_entries.isEmpty() || ::stat(QFile::encodeName(parent).constData(), &folderStatus) != 0)
         return QString();
-    return m_entries.value(entryKey(folderStatus, QFile::encodeName(name)));
+    return m_entries.value(entryKey(folderStatus, QFile::encodeName(name.mid(slash + 1))));
 }
 
 } // namespace tovi

@@ -19,7 +19,8 @@ public:
     SourceEntries() = default;
     explicit SourceEntries(const QStringList& paths);
 
-    // The source reached through the entry name in folder, as given; empty when none is.
+    // The source reached through the entry name in folder, as given (name may lead into
+    // sub-folders of folder); empty when none is.
     QString sourceAt(const QString& folder, const QString& name) const;
 
 private:

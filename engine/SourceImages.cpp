@@ -115,7 +115,7 @@ bool isPhotoName(QStringView name, bool jpegFiles)
         || (jpegFiles && name.endsWith(u".jpeg", Qt::CaseInsensitive));
 }
 
-SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder)
+SourceListing listFolderImages(const QString& dir, bool jpegFiles)
 {
     // Read as bytes: a name that does not decode would otherwise be dropped unseen.
     const QByteArray folder = QFile::encodeName(dir);
@@ -160,7 +160,13 @@ SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString
     std::sort(listing.macFiles.begin(), listing.macFiles.end());
     std::sort(listing.notFiles.begin(), listing.notFiles.end(),
               [](const SourceImage& a, const SourceImage& b) { return a.foundName < b.foundName; });
+    return listing;
+}
 
+SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder)
+{
+    SourceListing listing = listFolderImages(dir, jpegFiles);
+    const QByteArray folder = QFile::encodeName(dir);
     struct stat skip;
     const bool skipping = ::stat(QFile::encodeName(skipFolder).constData(), &skip) == 0;
     for (const QByteArray& sub : subFolders(folder, skipping ? &skip : nullptr)) {

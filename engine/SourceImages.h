@@ -44,6 +44,9 @@ bool isPhotoName(QStringView name, bool jpegFiles);
 // destination) and never through links to folders.
 SourceListing listSourceImages(const QString& dir, bool jpegFiles, const QString& skipFolder);
 
+// The photos of dir alone, listed as listSourceImages lists them; photoFolders stays 0.
+SourceListing listFolderImages(const QString& dir, bool jpegFiles);
+
 // The log lines that tell what a listing left out; none when it left out nothing.
 QStringList leftOutLines(const SourceListing& listing);
 

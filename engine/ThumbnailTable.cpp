@@ -20,9 +20,12 @@ void ThumbnailTable::openPageIfDue()
     m_file.open(path);
     m_style.openIndexPage(m_file, {m_layout.firstPageName, m_layout.title, m_layout.subtitle,
                                    m_layout.pageCount, m_pageNo, m_layout.columns,
-                                   m_layout.passwordProtect, m_layout.imageCount});
+                                   m_layout.passwordProtect,
+                                   m_layout.photoCount < 0 ? m_layout.imageCount : m_layout.photoCount,
+                                   m_layout.root, m_layout.trail});
     m_pageClosed = false;
     m_imagesOnPage = 0;
+    m_photosOnPage = 0;
 }
 
 void ThumbnailTable::addCell(CellFacts cell)
@@ -30,8 +33,23 @@ void ThumbnailTable::addCell(CellFacts cell)
     cell.positionOnPage = m_imagesOnPage;
     cell.columns = m_layout.columns;
     m_style.writeCell(m_file, cell);
+    cellAdded(true);
+}
+
+void ThumbnailTable::addAlbumCell(AlbumCellFacts album)
+{
+    album.positionOnPage = m_imagesOnPage;
+    album.columns = m_layout.columns;
+    m_style.writeAlbumCell(m_file, album);
+    cellAdded(false);
+}
+
+void ThumbnailTable::cellAdded(bool photo)
+{
     ++m_cellsInRow;
     ++m_imagesOnPage;
+    if (photo)
+        ++m_photosOnPage;
     if (m_cellsInRow == m_layout.columns) {
         m_style.closeRow(m_file, 0);
         ++m_rowsOnPage;
@@ -56,7 +74,8 @@ void ThumbnailTable::finish()
 void ThumbnailTable::writeFoot()
 {
     m_style.writeFoot(m_file, {m_layout.firstPageName, m_layout.pageCount, m_pageNo,
-                               m_layout.columns, m_imagesOnPage, m_layout.imageCount});
+                               m_layout.columns, m_photosOnPage,
+                               m_layout.photoCount < 0 ? m_layout.imageCount : m_layout.photoCount});
     m_file.close();
 }
 

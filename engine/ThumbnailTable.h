@@ -17,8 +17,11 @@ struct TableLayout {
     int pageCount = 1;
     int columns = 1;       // no more than the photos
     int rows = 1;          // per index page
-    int imageCount = 0;
+    int imageCount = 0;    // cells: sub-albums and photos
+    int photoCount = -1;   // the photos alone; -1 when they are all the cells
     bool passwordProtect = false;
+    QString root;       // see IndexPageFacts
+    QList<Crumb> trail;
 };
 
 // The index pages as the run fills them with thumbnails, one cell per photo in order: a
@@ -34,6 +37,8 @@ public:
     void openPageIfDue();
     // The cell's place on its page and the columns are filled in here.
     void addCell(CellFacts cell);
+    // A sub-album's cell, placed as a thumbnail's.
+    void addAlbumCell(AlbumCellFacts album);
     // Ends the last row and page.
     void finish();
     // Leaves the page being written at its old version.
@@ -43,6 +48,7 @@ public:
 
 private:
     void writeFoot();
+    void cellAdded(bool photo);
 
     const PageStyle& m_style;
     TableLayout m_layout;
@@ -51,7 +57,8 @@ private:
     int m_pageNo = 1;
     int m_cellsInRow = 0;
     int m_rowsOnPage = 0;
-    int m_imagesOnPage = 0;
+    int m_imagesOnPage = 0; // cells
+    int m_photosOnPage = 0;
     bool m_pageClosed = false;
 };
 

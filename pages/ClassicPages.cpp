@@ -60,10 +60,23 @@ void writeImageNavigationRow(PageFile& f, const NavigationCell (&cells)[3])
     f.writeLine(QStringLiteral("\t\t\t\t</tr>"));
 }
 
+// The trail above an album's pages: links up, the page's own album last.
+QString trailLine(const QList<Crumb>& trail)
+{
+    QStringList crumbs;
+    for (const Crumb& crumb : trail)
+        crumbs << (crumb.link.isEmpty() ? htmlText(crumb.title)
+                                        : QStringLiteral("<a href=\"") + pathTarget(crumb.link) + QStringLiteral("\">")
+                                              + htmlText(crumb.title) + QStringLiteral("</a>"));
+    return QStringLiteral("\t\t\t<div class=\"subtitle\">") + crumbs.join(QStringLiteral(" &gt; "))
+        + QStringLiteral("</div>");
+}
+
 class ClassicPages : public PageStyle {
 public:
     void openIndexPage(PageFile& f, const IndexPageFacts& page) const override;
     void writeCell(PageFile& f, const CellFacts& cell) const override;
+    void writeAlbumCell(PageFile& f, const AlbumCellFacts& album) const override;
     void closeRow(PageFile& f, int emptyCells) const override;
     void writeFoot(PageFile& f, const FootFacts& foot) const override;
     void writeImagePage(PageFile& f, const ImagePageFacts& page) const override;
@@ -100,6 +113,8 @@ void ClassicPages::openIndexPage(PageFile& f, const IndexPageFacts& page) const
     if (!page.subtitle.isEmpty())
         f.writeLine(QStringLiteral("\t\t\t<div class=\"subtitle\">") + htmlText(page.subtitle)
                     + QStringLiteral("</div>"));
+    if (!page.trail.isEmpty())
+        f.writeLine(trailLine(page.trail));
     f.writeLine(QStringLiteral("\t\t\t<br><table summary=\"Thumbnail images\" bgcolor=\"#000000\" align=center border=0 cellpadding=1 cellspacing=1>"));
     writeIndexNavigationRow(f, page.columns,
                             pageNavigation(page.pageCount, page.pageNo, page.firstPageName));
@@ -121,6 +136,24 @@ void ClassicPages::writeCell(PageFile& f, const CellFacts& cell) const
         f.writeLine(QStringLiteral("           </a>"));
     f.writeLine(QStringLiteral("                 <br>") + number(cell.fullSize.width())
                 + QLatin1Char('x') + number(cell.fullSize.height()));
+    f.writeLine(QStringLiteral("\t\t\t\t\t</td>"));
+}
+
+void ClassicPages::writeAlbumCell(PageFile& f, const AlbumCellFacts& album) const
+{
+    const QString shownTitle = htmlText(album.title);
+    if (album.positionOnPage % album.columns == 0)
+        f.writeLine(QStringLiteral("<tr>"));
+    f.writeLine(QStringLiteral("\t\t\t\t\t<td bgcolor=\"#ffffff\" valign=bottom align=center>"));
+    f.writeLine(QStringLiteral("\t\t\t\t\t\t<a href=\"") + pathTarget(album.link) + QStringLiteral("\">"));
+    QString picture;
+    if (!album.thumbName.isEmpty())
+        picture = QStringLiteral("<img alt=\"\" hspace=5 vspace=5 border=0 src=\"") + pathTarget(album.thumbName)
+            + QStringLiteral("\"><br>");
+    f.writeLine(QStringLiteral("\t\t\t\t\t\t      ") + picture + QStringLiteral("<b>") + shownTitle
+                + QStringLiteral("</b>"));
+    f.writeLine(QStringLiteral("           </a>"));
+    f.writeLine(QStringLiteral("                 <br>") + htmlText(albumCountText(album)));
     f.writeLine(QStringLiteral("\t\t\t\t\t</td>"));
 }
 
@@ -192,6 +225,8 @@ void ClassicPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
     writeImageHead(f, page);
     f.writeLine(QStringLiteral("\t<body bgcolor=#ffffff>"));
     f.writeLine(QStringLiteral("\t\t<div align=center>"));
+    if (!page.trail.isEmpty())
+        f.writeLine(trailLine(page.trail));
     f.writeLine(QStringLiteral("\t\t\t<table summary=\"Image\" bgcolor=\"#000000\" align=center border=0 cellpadding=5 cellspacing=1>"));
     writeImageNavigationRow(f, cells);
     f.writeLine(QStringLiteral("\t\t\t\t<tr>"));

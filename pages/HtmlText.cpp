@@ -70,6 +70,26 @@ QString linkTarget(const QString& name)
     return out;
 }
 
+QString pathTarget(const QString& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(path.size());
+    for (const char byte : path.toUtf8()) {
+        const auto b = static_cast<unsigned char>(byte);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')
+            || QByteArrayView("-._~!$'()*+,;=@/").contains(byte);
+        if (plain) {
+            out += QLatin1Char(byte);
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[b >> 4]);
+            out += QLatin1Char(hex[b & 0xF]);
+        }
+    }
+    return out;
+}
+
 QString scriptString(const QString& target)
 {
     QString out;

@@ -19,6 +19,11 @@ QString htmlName(const QString& name);
 // reaches that very file.
 QString linkTarget(const QString& name);
 
+// A path through album folders as a link target: folder names are kept as they are, so
+// everything but letters, digits, "/" and the marks a path may hold is percent-encoded
+// as its UTF-8 bytes.
+QString pathTarget(const QString& path);
+
 // A link target placed inside a single-quoted script string: \ and ' escaped.
 QString scriptString(const QString& target);
 

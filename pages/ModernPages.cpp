@@ -26,7 +26,7 @@ QString number(int value)
 
 // From the first line to the end of <head>. prefetch names a file the visitor will
 // likely want next; viewer adds the photo viewer's style sheet.
-void writeHead(PageFile& f, bool passwordProtect, const QString& pageTitle,
+void writeHead(PageFile& f, bool passwordProtect, const QString& pageTitle, const QString& root,
                const QString& prefetch = QString(), bool viewer = false)
 {
     if (passwordProtect)
@@ -39,14 +39,14 @@ void writeHead(PageFile& f, bool passwordProtect, const QString& pageTitle,
     f.writeLine(QStringLiteral("<meta name=\"generator\" content=\"") + GeneratorName + QStringLiteral("\">"));
     f.writeLine(QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>"));
     if (viewer)
-        f.writeLine(QStringLiteral("<link rel=\"stylesheet\" href=\"") + QLatin1String(ViewerStyleSheetName)
+        f.writeLine(QStringLiteral("<link rel=\"stylesheet\" href=\"") + root + QLatin1String(ViewerStyleSheetName)
                     + QStringLiteral("\">"));
-    f.writeLine(QStringLiteral("<link rel=\"stylesheet\" href=\"") + QLatin1String(ModernStyleSheetName)
+    f.writeLine(QStringLiteral("<link rel=\"stylesheet\" href=\"") + root + QLatin1String(ModernStyleSheetName)
                 + QStringLiteral("\">"));
     if (!prefetch.isEmpty())
         f.writeLine(QStringLiteral("<link rel=\"prefetch\" href=\"") + linkTarget(prefetch)
                     + QStringLiteral("\">"));
-    f.writeLine(QStringLiteral("<script src=\"") + QLatin1String(ModernScriptName)
+    f.writeLine(QStringLiteral("<script src=\"") + root + QLatin1String(ModernScriptName)
                 + QStringLiteral("\" defer></script>"));
     f.writeLine(QStringLiteral("</head>"));
 }
@@ -145,18 +145,46 @@ QByteArray vendoredBytes(const QString& resourcePath)
     return file.readAll();
 }
 
+// The trail of an album's pages: links up, the page's own album last.
+void writeTrail(PageFile& f, const QList<Crumb>& trail)
+{
+    if (trail.isEmpty())
+        return;
+    f.writeLine(QStringLiteral("<nav class=\"trail\" aria-label=\"Albums\"><ol>"));
+    for (const Crumb& crumb : trail)
+        f.writeLine(crumb.link.isEmpty()
+                        ? QStringLiteral("<li><span aria-current=\"page\">") + htmlText(crumb.title)
+                              + QStringLiteral("</span></li>")
+                        : QStringLiteral("<li><a href=\"") + pathTarget(crumb.link) + QStringLiteral("\">")
+                              + htmlText(crumb.title) + QStringLiteral("</a></li>"));
+    f.writeLine(QStringLiteral("</ol></nav>"));
+}
+
+// What the style sheet adds for albums: the trail and the album cards.
+const char AlbumRules[] =
+    "\r\n/* Albums: the trail up to the top album, and a card for each sub-album. */\r\n"
+    ".trail ol { display: flex; flex-wrap: wrap; justify-content: center; gap: .25rem .5rem; margin: .5rem 0 0; padding: 0; list-style: none; }\r\n"
+    ".trail li + li::before { content: \"\\203A\"; margin-right: .5rem; color: var(--quiet); }\r\n"
+    ".thumbs li.album { justify-content: flex-start; padding: .5rem; border-radius: .5rem; background: var(--panel); }\r\n"
+    ".album a { text-decoration: none; font-weight: 600; }\r\n"
+    ".album a:hover .name { text-decoration: underline; }\r\n"
+    ".album img { width: 100%; aspect-ratio: 4 / 3; object-fit: cover; border-radius: .25rem; }\r\n"
+    ".album .name { display: block; }\r\n";
+
 class ModernPages : public PageStyle {
 public:
-    explicit ModernPages(bool viewer) : m_viewer(viewer) {}
+    ModernPages(bool viewer, bool albums) : m_viewer(viewer), m_albums(albums) {}
     QList<StyleFile> styleFiles() const override;
     void openIndexPage(PageFile& f, const IndexPageFacts& page) const override;
     void writeCell(PageFile& f, const CellFacts& cell) const override;
+    void writeAlbumCell(PageFile& f, const AlbumCellFacts& album) const override;
     void closeRow(PageFile&, int) const override {}
     void writeFoot(PageFile& f, const FootFacts& foot) const override;
     void writeImagePage(PageFile& f, const ImagePageFacts& page) const override;
 
 private:
     bool m_viewer;
+    bool m_albums;
 };
 
 QList<StyleFile> ModernPages::styleFiles() const
@@ -171,6 +199,9 @@ QList<StyleFile> ModernPages::styleFiles() const
         files.append({QLatin1String(ViewerStyleSheetName),
                       vendoredBytes(QStringLiteral(":/pages/viewer/photoswipe.css"))});
     }
+    // Only galleries with albums carry their rules, so that others keep the sheet they had.
+    if (m_albums)
+        files.first().bytes += AlbumRules;
     return files;
 }
 
@@ -180,15 +211,16 @@ void ModernPages::openIndexPage(PageFile& f, const IndexPageFacts& page) const
     writeHead(f, page.passwordProtect,
               htmlText(displayTitle) + QStringLiteral(" - page ") + number(page.pageNo)
                   + QStringLiteral(" of ") + number(page.pageCount),
-              QString(), m_viewer);
+              page.root, QString(), m_viewer);
     f.writeLine(QStringLiteral("<body>"));
-    if (!page.title.isEmpty() || !page.subtitle.isEmpty()) {
+    if (!page.title.isEmpty() || !page.subtitle.isEmpty() || !page.trail.isEmpty()) {
         f.writeLine(QStringLiteral("<header>"));
         if (!page.title.isEmpty())
             f.writeLine(QStringLiteral("<h1>") + htmlText(page.title) + QStringLiteral("</h1>"));
         if (!page.subtitle.isEmpty())
             f.writeLine(QStringLiteral("<p class=\"subtitle\">") + htmlText(page.subtitle)
                         + QStringLiteral("</p>"));
+        writeTrail(f, page.trail);
         f.writeLine(QStringLiteral("</header>"));
     }
     if (page.pageCount > 1)
@@ -197,7 +229,7 @@ void ModernPages::openIndexPage(PageFile& f, const IndexPageFacts& page) const
     // The script loads the viewer's own when a photo is opened; the viewer counts the
     // photos of the whole gallery.
     f.writeLine(QStringLiteral("<ul class=\"thumbs\" style=\"--columns:") + number(page.columns)
-                + (m_viewer ? QStringLiteral("\" data-viewer=\"") + QLatin1String(ViewerScriptName)
+                + (m_viewer ? QStringLiteral("\" data-viewer=\"") + page.root + QLatin1String(ViewerScriptName)
                            + QStringLiteral("\" data-photos=\"") + number(page.imageCount)
                            : QString())
                 + QStringLiteral("\">"));
@@ -243,6 +275,19 @@ void ModernPages::writeCell(PageFile& f, const CellFacts& cell) const
     f.writeLine(QStringLiteral("</li>"));
 }
 
+void ModernPages::writeAlbumCell(PageFile& f, const AlbumCellFacts& album) const
+{
+    f.writeLine(QStringLiteral("<li class=\"album\">"));
+    QString picture;
+    if (!album.thumbName.isEmpty())
+        picture = QStringLiteral("<img src=\"") + pathTarget(album.thumbName) + QStringLiteral("\" alt=\"\">");
+    f.writeLine(QStringLiteral("<a href=\"") + pathTarget(album.link) + QStringLiteral("\">") + picture
+                + QStringLiteral("<span class=\"name\">") + htmlText(album.title) + QStringLiteral("</span></a>"));
+    f.writeLine(QStringLiteral("<span class=\"size\">") + htmlText(albumCountText(album))
+                + QStringLiteral("</span>"));
+    f.writeLine(QStringLiteral("</li>"));
+}
+
 void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
 {
     // Back to the index page that lists the photo, at its thumbnail.
@@ -255,9 +300,10 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
     };
     const QString nextTarget = page.nextName.isEmpty() ? indexTarget : pageTarget(page.nextName);
 
-    writeHead(f, page.passwordProtect, htmlText(page.title), page.nextName);
+    writeHead(f, page.passwordProtect, htmlText(page.title), page.root, page.nextName);
     f.writeLine(QStringLiteral("<body class=\"picture\">"));
     f.writeLine(QStringLiteral("<header>"));
+    writeTrail(f, page.trail);
     writeNavigation(
         f, QStringLiteral("Pictures"),
         {page.previousName.isEmpty()
@@ -296,9 +342,9 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
 
 } // namespace
 
-std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer)
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer, bool albums)
 {
-    return std::make_unique<ModernPages>(photoViewer);
+    return std::make_unique<ModernPages>(photoViewer, albums);
 }
 
 QString attributeText(const QString& markup)

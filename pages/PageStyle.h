@@ -14,6 +14,12 @@
 // goes, only what it says.
 namespace tovi {
 
+// One step of an album's breadcrumb trail, from the top album down.
+struct Crumb {
+    QString title;
+    QString link; // its first index page from the page's folder; "" for the page's own album
+};
+
 // The head of one index page, down to the start of its thumbnails.
 struct IndexPageFacts {
     QString firstPageName; // the first index page's name: links to pages and their extension
@@ -24,6 +30,8 @@ struct IndexPageFacts {
     int columns = 1; // thumbnails in a full row
     bool passwordProtect = false;
     int imageCount = 0; // in the gallery
+    QString root;       // from the page's folder to the gallery's: "" or "../.."
+    QList<Crumb> trail; // none in the top album
 };
 
 // One thumbnail of an index page.
@@ -42,13 +50,28 @@ struct CellFacts {
     QSize savedFullSize; // the full-size image as saved, which the photo viewer shows
 };
 
+// One sub-album of an index page, before the page's own thumbnails.
+struct AlbumCellFacts {
+    QString link;      // the album's first index page, from this page's folder
+    QString thumbName; // its cover's thumbnail, from this page's folder; "" for none
+    QString title;
+    int photoCount = 0;   // in it and below it
+    qint64 firstTime = 0; // the range of its photos' dates, ms since the epoch; 0 when unknown
+    qint64 lastTime = 0;
+    int positionOnPage = 0;
+    int columns = 1;
+};
+
+// "14 photos, 2024-05-01 to 2024-05-12": an album's count and the days of its photos.
+QString albumCountText(const AlbumCellFacts& album);
+
 // The rest of an index page after its last thumbnail.
 struct FootFacts {
     QString firstPageName;
     int pageCount = 1;
     int pageNo = 1;
     int columns = 1;
-    int imagesOnPage = 0;
+    int imagesOnPage = 0; // photos, not albums
     int imageCount = 0;
 };
 
@@ -67,6 +90,8 @@ struct ImagePageFacts {
     bool passwordProtect = false;
     // The comment the user gave, markup allowed; none when none was asked or it was left.
     std::optional<QString> comment;
+    QString root;       // as IndexPageFacts'
+    QList<Crumb> trail; // none in the top album
     // The photo's name as the visitor reads it; "" for imageName.
     QString shownName;
     // The index page that lists the photo; "" for indexPageName.
@@ -87,6 +112,8 @@ public:
     virtual QList<StyleFile> styleFiles() const { return {}; }
     virtual void openIndexPage(PageFile& f, const IndexPageFacts& page) const = 0;
     virtual void writeCell(PageFile& f, const CellFacts& cell) const = 0;
+    // A sub-album's cell, in the table as a thumbnail's.
+    virtual void writeAlbumCell(PageFile& f, const AlbumCellFacts& album) const = 0;
     // Ends a row of thumbnails after its last cell, emptyCells short of a full row.
     virtual void closeRow(PageFile& f, int emptyCells) const = 0;
     // Writes the rest of the page; the run then closes f.
@@ -100,7 +127,8 @@ public:
 // The table pages Tovi always wrote.
 std::unique_ptr<PageStyle> classicPageStyle();
 // HTML5 pages that fit any screen, with a style sheet and a script beside them; with
-// photoViewer, index pages open the photos in a viewer over the page.
-std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false);
+// photoViewer, index pages open the photos in a viewer over the page; with albums, the
+// style sheet also styles album cards and the trail.
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false, bool albums = false);
 
 } // namespace tovi

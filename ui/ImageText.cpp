@@ -46,7 +46,7 @@ ImageComment ImageText::AskImageComment(const CommentQuestion& question)
     ui->Image1->setPicture(
         readPictureFitted(question.destinationFolder + imageName, ui->Panel1->contentsRect().size()));
     ui->txtTitle->setText(
-        QStringLiteral("%1 (%2/%3)").arg(imageName).arg(question.imageNo).arg(question.imageCount));
+        QStringLiteral("%1 (%2/%3)").arg(question.album + imageName).arg(question.imageNo).arg(question.imageCount));
     if (question.startingText)
         ui->memText->setPlainText(QString(*question.startingText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 

@@ -34,6 +34,7 @@ private slots:
     void keepsThePasswordOffTheTerminal();
     void findsEachCommentsPhoto_data();
     void findsEachCommentsPhoto();
+    void commentsNameAlbumPaths();
     void splitsThumbnailsOverPages();
     void stampsBothOverlays();
     void linksSurviveAwkwardNames_data();
@@ -317,6 +318,25 @@ void TestCli::findsEachCommentsPhoto()
     const QByteArray page = fileBytes(m_dest + "/b.html");
     QVERIFY2(page.contains(withNul), page.constData());
     QVERIFY(!page.contains('\0'));
+}
+
+void TestCli::commentsNameAlbumPaths()
+{
+    writePhoto(m_source + "/a.jpg", 35, 39);
+    QVERIFY(QDir().mkpath(m_source + "/2024/Day 2"));
+    writePhoto(m_source + "/2024/Day 2/A b.JPG", 35, 39, 1);
+    writePhoto(m_source + "/2024/Day 2/a.jpg", 35, 39, 2);
+    const QString comments = m_dir->filePath("comments.txt");
+    writeFileBytes(comments, "a.jpg\tAt the top\n2024/Day 2/A b.JPG\tDeep down\n2024/Day 2/c.jpg\tNone\n");
+    const Result r = run({"--title", "T", "--albums", "--comments", comments, m_source, m_dest});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray unmatched =
+        "tovi-cli: line 3 of \"" + QFile::encodeName(comments) + "\" names no photo: \"2024/Day 2/c.jpg\"\n";
+    QVERIFY2(r.err.startsWith(unmatched + "Gallery made: "), r.err.constData());
+    QVERIFY(fileBytes(m_dest + "/a.html").contains("At the top"));
+    QVERIFY(fileBytes(m_dest + "/2024/Day 2/a_b.html").contains("Deep down"));
+    QVERIFY(!fileBytes(m_dest + "/2024/Day 2/a.html").contains("At the top"));
+    QVERIFY(r.out.contains(" ; Album 2024/Day 2: 2 photos, 0 sub-albums\n"));
 }
 
 void TestCli::splitsThumbnailsOverPages()

@@ -128,12 +128,13 @@ void TestSettingsStore::firstCloseWritesEveryValue()
     QVERIFY(saved.saved);
     QCOMPARE(saved.message, QString());
     QCOMPARE(saved.keptAs, QString());
-    // 3, 6, 5, 4, 10 and 3 values by section, in the order of saving; the folder was created.
+    // 4, 6, 5, 4, 10 and 3 values by section, in the order of saving; the folder was created.
     QCOMPARE(fileBytes(m_path), regFile({
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi]",
         "\"SourceDir\"=\"/photos/2026\"",
         "\"DestinationDir\"=\"/web/gallery \"",
         "\"bJpegFiles\"=dword:00000001",
+        "\"bAlbums\"=dword:00000000",
         "",
         thumbKey,
         "\"Width\"=dword:000000c8",

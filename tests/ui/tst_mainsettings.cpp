@@ -268,6 +268,7 @@ void TestMainSettings::firstCloseWritesEveryValue()
         "\"SourceDir\"=\"" + QDir::homePath() + "\"",
         "\"DestinationDir\"=\"" + QDir::homePath() + "/Pictures/Tovi Gallery\"",
         "\"bJpegFiles\"=dword:00000001",
+        "\"bAlbums\"=dword:00000000",
         "",
         thumbKey,
         "\"Width\"=dword:000000c8",

@@ -147,17 +147,21 @@ static QStringList filesUnder(const QString& folder)
 
 // Each reduction, its button in the window and its flag in tovi-cli (--smooth the
 // earlier name of --reduction smooth); Fast decodes these photos at 5/8 of their size.
-// Each page style the same way.
+// Each page style the same way, and a tree of albums in both.
 void TestWindowHost::sameGalleryAsTheCli_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("flag");
     QTest::addColumn<QString>("style");
-    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList() << "classic";
-    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"} << "classic";
-    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic";
+    QTest::addColumn<bool>("albums");
+    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList() << "classic" << false;
+    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"} << "classic" << false;
+    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic" << false;
     QTest::newRow("modern pages") << "rbtnReductionClassic" << QStringList{"--page-style", "modern"}
-                                  << "modern";
+                                  << "modern" << false;
+    QTest::newRow("albums") << "rbtnReductionClassic" << QStringList{"--albums"} << "classic" << true;
+    QTest::newRow("albums, modern pages")
+        << "rbtnReductionClassic" << QStringList{"--albums", "--page-style", "modern"} << "modern" << true;
 }
 
 void TestWindowHost::sameGalleryAsTheCli()
@@ -165,6 +169,14 @@ void TestWindowHost::sameGalleryAsTheCli()
     QFETCH(QString, button);
     QFETCH(QStringList, flag);
     QFETCH(QString, style);
+    QFETCH(bool, albums);
+    if (albums) {
+        child<QAbstractButton>("chkAlbums")->setChecked(true);
+        QVERIFY(QDir().mkpath(m_source + "/2024/Day 2"));
+        writePhoto(m_source + "/2024/e.jpg", 120, 90, 5);
+        writePhoto(m_source + "/2024/Day 2/f.jpg", 90, 120, 6);
+        writeFileBytes(m_source + "/2024/album.txt", "title: Twenty\ncover: Day 2/f.jpg\n");
+    }
     // Classic pages are what both start with.
     if (style == "modern")
         child<QAbstractButton>("rbtnPageStyleModern")->setChecked(true);
@@ -198,7 +210,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     create();
     QCOMPARE(m_dialogs.boxes.size(), 0);
     const QStringList windowLog = logMessages();
-    QVERIFY(windowLog.contains("2 page(s) will be created."));
+    QVERIFY(windowLog.contains(albums ? "5 page(s) will be created." : "2 page(s) will be created."));
     const QString windowDest = m_dir->filePath("web-window");
     QVERIFY(QDir().rename(m_dest, windowDest));
     QVERIFY(QDir().mkpath(m_dest));
@@ -221,6 +233,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     const QStringList files = filesUnder(windowDest);
     QCOMPARE(files, filesUnder(m_dest));
     QVERIFY(files.contains("t_a_s.jpg"));
+    QCOMPARE(files.contains("2024/Day 2/t_f_s.jpg"), albums);
     QCOMPARE(files.contains("tovi.css"), style == "modern");
     for (const QString& name : files)
         QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
