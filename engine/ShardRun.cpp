@@ -1,6 +1,7 @@
 #include "engine/ShardRun.h"
 
 #include "common/Error.h"
+#include "engine/Albums.h"
 #include "engine/Destination.h"
 #include "engine/DestinationLock.h"
 #include "engine/GalleryPlan.h"
@@ -12,11 +13,13 @@
 #include "pages/PageStyle.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 namespace tovi {
 
@@ -93,18 +96,25 @@ RunOutcome ShardRun::run()
     }
 
     // The whole gallery's plan, so that the names and their checks are the gallery's own.
-    const SourceListing listing = listSourceImages(s.sourceFolder, s.takeJpegEnding, dest);
-    if (listing.images.isEmpty()) {
-        m_host.showMessage(msg::NoImages);
-        return RunOutcome::Aborted;
-    }
-    const std::unique_ptr<PageStyle> style =
-        s.pageStyle == PageStyleChoice::Modern ? modernPageStyle(s.photoViewer && s.imagePages)
-                                               : classicPageStyle();
+    const std::unique_ptr<PageStyle> style = s.pageStyle == PageStyleChoice::Modern
+        ? modernPageStyle(s.photoViewer && s.imagePages, s.albums)
+        : classicPageStyle();
     QStringList styleFiles;
     for (const StyleFile& file : style->styleFiles())
         styleFiles << file.name;
-    const GalleryPlan plan = planGallery(listing.images, s, styleFiles);
+    GalleryPlan plan;
+    if (s.albums) {
+        const AlbumListing listing = listAlbums(s.sourceFolder, s.takeJpegEnding, dest);
+        QStringList coverLines;
+        if (!listing.albums.isEmpty() && listing.albums.first().photosBelow > 0)
+            plan = planAlbums(listing.albums, s, styleFiles, coverLines);
+    } else {
+        plan = planGallery(listSourceImages(s.sourceFolder, s.takeJpegEnding, dest).images, s, styleFiles);
+    }
+    if (plan.photos.isEmpty()) {
+        m_host.showMessage(msg::NoImages);
+        return RunOutcome::Aborted;
+    }
     if (const QString clash = findNameClash(plan, s); !clash.isEmpty()) {
         m_host.showMessage(clash);
         return RunOutcome::Aborted;
@@ -140,6 +150,19 @@ RunOutcome ShardRun::run()
     }
     record.startFromGalleryRecord(sharePhotos);
 
+    // Album folders first, as the gallery's run makes them; shards may meet in making one.
+    for (int album = 1; album < plan.albums.size(); ++album) {
+        const QString name = plan.albums[album].path.chopped(1);
+        const QByteArray path = QFile::encodeName(dest + name);
+        const bool made = ::mkdir(path.constData(), 0777) == 0;
+        struct stat status;
+        if (!made && (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))) {
+            m_host.showMessage(msg::FolderNotMadeIn.arg(dest + name, msg::NoFolderThere));
+            return RunOutcome::Aborted;
+        }
+        record.useFolder(name, made);
+    }
+
     // What stands needs no job; the rest is queued in the gallery's order.
     const qint64 now = fileClockNow();
     QList<ShardPhoto> wanted;
@@ -154,8 +177,9 @@ RunOutcome ShardRun::run()
         p.source = SourceIdentity::of(plan.photoPath(i));
         if (p.source.changed >= now)
             p.source = SourceIdentity{};
-        p.imageName = photo.imageName;
-        p.thumbName = thumbnailName(photo.imageName, s);
+        // Names in the destination, within the photo's album folder.
+        p.imageName = photo.folder + photo.imageName;
+        p.thumbName = photo.folder + thumbnailName(photo.imageName, s);
         p.wantFullSize = s.imagePages && p.imageName != p.thumbName
             && !record.stands(p.imageName, OutputKind::FullSize, photo.listedName, p.source, fullOptions);
         p.wantThumbnail =

@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,20 +113,36 @@ void TestShards::shardsMakeTheOneRunsGallery_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("style");
-    QTest::newRow("1 shard") << 1 << "classic";
-    QTest::newRow("3 shards") << 3 << "modern";
-    QTest::newRow("7 shards") << 7 << "classic";
+    QTest::addColumn<bool>("albums");
+    QTest::newRow("1 shard") << 1 << "classic" << false;
+    QTest::newRow("3 shards") << 3 << "modern" << false;
+    QTest::newRow("7 shards") << 7 << "classic" << false;
+    QTest::newRow("3 shards, a tree of albums") << 3 << "modern" << true;
+    QTest::newRow("4 shards, a tree of albums, classic") << 4 << "classic" << true;
 }
 
 void TestShards::shardsMakeTheOneRunsGallery()
 {
     QFETCH(int, count);
     QFETCH(QString, style);
-    const QStringList options = Options + QStringList{"--page-style", style};
+    QFETCH(bool, albums);
+    QStringList options = Options + QStringList{"--page-style", style};
+    if (albums) {
+        options << "--albums";
+        int seed = 20;
+        for (const char* album : {"2024/Lisbon", "2024/Lisbon/Day 2", "2024/Porto", "Misc"}) {
+            QDir().mkpath(m_source + "/" + album);
+            for (int i = 0; i < 3; ++i, ++seed)
+                writePhoto(m_source + QStringLiteral("/%1/photo %2.jpg").arg(album).arg(i), 150 + seed, 110, seed);
+        }
+    }
     runShards(count, options);
     // Shards write images and their records, nothing else.
-    for (const QString& name : QDir(m_dest).entryList(QDir::Files | QDir::Hidden))
+    QDirIterator written(m_dest, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (written.hasNext()) {
+        const QString name = QFileInfo(written.next()).fileName();
         QVERIFY2(name.endsWith(".jpg") || name.startsWith(".tovi-gallery.shard-"), qPrintable(name));
+    }
 
     const Result last = run(options + QStringList{m_source, m_dest});
     QCOMPARE(last.exitCode, 0);
