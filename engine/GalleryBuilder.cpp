@@ -120,7 +120,8 @@ private:
     QSize putThumbnail(int i, const PhotoStep& step, const PhotoImages& images);
     std::optional<QString> commentFor(int i);
     QString writeImagePage(int i, QSize fittedSize, QSize savedSize);
-    void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, const QString& comment);
+    void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, QSize savedFull,
+                 const QString& comment);
     void photoStepDone();
     void finishRun();
     void closingSteps(bool aborted);
@@ -177,7 +178,10 @@ RunOutcome GalleryRun::run()
     m_settings.columns = std::max(m_settings.columns, 1);
     m_settings.rows = std::max(m_settings.rows, 1);
     m_settings.passwordProtect = m_settings.passwordProtect && m_settings.indexPageName == DefaultAspName;
-    m_style = m_settings.pageStyle == PageStyleChoice::Modern ? modernPageStyle(m_settings.albums) : classicPageStyle();
+    // The viewer shows the full-size images, which only image pages bring.
+    m_style = m_settings.pageStyle == PageStyleChoice::Modern
+        ? modernPageStyle(m_settings.photoViewer && m_settings.imagePages, m_settings.albums)
+        : classicPageStyle();
 
     bool completed = false;
     try {
@@ -574,7 +578,7 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
     m_destination->keep(step.folder + step.thumbName);
     const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull) : QString();
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, comment);
+    addCell(i, step, thumbSize, fitted, savedFull, comment);
     photoStepDone();
 }
 
@@ -610,7 +614,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
     }
     const QSize thumbSize = putThumbnail(i, step, images);
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, comment);
+    addCell(i, step, thumbSize, fitted, images.fullSizeSaved, comment);
     photoStepDone();
 }
 
@@ -752,7 +756,7 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
 }
 
 void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize,
-                         const QString& comment)
+                         QSize savedFull, const QString& comment)
 {
     CellFacts cell;
     cell.imageName = step.imageName;
@@ -760,6 +764,9 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     cell.pageName = m_plan.photos[i].pageName;
     cell.thumbSize = thumbSize;
     cell.fullSize = fittedSize;
+    // A thumbnail named as its full-size image is all that stays of it.
+    if (m_settings.imagePages)
+        cell.savedFullSize = step.imageName == step.thumbName ? thumbSize : savedFull;
     cell.comment = comment;
     const PlannedPhoto& photo = m_plan.photos[i];
     cell.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));

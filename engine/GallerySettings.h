@@ -86,6 +86,7 @@ struct GallerySettings {
     bool countInTitle = true;
     bool openIndexAfterRun = true;
     PageStyleChoice pageStyle = PageStyleChoice::Classic;
+    bool photoViewer = true; // modern index pages open photos in a viewer; classic ones never
 
     // Keeping a gallery up to date: both off at first, so that every run makes every
     // file as it always did.

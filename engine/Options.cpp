@@ -224,6 +224,13 @@ std::span<const Option> rows()
                  "classic table pages, or modern pages that fit phones and desktops "
                  "(default {default})"},
          .choices = pageStyleChoices, .unknownChoice = 0},
+        {FIELD(photoViewer), .kind = K::Flag, .moment = M::RunStart, .shapes = Pages,
+         .control = "chkPhotoViewer", .stored = {"HTML", "bPhotoViewer"},
+         .cli = {F::Flag, "no-viewer", "",
+                 "modern pages: open photos on their image pages instead of in a viewer over the "
+                 "index page",
+                 false},
+         .note = "counts only with modern pages"},
 
         // Photos as the camera meant them.
         {FIELD(turnUpright), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ImagesAndPages, .recordName = "bUpright",

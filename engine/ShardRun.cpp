@@ -99,7 +99,8 @@ RunOutcome ShardRun::run()
         return RunOutcome::Aborted;
     }
     const std::unique_ptr<PageStyle> style =
-        s.pageStyle == PageStyleChoice::Modern ? modernPageStyle() : classicPageStyle();
+        s.pageStyle == PageStyleChoice::Modern ? modernPageStyle(s.photoViewer && s.imagePages)
+                                               : classicPageStyle();
     QStringList styleFiles;
     for (const StyleFile& file : style->styleFiles())
         styleFiles << file.name;

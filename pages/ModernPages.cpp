@@ -5,6 +5,9 @@
 #include "pages/PageNames.h"
 #include "pages/PageTexts.h"
 
+#include "common/Error.h"
+
+#include <QFile>
 #include <QRegularExpression>
 
 namespace tovi {
@@ -22,9 +25,10 @@ QString number(int value)
 }
 
 // From the first line to the end of <head>. prefetch names a file the visitor will
-// likely want next.
+// likely want next; viewer adds the photo viewer's style sheet; root leads from the page's
+// folder to the gallery's.
 void writeHead(PageFile& f, bool passwordProtect, const QString& pageTitle, const QString& root,
-               const QString& prefetch = QString())
+               const QString& prefetch = QString(), bool viewer = false)
 {
     if (passwordProtect)
         f.writeLine(IncludeLine);
@@ -35,6 +39,9 @@ void writeHead(PageFile& f, bool passwordProtect, const QString& pageTitle, cons
     f.writeLine(QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
     f.writeLine(QStringLiteral("<meta name=\"generator\" content=\"") + GeneratorName + QStringLiteral("\">"));
     f.writeLine(QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>"));
+    if (viewer)
+        f.writeLine(QStringLiteral("<link rel=\"stylesheet\" href=\"") + root + QLatin1String(ViewerStyleSheetName)
+                    + QStringLiteral("\">"));
     f.writeLine(QStringLiteral("<link rel=\"stylesheet\" href=\"") + root + QLatin1String(ModernStyleSheetName)
                 + QStringLiteral("\">"));
     if (!prefetch.isEmpty())
@@ -156,9 +163,19 @@ const char AlbumRules[] =
     ".album img { width: 100%; aspect-ratio: 4 / 3; object-fit: cover; border-radius: .25rem; }\r\n"
     ".album .name { display: block; }\r\n";
 
+
+// A vendored file, byte for byte as pinned.
+QByteArray vendoredBytes(const QString& resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot read \"%1\". %2").arg(resourcePath, file.errorString()));
+    return file.readAll();
+}
+
 class ModernPages : public PageStyle {
 public:
-    explicit ModernPages(bool albums) : m_albums(albums) {}
+    ModernPages(bool viewer, bool albums) : m_viewer(viewer), m_albums(albums) {}
     QList<StyleFile> styleFiles() const override;
     void openIndexPage(PageFile& f, const IndexPageFacts& page) const override;
     void writeCell(PageFile& f, const CellFacts& cell) const override;
@@ -168,6 +185,7 @@ public:
     void writeImagePage(PageFile& f, const ImagePageFacts& page) const override;
 
 private:
+    bool m_viewer;
     bool m_albums;
 };
 
@@ -180,6 +198,12 @@ QList<StyleFile> ModernPages::styleFiles() const
     // Only galleries with albums carry their rules, so that others keep the sheet they had.
     if (m_albums)
         files.first().bytes += AlbumRules;
+    if (m_viewer) {
+        files.append({QLatin1String(ViewerScriptName),
+                      vendoredBytes(QStringLiteral(":/pages/viewer/photoswipe.umd.min.js"))});
+        files.append({QLatin1String(ViewerStyleSheetName),
+                      vendoredBytes(QStringLiteral(":/pages/viewer/photoswipe.css"))});
+    }
     return files;
 }
 
@@ -189,7 +213,7 @@ void ModernPages::openIndexPage(PageFile& f, const IndexPageFacts& page) const
     writeHead(f, page.passwordProtect,
               htmlText(displayTitle) + QStringLiteral(" - page ") + number(page.pageNo)
                   + QStringLiteral(" of ") + number(page.pageCount),
-              page.root);
+              page.root, QString(), m_viewer);
     f.writeLine(QStringLiteral("<body>"));
     if (!page.title.isEmpty() || !page.subtitle.isEmpty() || !page.trail.isEmpty()) {
         f.writeLine(QStringLiteral("<header>"));
@@ -204,7 +228,12 @@ void ModernPages::openIndexPage(PageFile& f, const IndexPageFacts& page) const
     if (page.pageCount > 1)
         writePageNavigation(f, QStringLiteral("Pages"), page.pageCount, page.pageNo, page.firstPageName);
     f.writeLine(QStringLiteral("<main>"));
+    // The script loads the viewer's own when a photo is opened; the viewer counts the
+    // photos of the whole gallery.
     f.writeLine(QStringLiteral("<ul class=\"thumbs\" style=\"--columns:") + number(page.columns)
+                + (m_viewer ? QStringLiteral("\" data-viewer=\"") + page.root + QLatin1String(ViewerScriptName)
+                           + QStringLiteral("\" data-photos=\"") + number(page.imageCount)
+                           : QString())
                 + QStringLiteral("\">"));
 }
 
@@ -227,9 +256,15 @@ void ModernPages::writeCell(PageFile& f, const CellFacts& cell) const
     const QString name = shownNameOf(cell.shownName, cell.imageName);
     QString picture = imageTag(cell.thumbName, cell.thumbSize, altText(cell.comment, name),
                                lazy ? QStringLiteral(" loading=\"lazy\"") : QString());
+    // The viewer shows the full-size image at the size it was saved, known before it loads.
+    const QString viewerData = m_viewer && cell.savedFullSize.isValid()
+        ? QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-src"), linkTarget(cell.imageName)) + QLatin1Char(' ')
+            + quoted(QStringLiteral("data-pswp-width"), number(cell.savedFullSize.width())) + QLatin1Char(' ')
+            + quoted(QStringLiteral("data-pswp-height"), number(cell.savedFullSize.height()))
+        : QString();
     if (!cell.pageName.isEmpty())
-        picture = QStringLiteral("<a href=\"") + linkTarget(cell.pageName) + QStringLiteral("\">")
-            + picture + QStringLiteral("</a>");
+        picture = QStringLiteral("<a href=\"") + linkTarget(cell.pageName) + QLatin1Char('"') + viewerData
+            + QLatin1Char('>') + picture + QStringLiteral("</a>");
     // Image pages lead back to the thumbnail by its id.
     f.writeLine(cell.photoNo > 0
                     ? QStringLiteral("<li ") + quoted(QStringLiteral("id"), photoAnchor(cell.photoNo))
@@ -309,9 +344,9 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
 
 } // namespace
 
-std::unique_ptr<PageStyle> modernPageStyle(bool albums)
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer, bool albums)
 {
-    return std::make_unique<ModernPages>(albums);
+    return std::make_unique<ModernPages>(photoViewer, albums);
 }
 
 QString attributeText(const QString& markup)

@@ -10,6 +10,9 @@ namespace tovi {
 
 inline constexpr char ModernStyleSheetName[] = "tovi.css";
 inline constexpr char ModernScriptName[] = "tovi.js";
+// The photo viewer's script and style, as vendored.
+inline constexpr char ViewerScriptName[] = "photoswipe.js";
+inline constexpr char ViewerStyleSheetName[] = "photoswipe.css";
 
 // A comment as an attribute's plain text: tags dropped, white space run together,
 // character references kept, & < > " escaped elsewhere, non-ASCII as references.

@@ -29,6 +29,7 @@ struct IndexPageFacts {
     int pageNo = 1;
     int columns = 1; // thumbnails in a full row
     bool passwordProtect = false;
+    int imageCount = 0; // in the gallery
     QString root;       // from the page's folder to the gallery's: "" or "../.."
     QList<Crumb> trail; // none in the top album
 };
@@ -46,6 +47,7 @@ struct CellFacts {
     // The photo's name as the visitor reads it; "" for imageName.
     QString shownName;
     int photoNo = 0; // in the gallery, from 1; 0 when not known
+    QSize savedFullSize; // the full-size image as saved, which the photo viewer shows
 };
 
 // One sub-album of an index page, before the page's own thumbnails.
@@ -125,7 +127,8 @@ public:
 // The table pages Tovi always wrote.
 std::unique_ptr<PageStyle> classicPageStyle();
 // HTML5 pages that fit any screen, with a style sheet and a script beside them; with
-// albums, the style sheet also styles album cards and the trail.
-std::unique_ptr<PageStyle> modernPageStyle(bool albums = false);
+// photoViewer, index pages open the photos in a viewer over the page; with albums, the
+// style sheet also styles album cards and the trail.
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false, bool albums = false);
 
 } // namespace tovi

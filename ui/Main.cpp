@@ -183,6 +183,8 @@ void Main::connectHandlers()
     connect(ui->chkPasswordProtected, &QCheckBox::toggled, this, &Main::enablePassword);
     whenChecked(ui->rbtnHTMLForFullImages, &Main::enableImagePageOptions);
     whenChecked(ui->rbtnNoFullsize, &Main::enableImagePageOptions);
+    whenChecked(ui->rbtnPageStyleClassic, &Main::enableViewerOption);
+    whenChecked(ui->rbtnPageStyleModern, &Main::enableViewerOption);
     ui->lblAboutWebadress->installEventFilter(this);
 }
 

@@ -109,6 +109,7 @@ private:
     void updateIndexNameChoice();
     void enablePassword();
     void enableImagePageOptions();
+    void enableViewerOption();
     void openHomepage();
 
     void showQuality(const QSlider* bar, QLineEdit* edit);

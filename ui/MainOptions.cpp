@@ -174,6 +174,12 @@ void Main::enableImagePageOptions()
     ui->chkImageCountInTitle->setEnabled(true);
 }
 
+// Classic pages have no viewer.
+void Main::enableViewerOption()
+{
+    ui->chkPhotoViewer->setEnabled(ui->rbtnPageStyleModern->isChecked());
+}
+
 void Main::openHomepage()
 {
     m_dialogs.openUrl(QUrl(QString::fromLatin1(HomepageAddress)));

@@ -153,6 +153,7 @@ void Main::loadOptions()
     updateIndexNameChoice();
     enablePassword();
     enableImagePageOptions();
+    enableViewerOption();
     showThumbQuality();
     showFullQuality();
     m_browser->UpdateGalleryInfo();

@@ -2,7 +2,7 @@
 # Makes a modern gallery with tovi-cli from photos of both orientations whose names hold
 # non-ASCII letters, "%", "#" and an apostrophe, checks every page with the W3C HTML
 # checker, then in headless Chromium (check-gallery.mjs).
-# Usage: modern_pages.sh TOVI_CLI TOVI_SAMPLES [--screenshots DIR]
+# Usage: modern_pages.sh TOVI_CLI TOVI_SAMPLES [--no-viewer] [--screenshots DIR]
 # Exits 77 (skipped) when Chromium, Java, Node.js or the npm packages are missing:
 # scripts/setup-pages-check.sh installs them, and scripts/test.sh runs it.
 set -euo pipefail
@@ -10,6 +10,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 cli=$1
 samples=$2
 shift 2
+options=()
+if [ "${1:-}" = --no-viewer ]; then
+  options+=(--no-viewer)
+  shift
+fi
 
 chromium=${CHROMIUM:-/usr/bin/chromium}
 missing=()
@@ -41,7 +46,8 @@ mkdir -p "$photos" "$work/gallery"
 )
 printf "anna's_sunset.jpg\tThe sun <b>sets</b> over the bay & the hills\n" >"$work/comments.txt"
 "$cli" --page-style modern --title "Summer by the sea" --subtitle "Öland, Båt & more" \
-  --columns 4 --rows 3 --comments "$work/comments.txt" --yes "$photos" "$work/gallery" >"$work/log.txt"
+  --columns 4 --rows 3 --comments "$work/comments.txt" ${options[@]+"${options[@]}"} --yes "$photos" "$work/gallery" \
+  >"$work/log.txt"
 
 echo "HTML checker:"
 vnu=$here/node_modules/vnu-jar/build/dist/vnu.jar

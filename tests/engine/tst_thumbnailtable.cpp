@@ -279,7 +279,10 @@ void TestThumbnailTable::modernPagesGiveTheSavedSizes()
     const QMap<QString, QByteArray> classic = run(PageStyleChoice::Classic);
     const QMap<QString, QByteArray> modern = run(PageStyleChoice::Modern);
     QVERIFY(!classic.isEmpty());
+    // With image pages, the photo viewer's two files too.
     QStringList files = classic.keys() + QStringList{"tovi.css", "tovi.js"};
+    if (imagePages)
+        files += QStringList{"photoswipe.css", "photoswipe.js"};
     files.sort();
     QCOMPARE(modern.keys(), files);
     for (const QString& name : classic.keys()) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 using namespace tovi;
@@ -111,6 +112,7 @@ private slots:
     void comments_data();
     void comments();
     void pageFiles();
+    void viewer();
     void attributeText_data();
     void attributeText();
 };
@@ -369,6 +371,50 @@ void TestModernPages::pageFiles()
         QCOMPARE(file.bytes, lines.replace("\n", "\r\n"));
     }
     QVERIFY(classicPageStyle()->styleFiles().isEmpty());
+}
+
+// With the viewer, index pages bring its style sheet, name its script for tovi.js to load
+// when a photo is opened, and give each photo's full-size image and size; image pages
+// stay as they are.
+void TestModernPages::viewer()
+{
+    const auto style = modernPageStyle(true);
+    const QList<StyleFile> files = style->styleFiles();
+    QCOMPARE(files.size(), 4);
+    for (const auto& [name, resource] : {std::pair{"photoswipe.js", "photoswipe.umd.min.js"},
+                                         std::pair{"photoswipe.css", "photoswipe.css"}}) {
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [&](const StyleFile& f) { return f.name == name; });
+        QVERIFY(file != files.end());
+        QFile vendored(QStringLiteral(":/pages/viewer/") + resource);
+        QVERIFY(vendored.open(QIODevice::ReadOnly));
+        QCOMPARE(file->bytes, vendored.readAll());
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page2.html");
+    PageFile f;
+    f.open(path);
+    style->openIndexPage(f, {"index.html", "T", "", 2, 2, 3, false, 40});
+    style->writeCell(f, {"b.jpg", "b_tn.jpg", "b.html", QSize(35, 39), QSize(350, 390), "", 0, 3, "B", 31,
+                         QSize(351, 391)});
+    style->writeFoot(f, {"index.html", 2, 2, 3, 1, 40});
+    f.close();
+    const QByteArray page = fileBytes(path);
+    QVERIFY(page.contains("<link rel=\"stylesheet\" href=\"photoswipe.css\">\r\n"
+                          "<link rel=\"stylesheet\" href=\"tovi.css\">\r\n"
+                          "<script src=\"tovi.js\" defer></script>\r\n</head>"));
+    QVERIFY(page.contains("<ul class=\"thumbs\" style=\"--columns:3\" data-viewer=\"photoswipe.js\" "
+                          "data-photos=\"40\">\r\n"));
+    QVERIFY(page.contains("<li id=\"photo-31\">\r\n<a href=\"b.html\" data-pswp-src=\"b.jpg\" "
+                          "data-pswp-width=\"351\" data-pswp-height=\"391\"><img src=\"b_tn.jpg\""));
+
+    ImagePageFacts facts = imagePageFacts("T", "index.html", "a.jpg", "c.jpg", false, false);
+    PageFile imagePage;
+    imagePage.open(dir.filePath("b.html"));
+    style->writeImagePage(imagePage, facts);
+    imagePage.close();
+    QCOMPARE(fileBytes(dir.filePath("b.html")), writtenPage(dir.filePath("b2.html"), facts));
 }
 
 void TestModernPages::attributeText_data()

@@ -170,6 +170,7 @@ void TestSettingsStore::firstCloseWritesEveryValue()
         "\"IndexType\"=dword:00000001",
         "\"ThumbIndexName\"=\"\"",
         "\"PageStyle\"=dword:00000000",
+        "\"bPhotoViewer\"=dword:00000001",
         "",
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
         "\"bUpright\"=dword:00000001",

@@ -201,6 +201,13 @@ void TestMainOptions::enablingRules_data()
         << QStringList{"chkImageText", "rbtnNoFullsize", "rbtnHTMLForFullImages"}
         << QStringList{"chkImageText:enabled=enabled", "chkImageText=checked",
                        "chkImageCountInTitle:enabled=enabled"} << -1 << "";
+    QTest::newRow("classic pages have no viewer")
+        << QStringList{} << QStringList{"chkPhotoViewer:enabled=disabled", "chkPhotoViewer=checked"} << -1 << "";
+    QTest::newRow("modern pages: the viewer can be chosen")
+        << QStringList{"rbtnPageStyleModern"} << QStringList{"chkPhotoViewer:enabled=enabled"} << -1 << "";
+    QTest::newRow("back to classic")
+        << QStringList{"rbtnPageStyleModern", "chkPhotoViewer", "rbtnPageStyleClassic"}
+        << QStringList{"chkPhotoViewer:enabled=disabled", "chkPhotoViewer=unchecked"} << -1 << "";
 }
 
 void TestMainOptions::enablingRules()
