@@ -21,8 +21,8 @@ void ThumbnailTable::openPageIfDue()
     m_style.openIndexPage(m_file, {m_layout.firstPageName, m_layout.title, m_layout.subtitle,
                                    m_layout.pageCount, m_pageNo, m_layout.columns,
                                    m_layout.passwordProtect,
-                                   m_layout.photoCount < 0 ? m_layout.imageCount : m_layout.photoCount,
-                                   m_layout.root, m_layout.trail});
+                                   m_layout.photoCount < 0 ? m_layout.imageCount : m_layout.photoCount, m_layout.root,
+                                   m_layout.trail});
     m_pageClosed = false;
     m_imagesOnPage = 0;
     m_photosOnPage = 0;

@@ -25,7 +25,8 @@ QString number(int value)
 }
 
 // From the first line to the end of <head>. prefetch names a file the visitor will
-// likely want next; viewer adds the photo viewer's style sheet.
+// likely want next; viewer adds the photo viewer's style sheet; root leads from the page's
+// folder to the gallery's.
 void writeHead(PageFile& f, bool passwordProtect, const QString& pageTitle, const QString& root,
                const QString& prefetch = QString(), bool viewer = false)
 {
@@ -136,15 +137,6 @@ QString photoAnchor(int photoNo)
 // Thumbnails of the first rows come at once; the rest as the visitor scrolls to them.
 constexpr int EagerRows = 2;
 
-// A vendored file, byte for byte as pinned.
-QByteArray vendoredBytes(const QString& resourcePath)
-{
-    QFile file(resourcePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read \"%1\". %2").arg(resourcePath, file.errorString()));
-    return file.readAll();
-}
-
 // The trail of an album's pages: links up, the page's own album last.
 void writeTrail(PageFile& f, const QList<Crumb>& trail)
 {
@@ -171,6 +163,16 @@ const char AlbumRules[] =
     ".album img { width: 100%; aspect-ratio: 4 / 3; object-fit: cover; border-radius: .25rem; }\r\n"
     ".album .name { display: block; }\r\n";
 
+
+// A vendored file, byte for byte as pinned.
+QByteArray vendoredBytes(const QString& resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot read \"%1\". %2").arg(resourcePath, file.errorString()));
+    return file.readAll();
+}
+
 class ModernPages : public PageStyle {
 public:
     ModernPages(bool viewer, bool albums) : m_viewer(viewer), m_albums(albums) {}
@@ -193,15 +195,15 @@ QList<StyleFile> ModernPages::styleFiles() const
     for (const char* name : {ModernStyleSheetName, ModernScriptName})
         files.append({QLatin1String(name),
                       templateText(QStringLiteral(":/pages/modern/") + QLatin1String(name))});
+    // Only galleries with albums carry their rules, so that others keep the sheet they had.
+    if (m_albums)
+        files.first().bytes += AlbumRules;
     if (m_viewer) {
         files.append({QLatin1String(ViewerScriptName),
                       vendoredBytes(QStringLiteral(":/pages/viewer/photoswipe.umd.min.js"))});
         files.append({QLatin1String(ViewerStyleSheetName),
                       vendoredBytes(QStringLiteral(":/pages/viewer/photoswipe.css"))});
     }
-    // Only galleries with albums carry their rules, so that others keep the sheet they had.
-    if (m_albums)
-        files.first().bytes += AlbumRules;
     return files;
 }
 
