@@ -309,6 +309,7 @@ void TestMainSettings::firstCloseWritesEveryValue()
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
         "\"bUpright\"=dword:00000001",
         "\"bColourProfiles\"=dword:00000001",
+        "\"bPrivateData\"=dword:00000000",
         "\"Reduction\"=dword:00000000",
         "",
     })));
