@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QtEndian>
 #include <memory>
+#include <optional>
 #include <new>
 #include <sys/stat.h>
 
@@ -52,6 +53,47 @@ QString failureOf(const PhotoImages& images)
     } catch (...) {
     }
     return QStringLiteral("unknown error");
+}
+
+// The whole gallery's plan, so that the names and their checks are the gallery's own; none
+// when a check ends the run.
+std::optional<GalleryPlan> checkedPlan(Host& host, const GallerySettings& s, const QString& dest)
+{
+    const std::unique_ptr<PageStyle> style = s.pageStyle == PageStyleChoice::Modern
+        ? modernPageStyle(s.photoViewer && s.imagePages, s.albums)
+        : classicPageStyle();
+    QStringList styleFiles;
+    for (const StyleFile& file : style->styleFiles())
+        styleFiles << file.name;
+    GalleryPlan plan;
+    if (s.albums) {
+        const AlbumListing listing = listAlbums(s.sourceFolder, s.takeJpegEnding, dest);
+        QStringList coverLines;
+        if (!listing.albums.isEmpty() && listing.albums.first().photosBelow > 0)
+            plan = planAlbums(listing.albums, s, styleFiles, coverLines);
+    } else {
+        plan = planGallery(listSourceImages(s.sourceFolder, s.takeJpegEnding, dest).images, s, styleFiles);
+    }
+    if (plan.photos.isEmpty()) {
+        host.showMessage(msg::NoImages);
+        return std::nullopt;
+    }
+    if (const QString clash = findNameClash(plan, s); !clash.isEmpty()) {
+        host.showMessage(clash);
+        return std::nullopt;
+    }
+    QStringList sources;
+    for (int i = 0; i < plan.photos.size(); ++i)
+        sources << plan.photoPath(i);
+    if (s.stampPicture)
+        sources << s.overlayPicture;
+    const SourceEntries sourceEntries(sources);
+    if (const QString unwritable = findUnwritableFile(plan, sourceEntries); !unwritable.isEmpty()) {
+        host.showMessage(unwritable);
+        return std::nullopt;
+    }
+
+    return plan;
 }
 
 } // namespace
@@ -95,40 +137,10 @@ RunOutcome ShardRun::run()
         return RunOutcome::Aborted;
     }
 
-    // The whole gallery's plan, so that the names and their checks are the gallery's own.
-    const std::unique_ptr<PageStyle> style = s.pageStyle == PageStyleChoice::Modern
-        ? modernPageStyle(s.photoViewer && s.imagePages, s.albums)
-        : classicPageStyle();
-    QStringList styleFiles;
-    for (const StyleFile& file : style->styleFiles())
-        styleFiles << file.name;
-    GalleryPlan plan;
-    if (s.albums) {
-        const AlbumListing listing = listAlbums(s.sourceFolder, s.takeJpegEnding, dest);
-        QStringList coverLines;
-        if (!listing.albums.isEmpty() && listing.albums.first().photosBelow > 0)
-            plan = planAlbums(listing.albums, s, styleFiles, coverLines);
-    } else {
-        plan = planGallery(listSourceImages(s.sourceFolder, s.takeJpegEnding, dest).images, s, styleFiles);
-    }
-    if (plan.photos.isEmpty()) {
-        m_host.showMessage(msg::NoImages);
+    const std::optional<GalleryPlan> checked = checkedPlan(m_host, s, dest);
+    if (!checked)
         return RunOutcome::Aborted;
-    }
-    if (const QString clash = findNameClash(plan, s); !clash.isEmpty()) {
-        m_host.showMessage(clash);
-        return RunOutcome::Aborted;
-    }
-    QStringList sources;
-    for (int i = 0; i < plan.photos.size(); ++i)
-        sources << plan.photoPath(i);
-    if (s.stampPicture)
-        sources << s.overlayPicture;
-    const SourceEntries sourceEntries(sources);
-    if (const QString unwritable = findUnwritableFile(plan, sourceEntries); !unwritable.isEmpty()) {
-        m_host.showMessage(unwritable);
-        return RunOutcome::Aborted;
-    }
+    const GalleryPlan& plan = *checked;
 
     const QDateTime start = m_host.now();
     GalleryUpdate record(dest, true, recordName);
