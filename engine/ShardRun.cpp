@@ -96,6 +96,51 @@ std::optional<GalleryPlan> checkedPlan(Host& host, const GallerySettings& s, con
     return plan;
 }
 
+// The photos of the share to make, and their jobs, in the gallery's order; what stands
+// is kept and counted.
+struct ShardWork {
+    QList<ShardPhoto> wanted;
+    QList<PhotoJob> jobs;
+    int standing = 0;
+};
+
+ShardWork shardWork(const GalleryPlan& plan, const GallerySettings& s, const QSet<QString>& sharePhotos,
+                    GalleryUpdate& record, const QByteArray& fullOptions, const QByteArray& thumbOptions)
+{
+    const QString& dest = s.destinationFolder;
+    const qint64 now = fileClockNow();
+    ShardWork work;
+    for (int i = 0; i < plan.photos.size(); ++i) {
+        const PlannedPhoto& photo = plan.photos[i];
+        if (!sharePhotos.contains(photo.listedName))
+            continue;
+        ShardPhoto p;
+        p.photo = i;
+        p.source = SourceIdentity::of(plan.photoPath(i));
+        if (p.source.changed >= now)
+            p.source = SourceIdentity{};
+        // Names in the destination, within the photo's album folder.
+        p.imageName = photo.folder + photo.imageName;
+        p.thumbName = photo.folder + thumbnailName(photo.imageName, s);
+        p.wantFullSize = s.imagePages && p.imageName != p.thumbName
+            && !record.stands(p.imageName, OutputKind::FullSize, photo.listedName, p.source, fullOptions);
+        p.wantThumbnail =
+            !record.stands(p.thumbName, OutputKind::Thumbnail, photo.listedName, p.source, thumbOptions);
+        if (!p.wantFullSize && !p.wantThumbnail && record.recordedSize(photo.listedName, p.source, s.turnUpright)) {
+            record.keep(p.imageName);
+            record.keep(p.thumbName);
+            ++work.standing;
+            continue;
+        }
+        PhotoJob job = PhotoJob::of(plan.photoPath(i), dest + p.imageName, dest + p.thumbName, s);
+        job.wantFullSize = p.wantFullSize;
+        job.wantThumbnail = p.wantThumbnail;
+        work.jobs << job;
+        work.wanted << p;
+    }
+    return work;
+}
+
 } // namespace
 
 int shardOf(const QString& relativePath, int shardCount)
@@ -176,38 +221,9 @@ RunOutcome ShardRun::run()
     }
 
     // What stands needs no job; the rest is queued in the gallery's order.
-    const qint64 now = fileClockNow();
-    QList<ShardPhoto> wanted;
-    QList<PhotoJob> jobs;
-    int standing = 0;
-    for (int i = 0; i < plan.photos.size(); ++i) {
-        const PlannedPhoto& photo = plan.photos[i];
-        if (!sharePhotos.contains(photo.listedName))
-            continue;
-        ShardPhoto p;
-        p.photo = i;
-        p.source = SourceIdentity::of(plan.photoPath(i));
-        if (p.source.changed >= now)
-            p.source = SourceIdentity{};
-        // Names in the destination, within the photo's album folder.
-        p.imageName = photo.folder + photo.imageName;
-        p.thumbName = photo.folder + thumbnailName(photo.imageName, s);
-        p.wantFullSize = s.imagePages && p.imageName != p.thumbName
-            && !record.stands(p.imageName, OutputKind::FullSize, photo.listedName, p.source, fullOptions);
-        p.wantThumbnail =
-            !record.stands(p.thumbName, OutputKind::Thumbnail, photo.listedName, p.source, thumbOptions);
-        if (!p.wantFullSize && !p.wantThumbnail && record.recordedSize(photo.listedName, p.source, s.turnUpright)) {
-            record.keep(p.imageName);
-            record.keep(p.thumbName);
-            ++standing;
-            continue;
-        }
-        PhotoJob job = PhotoJob::of(plan.photoPath(i), dest + p.imageName, dest + p.thumbName, s);
-        job.wantFullSize = p.wantFullSize;
-        job.wantThumbnail = p.wantThumbnail;
-        jobs << job;
-        wanted << p;
-    }
+    const ShardWork work = shardWork(plan, s, sharePhotos, record, fullOptions, thumbOptions);
+    const QList<ShardPhoto>& wanted = work.wanted;
+    const int standing = work.standing;
     log.addLogLine(msg::ShardStarted.arg(m_shard.index).arg(m_shard.count)
                        .arg(wanted.size() + standing).arg(plan.photos.size()).arg(standing));
     m_host.setProgressMaximum(static_cast<int>(wanted.size()));
@@ -219,7 +235,7 @@ RunOutcome ShardRun::run()
     {
         // One decoded photo's memory serves the next one instead of going back to the system.
         const SpareBlocks keepDecodeMemory;
-        PhotoQueue queue(jobs, m_decodeAhead);
+        PhotoQueue queue(work.jobs, m_decodeAhead);
         for (int k = 0; k < wanted.size(); ++k) {
             if (m_host.stopRequested()) {
                 stopped = true;
