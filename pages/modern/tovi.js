@@ -133,8 +133,8 @@
     }
     return -1;
   };
-  var photoInAddress = function () {
-    var match = /^#photo-(\d+)$/.exec(window.location.hash);
+  var photoIn = function (hash) {
+    var match = /^#photo-(\d+)$/.exec(hash);
     return match ? indexOf(Number(match[1])) : -1;
   };
   var address = function (photo) {
@@ -273,7 +273,8 @@
       if (pushed) {
         pushed = false;
         window.history.back();
-      } else if (!viewer) {
+      } else if (!viewer && data && window.location.hash === '#photo-' + data.photo) {
+        // Only the address this viewer set: a link followed meanwhile stands.
         window.history.replaceState(window.history.state, '', address(0));
       }
     });
@@ -317,8 +318,9 @@
       close();
     }
   });
-  window.addEventListener('hashchange', function () {
-    var index = photoInAddress();
+  // The address the link named, whatever has changed it since.
+  window.addEventListener('hashchange', function (event) {
+    var index = photoIn(new URL(event.newURL).hash);
     if (index < 0) {
       return;
     }
@@ -356,7 +358,7 @@
     }, { passive: true });
   });
 
-  var first = photoInAddress();
+  var first = photoIn(window.location.hash);
   if (first >= 0) {
     withViewer(function () {
       open(first, true);

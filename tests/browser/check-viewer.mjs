@@ -173,6 +173,7 @@ async function checkScreen(browser, screen) {
       if (!(pinched > before * 1.2)) problem(where, `a pinch did not zoom in (${before} -> ${pinched})`);
       // A double tap, on a fresh photo.
       await page.keyboard.press('Escape');
+      await page.waitForSelector('.pswp', { state: 'detached', timeout: 5000 });
       await page.goto(`${urlOf('index.html')}#photo-3`);
       await page.waitForSelector(openViewer, { timeout: 5000 });
       await page.waitForTimeout(500);
