@@ -14,9 +14,9 @@ using F = CliForm;
 
 // What each option shapes.
 // Large images are made as full-size ones are, in a box of their own and never enlarged.
+// Modern pages state the images' sizes, so what sizes an image shapes them too.
 constexpr Shapes Thumbnails{.thumbnails = true};
 constexpr Shapes FullAndLarge{.fullSize = true, .large = true};
-constexpr Shapes Images{.fullSize = true, .thumbnails = true};
 constexpr Shapes AllImages{.fullSize = true, .thumbnails = true, .large = true};
 constexpr Shapes ImagesAndPages{.fullSize = true, .thumbnails = true, .pages = true};
 constexpr Shapes AllImagesAndPages{.fullSize = true, .thumbnails = true, .pages = true, .large = true};
@@ -73,12 +73,12 @@ std::span<const Option> rows()
                  "sub-folders of SOURCE become albums, each in the same folder of DEST"}},
 
         // Thumbnails.
-        {FIELD(thumbWidth), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "ThumbWidth",
+        {FIELD(thumbWidth), .kind = K::Integer, .moment = M::BeforeImage, .shapes = ThumbnailsAndPages, .recordName = "ThumbWidth",
          .control = "edWidthThumb",
          .designed = 120, .reset = true, .min = 1, .max = 1000, .textFallback = 1,
          .stored = {"Resize\\Thumb", "Width"},
          .cli = {F::Size, "thumb-size", "WxH", "thumbnail box (default {default}, sides {min}..{max})"}},
-        {FIELD(thumbHeight), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "ThumbHeight",
+        {FIELD(thumbHeight), .kind = K::Integer, .moment = M::BeforeImage, .shapes = ThumbnailsAndPages, .recordName = "ThumbHeight",
          .control = "edHeightThumb",
          .designed = 120, .reset = true, .min = 1, .max = 1000, .textFallback = 1,
          .stored = {"Resize\\Thumb", "Height"}, .note = "tovi-cli: the height of --thumb-size"},
@@ -94,7 +94,7 @@ std::span<const Option> rows()
         {FIELD(thumbQuality), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "ThumbQuality",
          .control = "tBarQualityThumb", .reset = true, .min = QualityMin, .max = QualityMax, .stored = {"Resize\\Thumb", "Quality"},
          .cli = {F::Number, "thumb-quality", "N", "thumbnail JPEG quality {min}..{max} (default {default})"}},
-        {FIELD(neverEnlargeThumbs), .kind = K::Flag, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "NoThumbEnlarge",
+        {FIELD(neverEnlargeThumbs), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ThumbnailsAndPages, .recordName = "NoThumbEnlarge",
          .control = "chkNoThumbEnlarge", .reset = true, .stored = {"Resize\\Thumb", "NoThumbEnlarge"},
          .cli = {F::Flag, "thumb-enlarge", "", "enlarge thumbnails of small photos too", false}},
 
@@ -112,7 +112,7 @@ std::span<const Option> rows()
          .control = "edHeightFull",
          .designed = 500, .reset = true, .min = 1, .max = 10000, .textFallback = 1,
          .stored = {"Resize\\Full", "Height"}, .note = "tovi-cli: the height of --full-size"},
-        {FIELD(neverEnlargeFull), .kind = K::Flag, .moment = M::BeforeImage, .shapes = Images, .recordName = "NoFullEnlarge",
+        {FIELD(neverEnlargeFull), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ImagesAndPages, .recordName = "NoFullEnlarge",
          .control = "chkNoFullEnlarge", .reset = true, .stored = {"Resize\\Full", "NoFullEnlarge"},
          .cli = {F::Flag, "full-enlarge", "", "enlarge full-size images of small photos too", false}},
         {FIELD(fullQuality), .kind = K::Integer, .moment = M::AfterHeader, .shapes = AllImages, .recordName = "FullQuality",

@@ -134,11 +134,15 @@ QString photoAnchor(int photoNo)
     return QStringLiteral("photo-") + number(photoNo);
 }
 
-// The full-size and the large image as candidates for the browser to choose from.
+// The full-size and the large image as candidates for the browser to choose from. A comma
+// at either end of a name would be taken for the list's.
 QString sourceSet(const QString& imageName, QSize savedSize, const QString& largeName, QSize largeSize)
 {
-    return linkTarget(imageName) + QLatin1Char(' ') + number(savedSize.width()) + QStringLiteral("w, ")
-        + linkTarget(largeName) + QLatin1Char(' ') + number(largeSize.width()) + QLatin1Char('w');
+    const auto candidate = [](const QString& name, QSize size) {
+        return linkTarget(name).replace(QLatin1Char(','), QStringLiteral("%2C")) + QLatin1Char(' ')
+            + number(size.width()) + QLatin1Char('w');
+    };
+    return candidate(imageName, savedSize) + QStringLiteral(", ") + candidate(largeName, largeSize);
 }
 
 // The width a picture page shows the picture at, as its style sheet sizes it: at most its
