@@ -264,6 +264,20 @@ void GalleryUpdate::setComment(const QString& photo, const std::optional<QString
         found->comment = comment;
 }
 
+void GalleryUpdate::rememberComment(const QString& photo, const std::optional<QString>& comment)
+{
+    const auto found = m_record.photos.find(photo);
+    if (found != m_record.photos.end()) {
+        found->comment = comment;
+        if (!comment && !found->size.isValid())
+            m_record.photos.erase(found);
+    } else if (comment) {
+        RecordedPhoto entry; // never measured: its identity matches no photo
+        entry.comment = comment;
+        m_record.photos.insert(photo, entry);
+    }
+}
+
 void GalleryUpdate::useFolder(const QString& name, bool made)
 {
     m_produced.insert(name);

@@ -65,6 +65,9 @@ public:
     std::optional<QString> comment(const QString& photo) const;
     // None clears it.
     void setComment(const QString& photo, const std::optional<QString>& comment);
+    // The same for a photo no run may have measured yet, as the window edits it before a
+    // run: such a photo is entered, and forgotten again once it has no comment.
+    void rememberComment(const QString& photo, const std::optional<QString>& comment);
 
     // The album folder name is the run's; made says whether the run just made it. One the
     // program made is recorded, so that cleaning can remove it.
