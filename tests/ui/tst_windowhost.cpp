@@ -169,6 +169,8 @@ void TestWindowHost::sameGalleryAsTheCli_data()
     QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic" << false;
     QTest::newRow("modern pages") << "rbtnReductionClassic" << QStringList{"--page-style", "modern"}
                                   << "modern" << false;
+    QTest::newRow("modern pages without large images")
+        << "rbtnReductionClassic" << QStringList{"--page-style", "modern", "--no-large"} << "modern" << false;
     QTest::newRow("albums") << "rbtnReductionClassic" << QStringList{"--albums"} << "classic" << true;
     QTest::newRow("albums, modern pages")
         << "rbtnReductionClassic" << QStringList{"--albums", "--page-style", "modern"} << "modern" << true;
@@ -190,6 +192,10 @@ void TestWindowHost::sameGalleryAsTheCli()
     // Classic pages are what both start with.
     if (style == "modern")
         child<QAbstractButton>("rbtnPageStyleModern")->setChecked(true);
+    const bool large = style == "modern" && !flag.contains("--no-large");
+    child<QAbstractButton>("chkLargeImages")->setChecked(large);
+    child<QSpinBox>("edWidthLarge")->setValue(100);
+    child<QSpinBox>("edHeightLarge")->setValue(90);
     child<QLineEdit>("edHTMLTitle")->setText("Window & CLI <1>");
     child<QLineEdit>("edHTMLSubtitle")->setText("  both ways ");
     child<QSpinBox>("edWidthThumb")->setValue(90);
@@ -231,7 +237,7 @@ void TestWindowHost::sameGalleryAsTheCli()
                           "--thumb-prefix", "t_", "--thumb-suffix", "_s", "--thumb-quality", "65",
                           "--full-size", "50x40", "--full-quality", "70", "--full-enlarge", "--text",
                           "\u00a9 Tovi", "--columns", "2", "--rows", "1", "--no-upright",
-                          "--no-colour-profile"}
+                          "--no-colour-profile", "--large-size", "100x90"}
                   + flag + QStringList{m_source, m_dest});
     cli.closeWriteChannel();
     QVERIFY(cli.waitForFinished(60000));
@@ -245,6 +251,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     QVERIFY(files.contains("t_a_s.jpg"));
     QCOMPARE(files.contains("2024/Day 2/t_f_s.jpg"), albums);
     QCOMPARE(files.contains("tovi.css"), style == "modern");
+    QCOMPARE(files.contains("d_large.jpg"), large);
     for (const QString& name : files)
         QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
 }
