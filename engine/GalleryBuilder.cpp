@@ -152,6 +152,7 @@ private:
     int m_photoTurn = 0;       // photos reached so far
     QList<qint64> m_photoTimes; // with albums: see photoTime; 0 until made or when unknown
     QList<QSize> m_photoSizes;  // with albums: as read, once made
+    QList<QSize> m_thumbSizes;  // with albums: the thumbnail's, once made
     QList<int> m_queued;             // each photo's place in the queue; -1 when not there
     QList<PhotoJob> m_queuedJobs;
     std::unique_ptr<PhotoQueue> m_photos;
@@ -535,6 +536,7 @@ void GalleryRun::addAlbumCell(int sub)
     if (album.cover >= 0) {
         const PlannedPhoto& cover = m_plan.photos[album.cover];
         cell.thumbName = cover.folder.mid(parent.path.size()) + thumbnailName(cover.imageName, m_settings);
+        cell.thumbSize = m_thumbSizes[album.cover];
     }
     cell.title = album.title;
     cell.photoCount = album.photosBelow;
@@ -574,6 +576,7 @@ void GalleryRun::startPhotos()
     m_queued = QList<int>(count, -1);
     m_photoTimes = QList<qint64>(count, 0);
     m_photoSizes = QList<QSize>(count);
+    m_thumbSizes = QList<QSize>(count);
     // Queued in the order the run takes them.
     for (const int a : std::as_const(m_albumTurns)) {
         const PlannedAlbum& album = m_plan.albums[a];
@@ -869,6 +872,8 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     const PlannedPhoto& photo = m_plan.photos[i];
     cell.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
     cell.photoNo = i - m_plan.albums[photo.album].firstPhoto + 1; // within the album
+    if (m_plan.albumsOn)
+        m_thumbSizes[i] = thumbSize;
     m_table->addCell(cell);
 }
 
