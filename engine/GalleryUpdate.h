@@ -71,6 +71,9 @@ public:
     std::optional<QString> comment(const QString& photo) const;
     // None clears it.
     void setComment(const QString& photo, const std::optional<QString>& comment);
+    // The same for a photo no run may have measured yet, as the window edits it before a
+    // run: such a photo is entered, and forgotten again once it has no comment.
+    void rememberComment(const QString& photo, const std::optional<QString>& comment);
 
     // Before the run makes the album folder name: noted, so that the folder is known as the
     // program's even if the run is killed before it saves the record. Errors throw.

@@ -19,6 +19,15 @@ inline const QString DestinationUnreadable = QStringLiteral(
     "The destination directory cannot be read, so Tovi cannot make sure that no other run "
     "writes into it at the same time. Give read permission on it, or choose another "
     "destination directory.");
+// A comment edited in the window before a run. %1 the destination folder; %1 of
+// CommentRecordUnusable why the record cannot be read.
+inline const QString CommentNoGallery = QStringLiteral(
+    "There is no gallery in %1 yet, so the comment cannot be kept there. Comments are asked "
+    "for while the gallery is made.");
+inline const QString CommentRecordUnusable =
+    QStringLiteral("The record of the gallery cannot be read (%1), so the comment is not kept.");
+inline const QString CommentDestinationBusy = QStringLiteral(
+    "A run is writing the gallery now, so the comment is not kept. Try again when it has finished.");
 inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
 inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
 inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");
@@ -41,6 +50,7 @@ inline const QString PhotoClash = QStringLiteral(
     "Two files of the gallery would both be named \"%1\": %2 and %3. Rename one of the photos.");
 inline const QString FullSizeOf = QStringLiteral("the full-size image of \"%1\"");
 inline const QString ThumbnailOf = QStringLiteral("the thumbnail of \"%1\"");
+inline const QString LargeOf = QStringLiteral("the large image of \"%1\"");
 inline const QString ImagePageOf = QStringLiteral("the image page of \"%1\"");
 // %1 a file name, %2 what writes it, %3 its length in bytes, %4 the file system's limit.
 inline const QString NameTooLong = QStringLiteral(
@@ -148,6 +158,7 @@ inline const QString AddedOverlayImage = QStringLiteral("Added overlayimage to i
 inline const QString AddedOverlayText = QStringLiteral("Added overlaytext to image");
 inline const QString NoThumbResize = QStringLiteral("No thumbresize, Original image too small");
 inline const QString SavedThumb = QStringLiteral("Saved thumb: \"%1\" (%2 x %3)");
+inline const QString SavedLarge = QStringLiteral("Saved large image: \"%1\" (%2 x %3)");
 // Keeping a gallery up to date. RecordUnusable's %1 says why; the last argument of
 // both says what follows from it.
 inline const QString RecordMissing = QStringLiteral("No record of an earlier run in the destination: %1");

@@ -48,6 +48,9 @@ struct CellFacts {
     QString shownName;
     int photoNo = 0; // in the gallery, from 1; 0 when not known
     QSize savedFullSize; // the full-size image as saved, which the photo viewer shows
+    // The large image for big screens and zoom, and its size; "" when there is none.
+    QString largeName;
+    QSize largeSize;
 };
 
 // One sub-album of an index page, before the page's own thumbnails.
@@ -96,6 +99,9 @@ struct ImagePageFacts {
     QString shownName;
     // The index page that lists the photo; "" for indexPageName.
     QString listingPageName;
+    // The large image for big screens, and its size; "" when there is none.
+    QString largeName;
+    QSize largeSize;
 };
 
 // A file that every page of a style needs beside it.
