@@ -344,12 +344,22 @@ std::optional<QSize> GalleryUpdate::recordedSize(const QString& photo, const Sou
     return found->size;
 }
 
-void GalleryUpdate::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright)
+void GalleryUpdate::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright,
+                             const std::optional<QDateTime>& taken)
 {
     RecordedPhoto& entry = m_record.photos[photo];
     entry.source = source;
     entry.size = size;
     entry.upright = upright;
+    entry.taken = taken;
+}
+
+std::optional<QDateTime> GalleryUpdate::recordedTaken(const QString& photo, const SourceIdentity& source) const
+{
+    const auto found = m_record.photos.constFind(photo);
+    if (found == m_record.photos.constEnd() || !source.isValid() || found->source != source)
+        return std::nullopt;
+    return found->taken;
 }
 
 std::optional<QString> GalleryUpdate::comment(const QString& photo) const
