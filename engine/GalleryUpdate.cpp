@@ -96,7 +96,10 @@ GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged
         m_journalReason = msg::RecordOfOtherFolder;
     } else if (journal.state == JournalRead::Read) {
         const QList<JournalEntry> taken = takeJournal(journal);
-        m_journalTaken = taken.size();
+        QSet<QString> names;
+        for (const JournalEntry& entry : taken)
+            names.insert(entry.name);
+        m_journalTaken = names.size();
         m_journal->carry(taken);
     }
 }
