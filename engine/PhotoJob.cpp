@@ -1,6 +1,7 @@
 #include "engine/PhotoJob.h"
 
 #include "common/Error.h"
+#include "engine/Albums.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
 #include "imaging/JpegImage.h"
@@ -114,6 +115,7 @@ PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
     job.stampText = s.stampText;
     job.overlayText = s.overlayText;
     job.font = s.overlayFont;
+    job.readsDateTaken = s.albums;
     return job;
 }
 
@@ -230,6 +232,8 @@ PhotoImages makePhotoImages(const PhotoJob& job)
         made.profileLeftOut = full.colourProfileLeftOut();
         const QByteArray photoBytes = full.compressedData();
         made.fullSizeSaved = made.sourceSize;
+        if (job.readsDateTaken)
+            made.dateTaken = takenReading(readPhotoMetadata(photoBytes).dateTaken);
         const int decodeScale = job.steps.decodeScale(full.width(), full.height());
         full.setDecodeScale(decodeScale);
         const Resampling resampling =
