@@ -119,7 +119,7 @@ private:
     void putFullSize(const PhotoStep& step, const PhotoImages& images);
     QSize putThumbnail(int i, const PhotoStep& step, const PhotoImages& images);
     std::optional<QString> commentFor(int i);
-    QString writeImagePage(int i, QSize fittedSize, QSize savedSize);
+    QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const QString& details);
     void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, QSize savedFull,
                  const QString& comment);
     void photoStepDone();
@@ -180,7 +180,8 @@ RunOutcome GalleryRun::run()
     m_settings.passwordProtect = m_settings.passwordProtect && m_settings.indexPageName == DefaultAspName;
     // The viewer shows the full-size images, which only image pages bring.
     m_style = m_settings.pageStyle == PageStyleChoice::Modern
-        ? modernPageStyle(m_settings.photoViewer && m_settings.imagePages, m_settings.albums)
+        ? modernPageStyle(m_settings.photoViewer && m_settings.imagePages, m_settings.albums,
+                          m_settings.photoDetails && m_settings.imagePages)
         : classicPageStyle();
 
     bool completed = false;
@@ -507,8 +508,10 @@ void GalleryRun::startPhotos()
 {
     for (int i = 0; i < m_plan.photos.size(); ++i) {
         const PhotoStep step = stepFor(i);
-        m_queued << (step.allStands() ? -1 : static_cast<int>(m_queuedJobs.size()));
-        if (!step.allStands())
+        // Standing images still want their page's details read, which a job does.
+        const bool queued = !step.allStands() || step.job.onlyDetails;
+        m_queued << (queued ? static_cast<int>(m_queuedJobs.size()) : -1);
+        if (queued)
             m_queuedJobs << step.job;
     }
     m_photos = std::make_unique<PhotoQueue>(m_queuedJobs, m_decodeAhead);
@@ -535,6 +538,7 @@ PhotoStep GalleryRun::stepFor(int i) const
                             s.destinationFolder + step.folder + step.thumbName, s);
     step.job.wantFullSize = !step.fullSizeStands;
     step.job.wantThumbnail = !step.thumbnailStands;
+    step.job.onlyDetails = step.job.readDetails && step.allStands();
     return step;
 }
 
@@ -556,12 +560,16 @@ void GalleryRun::photoStepDone()
     m_host.processPendingMessages();
 }
 
-// Nothing to make: the photo is not even read.
+// Nothing to make: the photo is not even decoded; a job read its details when its page
+// shows them.
 void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
 {
     const GallerySettings& s = m_settings;
+    // Details are read whenever the page shows them (a run-start option), by whichever
+    // job was queued.
+    QString details;
     if (m_queued[i] >= 0)
-        m_photos->take(m_queued[i]);
+        details = m_photos->take(m_queued[i]).details;
     const ImageSteps steps = ImageSteps::from(s);
     const QSize size = *step.recordedSize;
     const QSize fitted = steps.fullSize(size.width(), size.height());
@@ -576,7 +584,7 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
     if (s.imagePages && step.imageName != step.thumbName)
         m_destination->keep(step.folder + step.imageName);
     m_destination->keep(step.folder + step.thumbName);
-    const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull) : QString();
+    const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull, details) : QString();
     photoStepDone();
     addCell(i, step, thumbSize, fitted, savedFull, comment);
     photoStepDone();
@@ -612,7 +620,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
         images.rethrowAt(PhotoImages::Step::FullSize);
         putFullSize(step, images);
         stopIfRequested();
-        comment = writeImagePage(i, fitted, images.fullSizeSaved);
+        comment = writeImagePage(i, fitted, images.fullSizeSaved, images.details);
     }
     const QSize thumbSize = putThumbnail(i, step, images);
     photoStepDone();
@@ -720,7 +728,7 @@ std::optional<QString> GalleryRun::commentFor(int i)
 }
 
 // Returns the comment the page shows, "" for none.
-QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
+QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, const QString& details)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
@@ -745,6 +753,7 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize)
     page.root = rootOf(photo.folder);
     page.trail = trailOf(photo.album, true);
     page.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
+    page.details = details;
     // The photo's cell comes after the album's sub-albums.
     const int cell = static_cast<int>(album.subAlbums.size()) + i - first;
     const int perPage = std::min(s.columns, album.cells()) * s.rows;

@@ -232,6 +232,12 @@ std::span<const Option> rows()
                  "index page",
                  false},
          .note = "counts only with modern pages"},
+        {FIELD(photoDetails), .kind = K::Flag, .moment = M::RunStart, .shapes = Pages,
+         .control = "chkPhotoDetails", .stored = {"HTML", "bPhotoDetails"},
+         .cli = {F::Flag, "details", "",
+                 "show under each photo on its page when it was taken, the camera, the lens and "
+                 "the exposure"},
+         .note = "counts only with image pages"},
 
         // Photos as the camera meant them.
         {FIELD(turnUpright), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ImagesAndPages, .recordName = "bUpright",

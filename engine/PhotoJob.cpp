@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
+#include "engine/PhotoDetails.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
 #include "imaging/PhotoMetadata.h"
@@ -92,6 +93,7 @@ PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
     job.stampText = s.stampText;
     job.overlayText = s.overlayText;
     job.font = s.overlayFont;
+    job.readDetails = s.photoDetails && s.imagePages;
     return job;
 }
 
@@ -163,6 +165,11 @@ void makeThumbnail(const PhotoJob& job, const JpegImage& full, const QByteArray&
 PhotoImages makePhotoImages(const PhotoJob& job)
 {
     PhotoImages made;
+    if (job.onlyDetails) {
+        made.details = photoDetailsLine(readPhotoMetadataFile(job.photoPath));
+        made.reached = PhotoImages::Step::Done;
+        return made;
+    }
     try {
         JpegImage full;
         full.countDecodesIn(&made.decodes);
@@ -179,6 +186,8 @@ PhotoImages makePhotoImages(const PhotoJob& job)
             throw Error(msg::EmptySource.arg(job.photoPath));
         made.profileLeftOut = full.colourProfileLeftOut();
         const QByteArray photoBytes = full.compressedData();
+        if (job.readDetails)
+            made.details = photoDetailsLine(readPhotoMetadata(photoBytes));
         made.fullSizeSaved = made.sourceSize;
         const int decodeScale = job.steps.decodeScale(full.width(), full.height());
         full.setDecodeScale(decodeScale);

@@ -62,6 +62,10 @@ struct PhotoJob {
     // thumbnail is, which is made of it.
     bool wantFullSize = true;
     bool wantThumbnail = true;
+    // The details line of the photo's page is read from its metadata; with onlyDetails
+    // that is all the job does, its images standing.
+    bool readDetails = false;
+    bool onlyDetails = false;
 
     // The job for a photo under the options held before its image.
     static PhotoJob of(const QString& photoPath, const QString& fullSizePath,
@@ -98,6 +102,7 @@ struct PhotoImages {
     QByteArray thumbnailBytes;
     QSize thumbnailSize;
     int decodes = 0; // pictures decoded from compressed data
+    QString details; // the details line, when read; "" when the photo tells nothing
 
     // Rethrows the error when the job stopped at step.
     void rethrowAt(Step step) const;

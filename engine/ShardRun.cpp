@@ -60,7 +60,7 @@ QString failureOf(const PhotoImages& images)
 std::optional<GalleryPlan> checkedPlan(Host& host, const GallerySettings& s, const QString& dest)
 {
     const std::unique_ptr<PageStyle> style = s.pageStyle == PageStyleChoice::Modern
-        ? modernPageStyle(s.photoViewer && s.imagePages, s.albums)
+        ? modernPageStyle(s.photoViewer && s.imagePages, s.albums, s.photoDetails && s.imagePages)
         : classicPageStyle();
     QStringList styleFiles;
     for (const StyleFile& file : style->styleFiles())
@@ -135,6 +135,7 @@ ShardWork shardWork(const GalleryPlan& plan, const GallerySettings& s, const QSe
         PhotoJob job = PhotoJob::of(plan.photoPath(i), dest + p.imageName, dest + p.thumbName, s);
         job.wantFullSize = p.wantFullSize;
         job.wantThumbnail = p.wantThumbnail;
+        job.readDetails = false; // pages are the gathering run's
         work.jobs << job;
         work.wanted << p;
     }

@@ -96,6 +96,8 @@ struct ImagePageFacts {
     QString shownName;
     // The index page that lists the photo; "" for indexPageName.
     QString listingPageName;
+    // When it was taken, camera, lens, exposure: plain text, "" for none.
+    QString details;
 };
 
 // A file that every page of a style needs beside it.
@@ -128,7 +130,8 @@ public:
 std::unique_ptr<PageStyle> classicPageStyle();
 // HTML5 pages that fit any screen, with a style sheet and a script beside them; with
 // photoViewer, index pages open the photos in a viewer over the page; with albums, the
-// style sheet also styles album cards and the trail.
-std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false, bool albums = false);
+// style sheet also styles album cards and the trail; with details, the photo's details line.
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false, bool albums = false,
+                                           bool details = false);
 
 } // namespace tovi

@@ -171,6 +171,7 @@ void Main::enablePassword()
 void Main::enableImagePageOptions()
 {
     ui->chkImageText->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
+    ui->chkPhotoDetails->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
     ui->chkImageCountInTitle->setEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 #include "support/ExifFixtures.h"
 #include "support/FolderSnapshot.h"
 #include "support/GalleryEdits.h"
+#include "support/MetadataFixtures.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -154,14 +155,20 @@ void TestWindowHost::sameGalleryAsTheCli_data()
     QTest::addColumn<QStringList>("flag");
     QTest::addColumn<QString>("style");
     QTest::addColumn<bool>("albums");
-    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList() << "classic" << false;
-    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"} << "classic" << false;
-    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic" << false;
+    QTest::addColumn<bool>("details");
+    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList() << "classic" << false << false;
+    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"} << "classic" << false << false;
+    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic" << false
+                          << false;
     QTest::newRow("modern pages") << "rbtnReductionClassic" << QStringList{"--page-style", "modern"}
-                                  << "modern" << false;
-    QTest::newRow("albums") << "rbtnReductionClassic" << QStringList{"--albums"} << "classic" << true;
+                                  << "modern" << false << false;
+    QTest::newRow("albums") << "rbtnReductionClassic" << QStringList{"--albums"} << "classic" << true << false;
     QTest::newRow("albums, modern pages")
-        << "rbtnReductionClassic" << QStringList{"--albums", "--page-style", "modern"} << "modern" << true;
+        << "rbtnReductionClassic" << QStringList{"--albums", "--page-style", "modern"} << "modern" << true << false;
+    QTest::newRow("photo details") << "rbtnReductionClassic" << QStringList{"--details"} << "classic" << false
+                                   << true;
+    QTest::newRow("photo details, modern pages")
+        << "rbtnReductionClassic" << QStringList{"--details", "--page-style", "modern"} << "modern" << false << true;
 }
 
 void TestWindowHost::sameGalleryAsTheCli()
@@ -170,6 +177,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     QFETCH(QStringList, flag);
     QFETCH(QString, style);
     QFETCH(bool, albums);
+    QFETCH(bool, details);
     if (albums) {
         child<QAbstractButton>("chkAlbums")->setChecked(true);
         QVERIFY(QDir().mkpath(m_source + "/2024/Day 2"));
@@ -207,6 +215,15 @@ void TestWindowHost::sameGalleryAsTheCli()
                    fixtures::withSegments(fileBytes(m_source + "/d.jpg"),
                                           fixtures::exifSegment(fixtures::exifTiff(6))
                                               + fixtures::iccSegments(fixtures::iccProfile(400), 1)));
+    if (details) {
+        child<QAbstractButton>("chkPhotoDetails")->setChecked(true);
+        writeFileBytes(m_source + "/d.jpg",
+                       fixtures::withExiv2(fileBytes(m_source + "/d.jpg"), [](Exiv2::Image& image) {
+                           image.exifData()["Exif.Image.Model"] = "C-30";
+                           image.exifData()["Exif.Photo.DateTimeOriginal"] = "2024:06:14 18:32:05";
+                           image.exifData()["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 3);
+                       }));
+    }
     create();
     QCOMPARE(m_dialogs.boxes.size(), 0);
     const QStringList windowLog = logMessages();
@@ -235,6 +252,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     QVERIFY(files.contains("t_a_s.jpg"));
     QCOMPARE(files.contains("2024/Day 2/t_f_s.jpg"), albums);
     QCOMPARE(files.contains("tovi.css"), style == "modern");
+    QCOMPARE(fileBytes(windowDest + "/d.html").contains("14 June 2024 18:32 &#183; C-30 &#183; 1/3 s"), details);
     for (const QString& name : files)
         QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
 }

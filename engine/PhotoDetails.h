@@ -1,0 +1,17 @@
+#pragma once
+
+#include "imaging/PhotoMetadata.h"
+
+#include <QString>
+
+namespace tovi {
+
+// The line a visitor reads under a photo: when it was taken, the camera, the lens and the
+// exposure, e.g. "14 June 2024 18:32 · X-T30 · XF 35mm F1.4 · 1/250 s · f/2.8 · ISO 400 ·
+// 35 mm". What is unknown is left out; "" when nothing is known. Never where it was taken.
+QString photoDetailsLine(const PhotoMetadata& metadata);
+
+// An exposure time as photographers write it: "1/250 s", "0.3 s", "30 s"; "" when unknown.
+QString exposureText(uint32_t numerator, uint32_t denominator);
+
+} // namespace tovi
