@@ -6,6 +6,7 @@
 #include "engine/DestinationLock.h"
 #include "engine/GalleryPlan.h"
 #include "engine/Messages.h"
+#include "engine/PhotoDetails.h"
 #include "engine/RunLog.h"
 #include "engine/SameFile.h"
 #include "engine/ThumbnailTable.h"
@@ -118,8 +119,8 @@ private:
     void logFullSize(const PhotoStep& step, const PhotoImages& images);
     void putFullSize(const PhotoStep& step, const PhotoImages& images);
     QSize putThumbnail(int i, const PhotoStep& step, const PhotoImages& images);
-    std::optional<QString> commentFor(int i);
-    QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const QString& details);
+    std::optional<QString> commentFor(int i, const QString& caption);
+    QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoImages& told);
     void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, QSize savedFull,
                  const QString& comment);
     void photoStepDone();
@@ -508,8 +509,8 @@ void GalleryRun::startPhotos()
 {
     for (int i = 0; i < m_plan.photos.size(); ++i) {
         const PhotoStep step = stepFor(i);
-        // Standing images still want their page's details read, which a job does.
-        const bool queued = !step.allStands() || step.job.onlyDetails;
+        // Standing images still want what their page tells of the photo read, which a job does.
+        const bool queued = !step.allStands() || step.job.onlyMetadata;
         m_queued << (queued ? static_cast<int>(m_queuedJobs.size()) : -1);
         if (queued)
             m_queuedJobs << step.job;
@@ -538,7 +539,7 @@ PhotoStep GalleryRun::stepFor(int i) const
                             s.destinationFolder + step.folder + step.thumbName, s);
     step.job.wantFullSize = !step.fullSizeStands;
     step.job.wantThumbnail = !step.thumbnailStands;
-    step.job.onlyDetails = step.job.readDetails && step.allStands();
+    step.job.onlyMetadata = (step.job.readDetails || step.job.readCaption) && step.allStands();
     return step;
 }
 
@@ -560,16 +561,16 @@ void GalleryRun::photoStepDone()
     m_host.processPendingMessages();
 }
 
-// Nothing to make: the photo is not even decoded; a job read its details when its page
-// shows them.
+// Nothing to make: the photo is not even decoded; a job read its details and caption when
+// its page shows them.
 void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
 {
     const GallerySettings& s = m_settings;
-    // Details are read whenever the page shows them (a run-start option), by whichever
-    // job was queued.
-    QString details;
+    // Details and captions are read whenever the page shows them (run-start options), by
+    // whichever job was queued.
+    PhotoImages told;
     if (m_queued[i] >= 0)
-        details = m_photos->take(m_queued[i]).details;
+        told = m_photos->take(m_queued[i]);
     const ImageSteps steps = ImageSteps::from(s);
     const QSize size = *step.recordedSize;
     const QSize fitted = steps.fullSize(size.width(), size.height());
@@ -584,7 +585,7 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
     if (s.imagePages && step.imageName != step.thumbName)
         m_destination->keep(step.folder + step.imageName);
     m_destination->keep(step.folder + step.thumbName);
-    const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull, details) : QString();
+    const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull, told) : QString();
     photoStepDone();
     addCell(i, step, thumbSize, fitted, savedFull, comment);
     photoStepDone();
@@ -620,7 +621,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
         images.rethrowAt(PhotoImages::Step::FullSize);
         putFullSize(step, images);
         stopIfRequested();
-        comment = writeImagePage(i, fitted, images.fullSizeSaved, images.details);
+        comment = writeImagePage(i, fitted, images.fullSizeSaved, images);
     }
     const QSize thumbSize = putThumbnail(i, step, images);
     photoStepDone();
@@ -699,15 +700,19 @@ QSize GalleryRun::putThumbnail(int i, const PhotoStep& step, const PhotoImages& 
 }
 
 // The comment for photo i's page. One given before the run (a comments file) wins, and
-// a blank one clears what was remembered. Else a comment given in an earlier run is
-// offered in the question, and stays when the user leaves it (Cancel, Cancel All); an
-// update run uses it without asking. None when comments are off.
-std::optional<QString> GalleryRun::commentFor(int i)
+// a blank one clears what was remembered. Else a comment given in an earlier run, or
+// without one the photo's own caption when captions are taken from photos, is offered
+// in the question, and stays when the user leaves it (Cancel, Cancel All); an update run
+// uses a remembered one without asking. Only what the user gives is remembered: the
+// caption is read anew each run. With comments off, the caption alone, if taken.
+std::optional<QString> GalleryRun::commentFor(int i, const QString& caption)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
+    const std::optional<QString> photoCaption =
+        s.captionsFromPhotos ? captionComment(caption) : std::nullopt;
     if (!s.imageComments)
-        return std::nullopt;
+        return photoCaption;
     if (std::optional<QString> given = m_host.commentGiven(photo.folder + photo.imageName)) {
         if (isBlankText(*given))
             given.reset();
@@ -715,20 +720,21 @@ std::optional<QString> GalleryRun::commentFor(int i)
         return given;
     }
     const std::optional<QString> remembered = m_destination->comment(photo.listedName);
+    const std::optional<QString> offered = remembered ? remembered : photoCaption;
     if ((remembered && m_destination->reusesComments()) || !m_askComments)
-        return remembered;
+        return offered;
     const ImageComment answer = m_host.askImageComment(
         {s.destinationFolder + photo.folder, photo.imageName, i + 1, static_cast<int>(m_plan.photos.size()),
-         remembered, photo.folder});
+         offered, photo.folder});
     m_askComments = !answer.cancelAll;
     if (!answer.accepted)
-        return remembered;
+        return offered;
     m_destination->setComment(photo.listedName, answer.comment);
     return answer.comment;
 }
 
 // Returns the comment the page shows, "" for none.
-QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, const QString& details)
+QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoImages& told)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
@@ -749,11 +755,11 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, con
     page.imageNo = i - first + 1;
     page.imageCount = album.photoCount;
     page.passwordProtect = s.passwordProtect;
-    page.comment = commentFor(i);
+    page.comment = commentFor(i, told.caption);
     page.root = rootOf(photo.folder);
     page.trail = trailOf(photo.album, true);
     page.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
-    page.details = details;
+    page.details = told.details;
     // The photo's cell comes after the album's sub-albums.
     const int cell = static_cast<int>(album.subAlbums.size()) + i - first;
     const int perPage = std::min(s.columns, album.cells()) * s.rows;

@@ -92,6 +92,8 @@ struct GallerySettings {
     bool photoViewer = true; // modern index pages open photos in a viewer; classic ones never
     // Image pages show when the photo was taken and with what camera, lens and exposure.
     bool photoDetails = false;
+    // A photo's own title or description is its comment where none was given.
+    bool captionsFromPhotos = false;
 
     // Keeping a gallery up to date: both off at first, so that every run makes every
     // file as it always did.

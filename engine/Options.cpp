@@ -238,6 +238,11 @@ std::span<const Option> rows()
                  "show under each photo on its page when it was taken, the camera, the lens and "
                  "the exposure"},
          .note = "counts only with image pages"},
+        {FIELD(captionsFromPhotos), .kind = K::Flag, .moment = M::RunStart, .shapes = Pages,
+         .control = "chkPhotoCaptions", .stored = {"HTML", "bPhotoCaptions"},
+         .cli = {F::Flag, "captions-from-photos", "",
+                 "a photo's own title or description is its comment unless --comments gives one"},
+         .note = "counts only with image pages; with comments on, the question starts with it"},
 
         // Photos as the camera meant them.
         {FIELD(turnUpright), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ImagesAndPages, .recordName = "bUpright",

@@ -58,6 +58,17 @@ QString exposureText(uint32_t numerator, uint32_t denominator)
     return shortNumber(seconds) + QStringLiteral(" s");
 }
 
+std::optional<QString> captionComment(const QString& caption)
+{
+    QString line = caption.simplified();
+    if (line.isEmpty())
+        return std::nullopt;
+    line.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    line.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    line.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return line;
+}
+
 QString photoDetailsLine(const PhotoMetadata& m)
 {
     QStringList parts;

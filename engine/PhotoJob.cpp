@@ -94,6 +94,7 @@ PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
     job.overlayText = s.overlayText;
     job.font = s.overlayFont;
     job.readDetails = s.photoDetails && s.imagePages;
+    job.readCaption = s.captionsFromPhotos && s.imagePages;
     return job;
 }
 
@@ -165,8 +166,14 @@ void makeThumbnail(const PhotoJob& job, const JpegImage& full, const QByteArray&
 PhotoImages makePhotoImages(const PhotoJob& job)
 {
     PhotoImages made;
-    if (job.onlyDetails) {
-        made.details = photoDetailsLine(readPhotoMetadataFile(job.photoPath));
+    const auto readMetadata = [&](const PhotoMetadata& metadata) {
+        if (job.readDetails)
+            made.details = photoDetailsLine(metadata);
+        if (job.readCaption)
+            made.caption = metadata.caption;
+    };
+    if (job.onlyMetadata) {
+        readMetadata(readPhotoMetadataFile(job.photoPath));
         made.reached = PhotoImages::Step::Done;
         return made;
     }
@@ -186,8 +193,8 @@ PhotoImages makePhotoImages(const PhotoJob& job)
             throw Error(msg::EmptySource.arg(job.photoPath));
         made.profileLeftOut = full.colourProfileLeftOut();
         const QByteArray photoBytes = full.compressedData();
-        if (job.readDetails)
-            made.details = photoDetailsLine(readPhotoMetadata(photoBytes));
+        if (job.readDetails || job.readCaption)
+            readMetadata(readPhotoMetadata(photoBytes));
         made.fullSizeSaved = made.sourceSize;
         const int decodeScale = job.steps.decodeScale(full.width(), full.height());
         full.setDecodeScale(decodeScale);

@@ -62,10 +62,11 @@ struct PhotoJob {
     // thumbnail is, which is made of it.
     bool wantFullSize = true;
     bool wantThumbnail = true;
-    // The details line of the photo's page is read from its metadata; with onlyDetails
-    // that is all the job does, its images standing.
+    // The details line and the caption of the photo's page are read from its metadata;
+    // with onlyMetadata that is all the job does, its images standing.
     bool readDetails = false;
-    bool onlyDetails = false;
+    bool readCaption = false;
+    bool onlyMetadata = false;
 
     // The job for a photo under the options held before its image.
     static PhotoJob of(const QString& photoPath, const QString& fullSizePath,
@@ -103,6 +104,7 @@ struct PhotoImages {
     QSize thumbnailSize;
     int decodes = 0; // pictures decoded from compressed data
     QString details; // the details line, when read; "" when the photo tells nothing
+    QString caption; // the photo's title or description, when read
 
     // Rethrows the error when the job stopped at step.
     void rethrowAt(Step step) const;

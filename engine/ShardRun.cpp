@@ -136,6 +136,7 @@ ShardWork shardWork(const GalleryPlan& plan, const GallerySettings& s, const QSe
         job.wantFullSize = p.wantFullSize;
         job.wantThumbnail = p.wantThumbnail;
         job.readDetails = false; // pages are the gathering run's
+        job.readCaption = false;
         work.jobs << job;
         work.wanted << p;
     }

@@ -172,6 +172,7 @@ void Main::enableImagePageOptions()
 {
     ui->chkImageText->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
     ui->chkPhotoDetails->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
+    ui->chkPhotoCaptions->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
     ui->chkImageCountInTitle->setEnabled(true);
 }
 

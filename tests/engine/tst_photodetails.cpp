@@ -84,6 +84,11 @@ private slots:
     void offLeavesEveryPageAsItWas_data();
     void offLeavesEveryPageAsItWas();
     void updateRunReadsStandingPhotos();
+    void captionComment_data();
+    void captionComment();
+    void captionsAsComments_data();
+    void captionsAsComments();
+    void rememberedCommentWinsOverTheCaption();
 
 private:
     void runGallery()
@@ -198,6 +203,7 @@ void TestPhotoDetails::exposure()
 void TestPhotoDetails::readFromThePhoto()
 {
     QCOMPARE(photoDetailsLine(readPhotoMetadata(detailedPhoto())), DetailedLine);
+    QCOMPARE(readPhotoMetadata(fixtures::fullyTaggedPhoto()).caption, QStringLiteral("Sunset over the bay"));
     // All of it, and never where it was taken.
     QCOMPARE(photoDetailsLine(readPhotoMetadata(fixtures::fullyTaggedPhoto())),
              "14 June 2024 18:32" + Dot + "C-30" + Dot + "CL 35mm F1.4" + Dot + "1/250 s" + Dot + "f/2.8" + Dot
@@ -289,6 +295,115 @@ void TestPhotoDetails::updateRunReadsStandingPhotos()
     // And again: the page already says it.
     runGallery();
     QVERIFY(fileBytes(m_dest + "a.html").contains(DetailedMarkup.toLatin1()));
+}
+
+void TestPhotoDetails::captionComment_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expected"); // "-" for none
+    QTest::newRow("plain") << "Sunset over the bay" << "Sunset over the bay";
+    QTest::newRow("markup is text") << "Fish & <chips> <script>x</script>"
+                                    << "Fish &amp; &lt;chips&gt; &lt;script&gt;x&lt;/script&gt;";
+    QTest::newRow("one line") << "  two\n lines\t " << "two lines";
+    QTest::newRow("blank") << " \n " << "-";
+    QTest::newRow("none") << "" << "-";
+}
+
+void TestPhotoDetails::captionComment()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, expected);
+    QCOMPARE(tovi::captionComment(caption).value_or("-"), expected);
+}
+
+namespace {
+
+const QString CaptionMarkup = QStringLiteral("Fish &amp; &lt;chips&gt;");
+
+QByteArray captionedPhoto()
+{
+    return fixtures::withExiv2(fixtures::plainJpeg(), [](Exiv2::Image& image) {
+        image.exifData()["Exif.Image.ImageDescription"] = "Fish & <chips>";
+    });
+}
+
+// The comment line of a classic image page; "-" for none.
+QString classicComment(const QString& page)
+{
+    const QList<QByteArray> lines = fileBytes(page).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].contains("<img vspace=1") && lines[i + 1].startsWith("           <br>"))
+            return QString::fromLatin1(lines[i + 1].mid(15).trimmed());
+    }
+    return QStringLiteral("-");
+}
+
+} // namespace
+
+void TestPhotoDetails::captionsAsComments_data()
+{
+    QTest::addColumn<bool>("captions");
+    QTest::addColumn<bool>("comments");
+    QTest::addColumn<QString>("given");    // a comments file's line for a.jpg; "-" for none
+    QTest::addColumn<QString>("answer");   // to the question; "-" leaves it
+    QTest::addColumn<QString>("starting"); // what the question on a.jpg starts with; "-" none; "" not asked
+    QTest::addColumn<QString>("expected"); // a.jpg's comment; "-" for none
+    QTest::newRow("comments off: the caption") << true << false << "-" << "-" << "" << CaptionMarkup;
+    QTest::newRow("captions off: nothing") << false << false << "-" << "-" << "" << "-";
+    QTest::newRow("captions off, comments on: an empty question")
+        << false << true << "-" << "-" << "-" << "-";
+    QTest::newRow("the question starts with the caption") << true << true << "-" << "Typed" << CaptionMarkup
+                                                           << "Typed";
+    QTest::newRow("left question: the caption") << true << true << "-" << "-" << CaptionMarkup << CaptionMarkup;
+    QTest::newRow("a comments file line wins") << true << true << "From <b>file</b>" << "-" << ""
+                                               << "From <b>file</b>";
+    QTest::newRow("a blank line clears it") << true << true << " " << "-" << "" << "-";
+}
+
+void TestPhotoDetails::captionsAsComments()
+{
+    QFETCH(bool, captions);
+    QFETCH(bool, comments);
+    QFETCH(QString, given);
+    QFETCH(QString, answer);
+    QFETCH(QString, starting);
+    QFETCH(QString, expected);
+    writeFileBytes(m_source + "a.jpg", captionedPhoto());
+    writeFileBytes(m_source + "b.jpg", fixtures::plainJpeg(40, 30));
+    m_host.options.captionsFromPhotos = captions;
+    m_host.options.imageComments = comments;
+    if (given != "-")
+        m_host.given.insert("a.jpg", given);
+    if (answer != "-")
+        m_host.comments << ImageComment{true, answer, false};
+    runGallery();
+    QCOMPARE(classicComment(m_dest + "a.html"), expected);
+    QCOMPARE(classicComment(m_dest + "b.html"), QStringLiteral("-"));
+    QStringList startedWith;
+    for (const std::optional<QString>& text : m_host.startingTexts)
+        startedWith << text.value_or("-");
+    // b.jpg has no caption: its question, when asked, starts empty.
+    const QStringList expectedStarts = !comments ? QStringList()
+        : starting.isEmpty()                     ? QStringList{"-"}
+                                                 : QStringList{starting, "-"};
+    QCOMPARE(startedWith, expectedStarts);
+}
+
+// A comment the user gave is remembered and wins over the caption in later runs.
+void TestPhotoDetails::rememberedCommentWinsOverTheCaption()
+{
+    writeFileBytes(m_source + "a.jpg", captionedPhoto());
+    QTRY_VERIFY(edits::fileClockPast(m_source));
+    m_host.options.captionsFromPhotos = true;
+    m_host.options.imageComments = true;
+    m_host.options.onlyRedoChanged = true;
+    m_host.comments << ImageComment{true, "Mine", false};
+    runGallery();
+    QCOMPARE(classicComment(m_dest + "a.html"), QStringLiteral("Mine"));
+
+    runGallery();
+    QCOMPARE(m_host.startingTexts.size(), 1); // not asked again
+    QCOMPARE(classicComment(m_dest + "a.html"), QStringLiteral("Mine"));
 }
 
 QTEST_GUILESS_MAIN(TestPhotoDetails)

@@ -172,6 +172,7 @@ void TestSettingsStore::firstCloseWritesEveryValue()
         "\"PageStyle\"=dword:00000000",
         "\"bPhotoViewer\"=dword:00000001",
         "\"bPhotoDetails\"=dword:00000000",
+        "\"bPhotoCaptions\"=dword:00000000",
         "",
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
         "\"bUpright\"=dword:00000001",

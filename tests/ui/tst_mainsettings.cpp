@@ -306,6 +306,7 @@ void TestMainSettings::firstCloseWritesEveryValue()
         "\"PageStyle\"=dword:00000000",
         "\"bPhotoViewer\"=dword:00000001",
         "\"bPhotoDetails\"=dword:00000000",
+        "\"bPhotoCaptions\"=dword:00000000",
         "",
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize]",
         "\"bUpright\"=dword:00000001",
