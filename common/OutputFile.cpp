@@ -88,7 +88,27 @@ void OutputFile::write(const QByteArray& bytes)
     }
 }
 
+quint64 OutputFile::inode() const
+{
+    struct stat status;
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
+        return 0;
+    return static_cast<quint64>(status.st_ino);
+}
+
 void OutputFile::commit()
+{
+    putInPlace(false);
+}
+
+int OutputFile::commitKeepingOpen()
+{
+    const int fd = m_fd;
+    putInPlace(true);
+    return fd;
+}
+
+void OutputFile::putInPlace(bool keepOpen)
 {
     // Only a file that replaces an older one must reach the disk before the rename:
     // after a power cut the old version, not an empty one, is then what is found.
@@ -98,7 +118,7 @@ void OutputFile::commit()
         throw cannotWriteFile(m_path, systemReason(errno));
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
+    if (!keepOpen && ::close(fd) != 0) {
         const int error = errno;
         ::unlink(m_temporary.constData());
         throw cannotWriteFile(m_path, systemReason(error));
@@ -106,6 +126,8 @@ void OutputFile::commit()
     if (::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0) {
         const int error = errno;
         ::unlink(m_temporary.constData());
+        if (keepOpen)
+            ::close(fd);
         throw cannotCreateFile(m_path, systemReason(error));
     }
 }

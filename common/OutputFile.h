@@ -27,12 +27,21 @@ public:
 
     // Throws Cannot write file, e.g. "No space left on device"; the file stays open.
     void write(const QByteArray& bytes);
+    // The temporary file's inode, which the target has once it is in place; 0 when it is
+    // closed or unknown.
+    quint64 inode() const;
     // Puts the file in place. Throws Cannot write file; the target is then unchanged.
     void commit();
+    // The same, and hands over the file still open for writing at its end; the caller
+    // closes it.
+    int commitKeepingOpen();
     // Removes the temporary file; the target is unchanged. Never throws.
     void discard() noexcept;
 
 private:
+    // Puts the file in place; closes it unless keepOpen.
+    void putInPlace(bool keepOpen);
+
     QString m_path;
     QByteArray m_temporary; // encoded name of the temporary file
     int m_fd = -1;

@@ -58,6 +58,11 @@ QString Destination::recordState() const
     return m_tellsUpdates ? m_update->recordState() : QString();
 }
 
+QString Destination::journalState() const
+{
+    return m_update ? m_update->journalState() : QString();
+}
+
 QByteArray Destination::optionsOf(const GallerySettings& settings, OutputKind kind) const
 {
     return m_update ? optionsFingerprint(settings, kind, m_pictureHash) : QByteArray();
@@ -93,10 +98,12 @@ void Destination::makeFolder(const QString& name)
     if (::lstat(encoded.constData(), &status) == 0) {
         if (!S_ISDIR(status.st_mode))
             throw Error(msg::FolderNotMadeIn.arg(path, msg::NoFolderThere));
-    } else if (::mkdir(encoded.constData(), 0777) == 0) {
-        made = true;
     } else {
-        throw Error(msg::FolderNotMadeIn.arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        if (m_update)
+            m_update->makingFolder(name);
+        if (::mkdir(encoded.constData(), 0777) != 0)
+            throw Error(msg::FolderNotMadeIn.arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        made = true;
     }
     if (m_update)
         m_update->useFolder(name, made);

@@ -63,6 +63,8 @@ public:
     const QString& folder() const { return m_folder; }
     // The log line when a kept record was missing or unusable; "" otherwise.
     QString recordState() const;
+    // The log line when a run cut short left a journal of what it wrote; "" otherwise.
+    QString journalState() const;
 
     // The fingerprint of the options that shape images of kind, as the record keeps it.
     QByteArray optionsOf(const GallerySettings& settings, OutputKind kind) const;

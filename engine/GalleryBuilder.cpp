@@ -376,6 +376,8 @@ void GalleryRun::writeHeader()
     m_log.addLogLine(msg::Separator);
     if (const QString state = m_destination->recordState(); !state.isEmpty())
         m_log.addLogLine(state);
+    if (const QString state = m_destination->journalState(); !state.isEmpty())
+        m_log.addLogLine(state);
     if (const int shards = m_destination->takeShardRecords(); shards > 0)
         m_log.addLogLine(msg::ShardsTaken.arg(shards));
     m_host.setProgressMaximum(ProgressStepsPerPhoto * count);

@@ -27,6 +27,8 @@ QString GalleryPlan::ownerOf(const PlannedFile& file) const
         return msg::IncludeOwner;
     case FileRole::Record:
         return msg::RecordOwner;
+    case FileRole::Journal:
+        return msg::JournalOwner;
     case FileRole::StyleFile:
         return msg::PageStyleOwner;
     case FileRole::ImagePage:
@@ -148,8 +150,10 @@ GalleryPlan planAlbums(const QList<FoundAlbum>& found, const GallerySettings& s,
         if (s.passwordProtect)
             plan.files.append({f.path + PasswordIncludeName, FileRole::PasswordInclude, -1, 0, a});
         if (a == 0) {
-            if (Destination::keepsRecord(s))
+            if (Destination::keepsRecord(s)) {
                 plan.files.append({RecordName, FileRole::Record});
+                plan.files.append({RecordName + JournalEnding, FileRole::Journal});
+            }
             for (const QString& name : styleFiles)
                 plan.files.append({name, FileRole::StyleFile});
         }

@@ -11,7 +11,7 @@
 namespace tovi {
 
 // What a planned file is, for the messages that name it.
-enum class FileRole { IndexPage, PasswordInclude, Record, StyleFile, ImagePage, FullSize, Thumbnail, AlbumFolder };
+enum class FileRole { IndexPage, PasswordInclude, Record, Journal, StyleFile, ImagePage, FullSize, Thumbnail, AlbumFolder };
 
 // One file a run writes into the destination.
 struct PlannedFile {

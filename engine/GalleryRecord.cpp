@@ -316,3 +316,130 @@ RecordRead parseGalleryRecord(QByteArray bytes)
 }
 
 } // namespace tovi
+
+namespace tovi {
+
+namespace {
+
+constexpr int JournalForm = 1;
+
+std::optional<JournalEntry> journalEntryIn(const QByteArray& line)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject o = document.object();
+    JournalEntry entry;
+    entry.name = o.value(QLatin1String("name")).toString();
+    if (!isRecordableName(entry.name))
+        return std::nullopt;
+    const auto kind = kindNamed(o.value(QLatin1String("kind")).toString());
+    if (!kind)
+        return std::nullopt;
+    RecordedOutput& output = entry.output;
+    output.kind = *kind;
+    if (output.kind == OutputKind::Folder)
+        return entry;
+    const auto inode = numbersIn(o.value(QLatin1String("inode")), 1);
+    const QString hash = o.value(QLatin1String("sha256")).toString();
+    if (!inode || (*inode)[0] <= 0 || !isHex(hash, 64))
+        return std::nullopt;
+    output.file.inode = static_cast<quint64>((*inode)[0]);
+    output.hash = hash.toLatin1();
+    if (output.kind == OutputKind::Page)
+        return entry;
+    const auto source = identityIn(o.value(QLatin1String("source")));
+    const QString options = o.value(QLatin1String("options")).toString();
+    output.photo = o.value(QLatin1String("photo")).toString();
+    if (!source || output.photo.isEmpty() || !QStringView(output.photo).isValidUtf16() || !isHex(options, -1)
+        || options.isEmpty())
+        return std::nullopt;
+    output.source = *source;
+    output.options = options.toLatin1();
+    return entry;
+}
+
+JournalRead unusableJournal(const QString& reason)
+{
+    JournalRead read;
+    read.state = JournalRead::Unusable;
+    read.reason = reason;
+    return read;
+}
+
+} // namespace
+
+QByteArray journalHeader(const FolderIdentity& folder)
+{
+    QJsonObject o;
+    o.insert(QLatin1String("program"), Program);
+    o.insert(QLatin1String("journal"), JournalForm);
+    o.insert(QLatin1String("folder"),
+             numbers({static_cast<qint64>(folder.device), static_cast<qint64>(folder.inode)}));
+    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray journalLine(const JournalEntry& entry)
+{
+    const RecordedOutput& output = entry.output;
+    QJsonObject o;
+    o.insert(QLatin1String("name"), entry.name);
+    o.insert(QLatin1String("kind"), kindName(output.kind));
+    if (output.kind != OutputKind::Folder) {
+        o.insert(QLatin1String("inode"), QString::number(output.file.inode));
+        o.insert(QLatin1String("sha256"), QString::fromLatin1(output.hash));
+    }
+    if (output.kind != OutputKind::Folder && output.kind != OutputKind::Page) {
+        o.insert(QLatin1String("photo"), output.photo);
+        o.insert(QLatin1String("source"), identityText(output.source));
+        o.insert(QLatin1String("options"), QString::fromLatin1(output.options));
+    }
+    // Compact JSON holds no line end: every one in a name is escaped.
+    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+JournalRead readJournal(const QString& destinationDir, const QString& name)
+{
+    const FileStamp stamp = entryStampOf(destinationDir + name);
+    if (!stamp.exists)
+        return {};
+    if (!stamp.regular)
+        return unusableJournal(QStringLiteral("it is not a regular file"));
+    const std::optional<QByteArray> bytes = readRegularFile(destinationDir + name, MaxRecordBytes);
+    if (!bytes)
+        return unusableJournal(QStringLiteral("it cannot be read"));
+    return parseJournal(*bytes);
+}
+
+JournalRead parseJournal(const QByteArray& bytes)
+{
+    // Only whole lines count: the last one may have been cut short as it was written.
+    QList<QByteArray> lines = bytes.left(bytes.lastIndexOf('\n') + 1).split('\n');
+    lines.removeLast();
+    JournalRead read;
+    read.state = JournalRead::Read;
+    if (lines.isEmpty())
+        return read; // killed while it wrote its first line: nothing was put in place yet
+    QJsonParseError error;
+    const QJsonDocument header = QJsonDocument::fromJson(lines.first(), &error);
+    const QJsonObject root = header.object();
+    if (error.error != QJsonParseError::NoError || !header.isObject()
+        || root.value(QLatin1String("program")).toString() != Program)
+        return unusableJournal(NotTovis);
+    if (root.value(QLatin1String("journal")) != QJsonValue(JournalForm))
+        return unusableJournal(OtherForm);
+    const auto folder = numbersIn(root.value(QLatin1String("folder")), 2);
+    if (!folder || (*folder)[1] == 0)
+        return unusableJournal(Damaged);
+    read.folder = {static_cast<quint64>((*folder)[0]), static_cast<quint64>((*folder)[1])};
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const std::optional<JournalEntry> entry = journalEntryIn(lines[i]);
+        if (!entry)
+            return unusableJournal(Damaged);
+        read.entries << *entry;
+    }
+    return read;
+}
+
+} // namespace tovi

@@ -3,6 +3,7 @@
 #include "common/FileState.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QSize>
 #include <QString>
@@ -104,6 +105,41 @@ bool isShardRecordName(const QString& name);
 RecordRead readGalleryRecord(const QString& destinationDir, const QString& name = RecordName);
 // The same from the record's bytes.
 RecordRead parseGalleryRecord(QByteArray bytes);
+
+// Beside each record, the journal of the run that writes it: every output is noted there
+// before it is put in place, so that a run killed before it saves its record leaves word of
+// what it wrote. The next run that keeps the same record takes the notes in; the journal
+// goes once the record is saved.
+inline const QString JournalEnding = QStringLiteral(".journal");
+
+// One output as noted: its kind, photo, source and options as the record keeps them, the
+// content hash and the inode of the file that was to be renamed into place (file.inode
+// only; the rest of the stamp is taken when the note is taken in). A folder holds only
+// its kind.
+struct JournalEntry {
+    QString name;
+    RecordedOutput output;
+
+    bool operator==(const JournalEntry&) const = default;
+};
+
+struct JournalRead {
+    enum State { Read, Missing, Unusable } state = Missing;
+    QString reason;        // why it is unusable, for the log
+    FolderIdentity folder; // the destination it was written in
+    QList<JournalEntry> entries; // in the order noted; a later one of a name is newer
+};
+
+// The first line of a journal written in folder.
+QByteArray journalHeader(const FolderIdentity& folder);
+// The line of one entry, its line end included.
+QByteArray journalLine(const JournalEntry& entry);
+// Reads destinationDir + name, as readGalleryRecord reads a record. Never throws.
+JournalRead readJournal(const QString& destinationDir, const QString& name);
+// The same from its bytes. A last line without its end was cut short as it was written
+// (its output was never put in place) and is left out; any other line that is not an entry
+// as written, naming a file out of the destination above all, makes the journal unusable.
+JournalRead parseJournal(const QByteArray& bytes);
 
 // A new gallery id: 128 random bits in hex.
 QByteArray newGalleryId();

@@ -80,26 +80,82 @@ GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged
     m_record.folder = here;
     if (m_record.galleryId.isEmpty())
         m_record.galleryId = newGalleryId();
+
+    const QString journalName = recordName + JournalEnding;
+    m_journal = std::make_unique<WriteJournal>(destinationDir, journalName, here);
+    const JournalRead journal = readJournal(destinationDir, journalName);
+    m_journalState = journal.state;
+    m_journalReason = journal.reason;
+    if (journal.state == JournalRead::Read && !journal.entries.isEmpty() && journal.folder != here) {
+        m_journalState = JournalRead::Unusable;
+        m_journalReason = msg::RecordOfOtherFolder;
+    } else if (journal.state == JournalRead::Read) {
+        const QList<JournalEntry> taken = takeJournal(journal);
+        m_journalTaken = taken.size();
+        m_journal->carry(taken);
+    }
+}
+
+GalleryUpdate::~GalleryUpdate() = default;
+
+QList<JournalEntry> GalleryUpdate::takeJournal(const JournalRead& journal)
+{
+    QList<JournalEntry> taken;
+    if (journal.state != JournalRead::Read || journal.folder != m_record.folder)
+        return taken;
+    // Stamps taken now: one changed from this tick on is looked at again.
+    const qint64 now = fileClockNow();
+    for (const JournalEntry& entry : journal.entries) {
+        const QString path = m_destinationDir + entry.name;
+        if (entry.output.kind == OutputKind::Folder) {
+            struct stat status;
+            if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+                continue;
+            m_record.outputs.insert(entry.name, entry.output);
+            taken << entry;
+            continue;
+        }
+        // The file the run was about to put in place, not another one of the same bytes.
+        const FileStamp stamp = entryStampOf(path);
+        if (!stamp.regular || stamp.inode != entry.output.file.inode || contentHashOfFile(path) != entry.output.hash)
+            continue;
+        RecordedOutput output = entry.output;
+        output.file = stamp;
+        m_record.outputs.insert(entry.name, output);
+        m_takenRecordTimes.insert(entry.name, now);
+        taken << entry;
+    }
+    return taken;
 }
 
 int GalleryUpdate::takeShardRecords(const std::function<void(const QString&)>& log)
 {
-    QStringList names = QDir(m_destinationDir).entryList({RecordName + QStringLiteral(".shard-*")},
-                                                          QDir::Files | QDir::Hidden | QDir::System);
-    names.removeIf([](const QString& name) { return !isShardRecordName(name); });
+    // A shard run killed before it first saved its record left only its journal.
+    QStringList names;
+    const QStringList entries = QDir(m_destinationDir).entryList({RecordName + QStringLiteral(".shard-*")},
+                                                                QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        const QString name = entry.endsWith(JournalEnding) ? entry.chopped(JournalEnding.size()) : entry;
+        if (isShardRecordName(name) && !names.contains(name))
+            names << name;
+    }
     std::sort(names.begin(), names.end());
     int taken = 0;
     for (const QString& name : names) {
         const RecordRead shard = readGalleryRecord(m_destinationDir, name);
         m_shardRecords << name;
-        if (shard.state != RecordRead::Read || shard.record.folder != m_record.folder) {
+        if (shard.state == RecordRead::Unusable
+            || (shard.state == RecordRead::Read && shard.record.folder != m_record.folder)) {
             log(msg::ShardRecordUnusable.arg(name, shard.state == RecordRead::Read ? msg::RecordOfOtherFolder
                                                                                    : shard.reason));
             continue;
         }
-        // The shard's entries are newer than the gallery's.
-        takeImages(shard.record, entryStampOf(m_destinationDir + name).modified, [](const QString&) { return true; });
-        ++taken;
+        // The shard's entries are newer than the gallery's, and its journal's newer still.
+        if (shard.state == RecordRead::Read)
+            takeImages(shard.record, entryStampOf(m_destinationDir + name).modified, [](const QString&) { return true; });
+        const bool noted = !takeJournal(readJournal(m_destinationDir, name + JournalEnding)).isEmpty();
+        if (shard.state == RecordRead::Read || noted)
+            ++taken;
     }
     return taken;
 }
@@ -137,9 +193,19 @@ void GalleryUpdate::removeShardRecords()
 {
     for (const QString& name : std::as_const(m_shardRecords)) {
         QFile::remove(m_destinationDir + name);
+        QFile::remove(m_destinationDir + name + JournalEnding);
         QFile::remove(m_destinationDir + name + ShardLockEnding);
     }
     m_shardRecords.clear();
+}
+
+QString GalleryUpdate::journalState() const
+{
+    if (m_journalState == JournalRead::Unusable)
+        return msg::JournalUnusable.arg(m_journalReason);
+    if (m_journalTaken > 0)
+        return msg::JournalTaken.arg(m_journalTaken);
+    return QString();
 }
 
 QString GalleryUpdate::recordState() const
@@ -210,25 +276,47 @@ void GalleryUpdate::recordFile(const QString& name, RecordedOutput output, const
     m_produced.insert(name);
 }
 
+void GalleryUpdate::noteStanding(const QString& name, const RecordedOutput& output)
+{
+    const FileStamp stamp = entryStampOf(m_destinationDir + name);
+    const auto found = m_record.outputs.constFind(name);
+    if (found != m_record.outputs.constEnd() && found->kind == output.kind && found->photo == output.photo
+        && found->source == output.source && found->options == output.options && found->hash == output.hash
+        && found->file.inode == stamp.inode)
+        return;
+    JournalEntry entry{name, output};
+    entry.output.file = FileStamp{};
+    entry.output.file.inode = stamp.inode;
+    m_journal->note(entry);
+}
+
 bool GalleryUpdate::put(const QString& name, OutputKind kind, const QString& photo,
                         const SourceIdentity& source, const QByteArray& options, const QByteArray& bytes)
 {
     const QString path = m_destinationDir + name;
     const bool write = !m_onlyWhenChanged || !holdsExactly(path, bytes);
-    if (write) {
-        // Forgotten first: a run ended while it writes leaves no entry for a file it changed.
-        m_record.outputs.remove(name);
-        writeOutputFile(path, bytes);
-        ++m_made;
-    } else {
-        ++m_kept;
-    }
     RecordedOutput output;
     output.kind = kind;
     output.photo = photo;
     output.source = source;
     output.options = options;
-    recordFile(name, output, contentHash(bytes));
+    output.hash = contentHash(bytes);
+    if (write) {
+        // Forgotten first: a run ended while it writes leaves no entry for a file it changed.
+        m_record.outputs.remove(name);
+        OutputFile file(path);
+        file.write(bytes);
+        // Noted before it is in place: a run killed from then on leaves word of it.
+        JournalEntry entry{name, output};
+        entry.output.file.inode = file.inode();
+        m_journal->note(entry);
+        file.commit();
+        ++m_made;
+    } else {
+        noteStanding(name, output);
+        ++m_kept;
+    }
+    recordFile(name, output, output.hash);
     return write;
 }
 
@@ -264,6 +352,14 @@ void GalleryUpdate::setComment(const QString& photo, const std::optional<QString
         found->comment = comment;
 }
 
+void GalleryUpdate::makingFolder(const QString& name)
+{
+    JournalEntry entry;
+    entry.name = name;
+    entry.output.kind = OutputKind::Folder;
+    m_journal->note(entry);
+}
+
 void GalleryUpdate::useFolder(const QString& name, bool made)
 {
     m_produced.insert(name);
@@ -283,11 +379,22 @@ PageWriting GalleryUpdate::pageWriting()
     writing.onlyWhenChanged = m_onlyWhenChanged;
     writing.closed = [this](const QString& path, const QByteArray& hash, qint64, bool written) {
         const QString name = path.mid(m_destinationDir.size());
-        if (written)
+        RecordedOutput page;
+        page.hash = hash;
+        if (written) {
             ++m_made;
-        else
+        } else {
+            noteStanding(name, page);
             ++m_kept;
-        recordFile(name, RecordedOutput{}, hash);
+        }
+        recordFile(name, page, hash);
+    };
+    writing.putting = [this](const QString& path, const QByteArray& hash, quint64 inode) {
+        JournalEntry entry;
+        entry.name = path.mid(m_destinationDir.size());
+        entry.output.hash = hash;
+        entry.output.file.inode = inode;
+        m_journal->note(entry);
     };
     return writing;
 }
@@ -349,10 +456,12 @@ void GalleryUpdate::removeFolders(QStringList folders, const std::function<void(
 void GalleryUpdate::save()
 {
     const QByteArray bytes = m_record.toBytes();
-    if (bytes == m_read.bytes && holdsExactly(m_destinationDir + m_recordName, bytes))
-        return;
-    writeOutputFile(m_destinationDir + m_recordName, bytes);
-    m_read.bytes = bytes;
+    if (bytes != m_read.bytes || !holdsExactly(m_destinationDir + m_recordName, bytes)) {
+        writeOutputFile(m_destinationDir + m_recordName, bytes);
+        m_read.bytes = bytes;
+    }
+    // Every note is in the record now.
+    m_journal->clear();
 }
 
 } // namespace tovi

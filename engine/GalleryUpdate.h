@@ -3,6 +3,7 @@
 #include "engine/GalleryRecord.h"
 #include "engine/GallerySettings.h"
 #include "engine/SameFile.h"
+#include "engine/WriteJournal.h"
 #include "pages/PageFile.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tovi {
@@ -37,11 +39,15 @@ public:
     // Reads the record in destinationDir: the gallery's, or a shard run's own (recordName).
     // onlyWhenChanged: write no file that already holds the bytes it would get ("Only redo
     // what changed").
+    // The journal a run left beside it when it was killed is taken in (see takeJournal).
     GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged,
                   const QString& recordName = RecordName);
+    ~GalleryUpdate();
 
     // The log line when the record was missing or could not be used; "" when it was read.
     QString recordState() const;
+    // The log line when a run that was cut short left a journal; "" when none did.
+    QString journalState() const;
 
     // True when the file name stands as the record says the program wrote it, made of the
     // photo with the identity source under the options fingerprint: nothing to make. The
@@ -66,6 +72,9 @@ public:
     // None clears it.
     void setComment(const QString& photo, const std::optional<QString>& comment);
 
+    // Before the run makes the album folder name: noted, so that the folder is known as the
+    // program's even if the run is killed before it saves the record. Errors throw.
+    void makingFolder(const QString& name);
     // The album folder name is the run's; made says whether the run just made it. One the
     // program made is recorded, so that cleaning can remove it.
     void useFolder(const QString& name, bool made);
@@ -83,14 +92,16 @@ public:
     void clean(const QStringList& listedPhotos, const QStringList& spared, const SourceEntries& sources,
                const std::function<void(const QString&)>& log);
 
-    // Writes the record, unless it would hold what it holds already. Errors throw.
+    // Writes the record, unless it would hold what it holds already, and then removes the
+    // journal. Errors throw.
     void save();
 
     // Takes the records that shard runs left in the destination into this one, so that the
     // images they made stand like any other; a damaged one is named through log and left
     // out, and its photos are made again. Returns how many were taken.
     int takeShardRecords(const std::function<void(const QString&)>& log);
-    // Once the record that took them in is saved: removes the shard records and their locks.
+    // Once the record that took them in is saved: removes the shard records, their
+    // journals and their locks.
     void removeShardRecords();
     // A shard run's record that is missing (taken in by the gallery's) starts from what the
     // gallery's record says of the photos of its share, so that nothing is made twice.
@@ -107,6 +118,12 @@ private:
     // Takes the image entries of another record read at time, of the photos that wanted says.
     void takeImages(const GalleryRecord& other, qint64 time, const std::function<bool(const QString&)>& wanted);
     void recordFile(const QString& name, RecordedOutput output, const QByteArray& hash);
+    // An output the run found holding its bytes already: noted unless the record says so.
+    void noteStanding(const QString& name, const RecordedOutput& output);
+    // Takes into the record each output a journal notes that stands at its name as noted
+    // (the same inode, the same content): the program's, written by a run that was killed
+    // before it saved the record. Returns those taken.
+    QList<JournalEntry> takeJournal(const JournalRead& journal);
     void removeFolders(QStringList folders, const std::function<void(const QString&)>& log);
 
     QString m_destinationDir;
@@ -122,6 +139,10 @@ private:
     QStringList m_shardRecords; // taken in, to remove once saved
     GalleryRecord m_record; // what the record will say
     QSet<QString> m_produced; // files of this run, made or left
+    std::unique_ptr<WriteJournal> m_journal;
+    JournalRead::State m_journalState = JournalRead::Missing; // of the one found
+    QString m_journalReason; // why the one found cannot be used
+    qsizetype m_journalTaken = 0;
     int m_made = 0;
     int m_kept = 0;
     int m_removed = 0;

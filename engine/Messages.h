@@ -159,6 +159,7 @@ inline const QString RecordOfOlderVersion =
 inline const QString EveryPhotoMade = QStringLiteral("every photo is made again");
 inline const QString NothingRemoved = QStringLiteral("no file is removed");
 inline const QString RecordOwner = QStringLiteral("the record of what Tovi wrote");
+inline const QString JournalOwner = QStringLiteral("the journal of the files Tovi puts in place");
 inline const QString UpToDate = QStringLiteral("Up to date: \"%1\" (%2 x %3)");
 inline const QString LeftInPlace = QStringLiteral("Left in place, unchanged: %1");
 inline const QString Wrote = QStringLiteral("Wrote %1");
@@ -167,6 +168,11 @@ inline const QString KeptChanged = QStringLiteral("Left %1 in place: changed sin
 inline const QString NotTovisFile =
     QStringLiteral("Left %1 in place: Tovi did not write it, so the pages use it as it is");
 inline const QString KeptSource = QStringLiteral("Left %1 in place: the photo %2 is read through it");
+// A run cut short (killed, or the power failed) leaves a journal of the files it wrote.
+inline const QString JournalTaken =
+    QStringLiteral("Took in %1 file(s) that a run cut short had written, as Tovi's own");
+inline const QString JournalUnusable = QStringLiteral(
+    "The journal of a run cut short cannot be used (%1): the files it wrote are left in place");
 // Galleries made in shards. %1 a shard record's name, %2 why it cannot be used.
 inline const QString ShardRecordUnusable =
     QStringLiteral("The record of shard run %1 cannot be used (%2): its photos are made again");

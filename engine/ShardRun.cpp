@@ -208,13 +208,18 @@ RunOutcome ShardRun::run()
             sharePhotos.insert(photo.listedName);
     }
     record.startFromGalleryRecord(sharePhotos);
+    if (const QString state = record.journalState(); !state.isEmpty())
+        log.addLogLine(state);
 
     // Album folders first, as the gallery's run makes them; shards may meet in making one.
     for (int album = 1; album < plan.albums.size(); ++album) {
         const QString name = plan.albums[album].path.chopped(1);
         const QByteArray path = QFile::encodeName(dest + name);
-        const bool made = ::mkdir(path.constData(), 0777) == 0;
         struct stat status;
+        const bool missing = ::lstat(path.constData(), &status) != 0;
+        if (missing)
+            record.makingFolder(name);
+        const bool made = missing && ::mkdir(path.constData(), 0777) == 0;
         if (!made && (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))) {
             m_host.showMessage(msg::FolderNotMadeIn.arg(dest + name, msg::NoFolderThere));
             return RunOutcome::Aborted;

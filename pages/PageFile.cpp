@@ -77,20 +77,27 @@ void PageFile::close()
         m_pending.clear();
         m_path.clear();
         written = !holdsExactly(path, bytes);
-        if (written)
-            writeOutputFile(path, bytes);
         m_size = bytes.size();
         if (m_writing.closed)
             hash = contentHash(bytes);
+        if (written) {
+            OutputFile file(path);
+            file.write(bytes);
+            if (m_writing.putting)
+                m_writing.putting(path, hash, file.inode());
+            file.commit();
+        }
     } else {
         flush();
         m_path.clear();
         std::unique_ptr<OutputFile> file = std::move(m_file);
-        file->commit();
         if (m_hash) {
             hash = m_hash->result().toHex();
             m_hash.reset();
         }
+        if (m_writing.putting)
+            m_writing.putting(path, hash, file->inode());
+        file->commit();
     }
     if (m_writing.closed)
         m_writing.closed(path, hash, m_size, written);

@@ -19,6 +19,9 @@ struct PageWriting {
     // Told of every page put in place (written) or left as it stood, with the content
     // hash of its bytes (see contentHash) and their size.
     std::function<void(const QString& path, const QByteArray& hash, qint64 size, bool written)> closed;
+    // Told of a page about to be put in place, before it is: the content hash of its bytes
+    // and the inode it will have. Only with closed.
+    std::function<void(const QString& path, const QByteArray& hash, quint64 inode)> putting;
 };
 
 // A generated text file, every line ended by CR LF. It is written beside its target

@@ -14,8 +14,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTOVI_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target tovi-fuzz-jpeg tovi-fuzz-gif tovi-fuzz-metadata tovi-fuzz-settings tovi-fuzz-record
-for kind in jpeg gif metadata settings record; do
+cmake --build build-fuzz -j"$jobs" --target tovi-fuzz-jpeg tovi-fuzz-gif tovi-fuzz-metadata tovi-fuzz-settings tovi-fuzz-record tovi-fuzz-journal
+for kind in jpeg gif metadata settings record journal; do
   scratch=build-fuzz/corpus-$kind
   rm -rf "$scratch" && mkdir -p "$scratch"
   echo "Fuzzing the $kind path for ${FUZZ_SECONDS:-60} s"

@@ -39,8 +39,10 @@ Roff recordText(const Roff& update, const Roff& clean)
     return Roff("What Tovi wrote into the destination, kept there by a run with ") + update + " or "
         + clean + " on and read by the next such run: it lets a run redo only what changed "
         + "and remove only files it made. A missing or damaged record, or one written in "
-        + "another folder, makes every photo be made again and removes nothing. A run with both off neither reads nor writes it. A web server does "
-        + "not need it (" + bold("rsync --exclude " + RecordName) + ").";
+        + "another folder, makes every photo be made again and removes nothing. A run with both off neither reads nor writes it. "
+        + "Beside it, " + italic(RecordName + JournalEnding) + " notes each file before it is put in place, "
+        + "until the record is saved: after a run that was killed, the next run takes the files it noted that still "
+        + "stand as noted for the program's own. A web server needs neither (" + bold("rsync --exclude '" + RecordName + "*'") + ").";
 }
 
 Roff optionsFileText(const QString& program)

@@ -271,6 +271,14 @@ void TestGalleryBuilder::checksEndTheRun_data()
         << QStringList{"A folder named \".tovi-gallery\" stands in the destination folder where the gallery "
                        "writes the record of what Tovi wrote. Move it away or choose another destination folder."}
         << QStringList{""};
+    QTest::newRow("a folder at the journal's name") << Setup{[this] {
+            m_host.options.removeOldFiles = true;
+            QVERIFY(QDir().mkpath(m_dest + QStringLiteral(".tovi-gallery.journal")));
+        }}
+        << QStringList{"A folder named \".tovi-gallery.journal\" stands in the destination folder where the "
+                       "gallery writes the journal of the files Tovi puts in place. Move it away or choose "
+                       "another destination folder."}
+        << QStringList{""};
     QTest::newRow("a folder at a thumbnail's name") << Setup{[this] {
             QVERIFY(QDir().mkpath(m_dest + QStringLiteral("a_tn.jpg")));
         }}

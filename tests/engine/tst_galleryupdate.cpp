@@ -3,6 +3,7 @@
 #include "engine/GalleryUpdate.h"
 #include "engine/Options.h"
 #include "engine/OutputNames.h"
+#include "engine/WriteJournal.h"
 #include "support/FakeHost.h"
 #include "support/GalleryEdits.h"
 #include "support/TestFiles.h"
@@ -90,6 +91,8 @@ private slots:
     void recordNameIsRefusedAsAnOutput();
     void recordCopiedIntoAnotherFolderRemovesNothing();
     void copyOfAnOutputIsNotRemoved();
+    void journalOfARunCutShort_data();
+    void journalOfARunCutShort();
     void optionsFingerprintIgnoresWhatChangesNothing();
 
 private:
@@ -686,6 +689,97 @@ void TestGalleryUpdate::copyOfAnOutputIsNotRemoved()
     QVERIFY(host.messagesLogged().contains("Left b_tn.jpg in place: changed since Tovi wrote it"));
     QCOMPARE(fileBytes(m_dest + "b_tn.jpg"), thumbnail);
     QVERIFY(!QFileInfo::exists(m_dest + "b.jpg"));
+}
+
+void TestGalleryUpdate::journalOfARunCutShort_data()
+{
+    QTest::addColumn<QString>("entry");     // what stands at the journal's name: "file" or "link"
+    QTest::addColumn<QByteArray>("header"); // "" for the one Tovi writes here
+    QTest::addColumn<QByteArray>("notes");  // @I the inode, @H the hash of the file at b_tn.jpg
+    QTest::addColumn<QString>("logged");    // the journal's line in the log, "" for none
+    QTest::addColumn<bool>("taken");        // b_tn.jpg known as the program's, so removed
+
+    const QByteArray note = R"({"name":"b_tn.jpg","kind":"thumbnail","inode":"@I","sha256":"@H",)"
+                            R"("photo":"b.jpg","source":"1 2 3","options":"ab"})";
+    const QString took = "Took in 1 file(s) that a run cut short had written, as Tovi's own";
+    const QString damaged = "The journal of a run cut short cannot be used (it is damaged): the files it "
+                            "wrote are left in place";
+    QTest::newRow("noted, then put in place") << "file" << QByteArray() << note + "\n" << took << true;
+    QTest::newRow("a page") << "file" << QByteArray()
+                            << QByteArray(R"({"name":"b_tn.jpg","kind":"page","inode":"@I","sha256":"@H"})" "\n")
+                            << took << true;
+    QTest::newRow("noted, never put in place") << "file" << QByteArray()
+                                               << QByteArray(note).replace("@I", "@J") + "\n" << QString() << false;
+    QTest::newRow("cut short as it was noted") << "file" << QByteArray() << note << QString() << false;
+    QTest::newRow("another file of the same bytes")
+        << "file" << QByteArray() << QByteArray(note).replace("b_tn.jpg", "a_tn.jpg") + "\n" << QString() << false;
+    QTest::newRow("a name leading out of the destination")
+        << "file" << QByteArray() << QByteArray(note).replace("b_tn.jpg", "../x.jpg").replace("@", "@X") + "\n"
+        << damaged << false;
+    QTest::newRow("a name from the root") << "file" << QByteArray()
+                                          << QByteArray(note).replace("b_tn.jpg", "@P").replace("@", "@X") + "\n"
+                                          << damaged << false;
+    QTest::newRow("a line that is no note") << "file" << QByteArray() << note + "\n{\"name\":\n" << damaged << false;
+    QTest::newRow("no inode") << "file" << QByteArray() << QByteArray(note).replace("@I", "0") + "\n" << damaged
+                              << false;
+    QTest::newRow("another program's") << "file" << QByteArray(R"({"program":"other","journal":1})" "\n")
+                                       << note + "\n"
+                                       << "The journal of a run cut short cannot be used (it is not a record that "
+                                          "Tovi wrote): the files it wrote are left in place"
+                                       << false;
+    QTest::newRow("written in another folder")
+        << "file" << QByteArray(R"({"program":"Tovi","journal":1,"folder":"1 2"})" "\n") << note + "\n"
+        << "The journal of a run cut short cannot be used (it was written in another folder): the files it wrote "
+           "are left in place"
+        << false;
+    QTest::newRow("a symbolic link") << "link" << QByteArray() << QByteArray()
+                                     << "The journal of a run cut short cannot be used (it is not a regular file): "
+                                        "the files it wrote are left in place"
+                                     << false;
+}
+
+// A run killed after it put a new thumbnail of b.jpg in place leaves a journal; b.jpg is
+// then gone. A note taken in makes the thumbnail the program's to remove; one that cannot
+// be trusted leaves it where it stands, and nothing is ever read or removed through it.
+void TestGalleryUpdate::journalOfARunCutShort()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, notes);
+    QFETCH(QString, logged);
+    QFETCH(bool, taken);
+
+    QCOMPARE(runInto(m_base, m_dest), RunOutcome::Completed);
+    const QString outside = m_dir->filePath("x.jpg");
+    writeFileBytes(outside, "outside");
+    const QString thumbnail = m_dest + "b_tn.jpg";
+    writeFileBytes(m_dir->filePath("new.jpg"), "new thumbnail");
+    QVERIFY(::rename(QFile::encodeName(m_dir->filePath("new.jpg")).constData(),
+                     QFile::encodeName(thumbnail).constData()) == 0);
+    const quint64 inode = entryStampOf(thumbnail).inode;
+    notes.replace("@XI", QByteArray::number(entryStampOf(outside).inode))
+        .replace("@XH", contentHash("outside"))
+        .replace("@XP", QFile::encodeName(outside))
+        .replace("@I", QByteArray::number(inode))
+        .replace("@J", QByteArray::number(inode + 1))
+        .replace("@H", contentHash("new thumbnail"));
+    const QString journal = m_dest + RecordName + JournalEnding;
+    if (entry == "link")
+        QVERIFY(QFile::link(outside, journal));
+    else
+        writeFileBytes(journal, (header.isEmpty() ? journalHeader(FolderIdentity::of(m_dest)) : header) + notes);
+    QVERIFY(QFile::remove(m_source + "b.jpg"));
+
+    FakeHost host = hostFor(m_base, m_dest);
+    QCOMPARE(runInto(m_base, m_dest, &host), RunOutcome::Completed);
+    const QStringList log = host.messagesLogged();
+    const QStringList told = log.filter(QRegularExpression("^(The journal|Took in)"));
+    QCOMPARE(told, logged.isEmpty() ? QStringList() : QStringList{logged});
+    QCOMPARE(!QFileInfo::exists(thumbnail), taken);
+    QCOMPARE(log.contains("Left b_tn.jpg in place: changed since Tovi wrote it"), !taken);
+    QVERIFY(!QFileInfo::exists(m_dest + "b.jpg") && QFileInfo::exists(m_dest + "a_tn.jpg"));
+    QCOMPARE(fileBytes(outside), QByteArray("outside"));
+    QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
 }
 
 // Options at their first-start values, and options of other outputs, leave a fingerprint
