@@ -127,14 +127,17 @@ std::optional<RecordedPhoto> photoIn(const QJsonObject& o)
 {
     RecordedPhoto photo;
     const auto source = identityIn(o.value(QLatin1String("source")));
-    const auto size = numbersIn(o.value(QLatin1String("size")), 2);
+    const QJsonValue sizeValue = o.value(QLatin1String("size"));
+    const auto size = sizeValue.isUndefined() ? std::optional<QList<qint64>>({1, 1}) : numbersIn(sizeValue, 2);
     const QJsonValue upright = o.value(QLatin1String("upright"));
     const QJsonValue comment = o.value(QLatin1String("comment"));
-    if (!source || !size || (*size)[0] <= 0 || (*size)[1] <= 0 || (*size)[0] > INT_MAX
-        || (*size)[1] > INT_MAX || !upright.isBool() || !(comment.isUndefined() || comment.isString()))
+    // Only a photo never measured (known by its comment alone) goes without a size.
+    if (!source || !size || (sizeValue.isUndefined() && source->isValid()) || (*size)[0] <= 0
+        || (*size)[1] <= 0 || (*size)[0] > INT_MAX || (*size)[1] > INT_MAX || !upright.isBool() || !(comment.isUndefined() || comment.isString()))
         return std::nullopt;
     photo.source = *source;
-    photo.size = QSize(static_cast<int>((*size)[0]), static_cast<int>((*size)[1]));
+    if (!sizeValue.isUndefined())
+        photo.size = QSize(static_cast<int>((*size)[0]), static_cast<int>((*size)[1]));
     photo.upright = upright.toBool();
     if (comment.isString()) {
         photo.comment = comment.toString();
@@ -217,7 +220,9 @@ QByteArray GalleryRecord::toBytes() const
     for (auto it = photos.constBegin(); it != photos.constEnd(); ++it) {
         QJsonObject o;
         o.insert(QLatin1String("source"), identityText(it->source));
-        o.insert(QLatin1String("size"), numbers({it->size.width(), it->size.height()}));
+        // A photo known only by the comment given for it has not been measured.
+        if (it->size.isValid())
+            o.insert(QLatin1String("size"), numbers({it->size.width(), it->size.height()}));
         o.insert(QLatin1String("upright"), it->upright);
         if (it->comment)
             o.insert(QLatin1String("comment"), *it->comment);

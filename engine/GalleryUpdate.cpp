@@ -130,12 +130,17 @@ QList<JournalEntry> GalleryUpdate::takeJournal(const JournalRead& journal)
 
 int GalleryUpdate::takeShardRecords(const std::function<void(const QString&)>& log)
 {
-    // A shard run killed before it first saved its record left only its journal.
+    // A shard run killed before it first saved its record left only its journal, or only
+    // its lock when it wrote nothing.
     QStringList names;
     const QStringList entries = QDir(m_destinationDir).entryList({RecordName + QStringLiteral(".shard-*")},
                                                                 QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
-        const QString name = entry.endsWith(JournalEnding) ? entry.chopped(JournalEnding.size()) : entry;
+        QString name = entry;
+        for (const QString& ending : {JournalEnding, ShardLockEnding}) {
+            if (name.endsWith(ending))
+                name.chop(ending.size());
+        }
         if (isShardRecordName(name) && !names.contains(name))
             names << name;
     }
@@ -167,14 +172,15 @@ void GalleryUpdate::startFromGalleryRecord(const QSet<QString>& photos)
     const RecordRead gallery = readGalleryRecord(m_destinationDir);
     if (gallery.state == RecordRead::Read && gallery.record.folder == m_record.folder)
         takeImages(gallery.record, entryStampOf(m_destinationDir + RecordName).modified,
-                   [&](const QString& photo) { return photos.contains(photo); });
+                   [&](const QString& photo) { return photos.contains(photo); }, KeepOwn::Yes);
 }
 
 void GalleryUpdate::takeImages(const GalleryRecord& other, qint64 time,
-                               const std::function<bool(const QString&)>& wanted)
+                               const std::function<bool(const QString&)>& wanted, KeepOwn keepOwn)
 {
     for (auto it = other.outputs.constBegin(); it != other.outputs.constEnd(); ++it) {
-        if (it->kind == OutputKind::Page || !wanted(it->photo))
+        if (it->kind == OutputKind::Page || !wanted(it->photo)
+            || (keepOwn == KeepOwn::Yes && m_record.outputs.contains(it.key())))
             continue;
         m_record.outputs.insert(it.key(), *it);
         m_takenRecordTimes.insert(it.key(), time);
@@ -350,6 +356,20 @@ void GalleryUpdate::setComment(const QString& photo, const std::optional<QString
     const auto found = m_record.photos.find(photo);
     if (found != m_record.photos.end())
         found->comment = comment;
+}
+
+void GalleryUpdate::rememberComment(const QString& photo, const std::optional<QString>& comment)
+{
+    const auto found = m_record.photos.find(photo);
+    if (found != m_record.photos.end()) {
+        found->comment = comment;
+        if (!comment && !found->size.isValid())
+            m_record.photos.erase(found);
+    } else if (comment) {
+        RecordedPhoto entry; // never measured: its identity matches no photo
+        entry.comment = comment;
+        m_record.photos.insert(photo, entry);
+    }
 }
 
 void GalleryUpdate::makingFolder(const QString& name)

@@ -71,6 +71,9 @@ public:
     std::optional<QString> comment(const QString& photo) const;
     // None clears it.
     void setComment(const QString& photo, const std::optional<QString>& comment);
+    // The same for a photo no run may have measured yet, as the window edits it before a
+    // run: such a photo is entered, and forgotten again once it has no comment.
+    void rememberComment(const QString& photo, const std::optional<QString>& comment);
 
     // Before the run makes the album folder name: noted, so that the folder is known as the
     // program's even if the run is killed before it saves the record. Errors throw.
@@ -115,8 +118,11 @@ private:
     // The record's entry for name when the file stands as it says; updates its stamp
     // when only the stamp moved.
     bool standsAsRecorded(const QString& name);
-    // Takes the image entries of another record read at time, of the photos that wanted says.
-    void takeImages(const GalleryRecord& other, qint64 time, const std::function<bool(const QString&)>& wanted);
+    // Takes the image entries of another record read at time, of the photos that wanted says;
+    // with KeepOwn::Yes, not over the entries this one holds (newer: taken from its journal).
+    enum class KeepOwn { No, Yes };
+    void takeImages(const GalleryRecord& other, qint64 time, const std::function<bool(const QString&)>& wanted,
+                    KeepOwn keepOwn = KeepOwn::No);
     void recordFile(const QString& name, RecordedOutput output, const QByteArray& hash);
     // An output the run found holding its bytes already: noted unless the record says so.
     void noteStanding(const QString& name, const RecordedOutput& output);

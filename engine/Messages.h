@@ -19,6 +19,15 @@ inline const QString DestinationUnreadable = QStringLiteral(
     "The destination directory cannot be read, so Tovi cannot make sure that no other run "
     "writes into it at the same time. Give read permission on it, or choose another "
     "destination directory.");
+// A comment edited in the window before a run. %1 the destination folder; %1 of
+// CommentRecordUnusable why the record cannot be read.
+inline const QString CommentNoGallery = QStringLiteral(
+    "There is no gallery in %1 yet, so the comment cannot be kept there. Comments are asked "
+    "for while the gallery is made.");
+inline const QString CommentRecordUnusable =
+    QStringLiteral("The record of the gallery cannot be read (%1), so the comment is not kept.");
+inline const QString CommentDestinationBusy = QStringLiteral(
+    "A run is writing the gallery now, so the comment is not kept. Try again when it has finished.");
 inline const QString TitleBlankQuestion = QStringLiteral("Gallery title is blank, continue anyway?");
 inline const QString TitleBlankCaption = QStringLiteral("Gallery title blank");
 inline const QString TitleBlankAborted = QStringLiteral("User aborted on blank Gallery Title");

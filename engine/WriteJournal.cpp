@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tovi {
@@ -44,6 +45,7 @@ void WriteJournal::open()
     OutputFile file(m_destinationDir + m_name);
     file.write(start);
     m_fd = file.commitKeepingOpen();
+    ::fcntl(m_fd, F_SETFL, O_APPEND);
 }
 
 void WriteJournal::note(const JournalEntry& entry)

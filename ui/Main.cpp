@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ImageText.h"
 #include "ui/OptionBinder.h"
+#include "ui/PhotoComment.h"
 #include "ui/ProgramIcon.h"
 #include "ui/SourceBrowser.h"
 #include "ui/WindowRun.h"
@@ -15,7 +16,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,8 +46,24 @@ Main::Main(Dialogs& dialogs, QString settingsPath, QWidget* parent)
     controls.tabs = ui->pgctrlMain;
     controls.logTab = ui->tabLog;
     controls.title = ui->edHTMLTitle;
+    controls.summary = ui->lblRunSummary;
+    controls.openGallery = ui->btnOpenGallery;
+    controls.address = ui->edGalleryAddress;
+    controls.logFile = ui->lblLastRunLog;
     m_run = new WindowRun(*this, dialogs, controls, [this] { return settingsForRun(); },
                           [this] { return createAllowed(); });
+    // Beside the options file; none kept when nothing is.
+    m_run->setLogFile(m_settingsPath.isEmpty()
+                          ? QString()
+                          : QFileInfo(m_settingsPath).dir().filePath(QStringLiteral("Tovi-last-run.log")));
+    m_photoComment = new PhotoComment(ui->memPhotoComment, ui->lblPhotoCommentState,
+                                      [this] { return settingsForRun(); }, this);
+    connect(ui->fileView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                m_photoComment->showPhoto(current.isValid() ? current.data(QFileSystemModel::FilePathRole).toString()
+                                                            : QString());
+            });
+    connect(ui->edDestPath, &QLineEdit::textChanged, m_photoComment, &PhotoComment::destinationEdited);
     setDesignedLook();
     connectHandlers();
     connectKeys();
@@ -98,6 +117,12 @@ void Main::setDesignedLook()
     // The run's record: read and copied, never typed into.
     ui->memLog->setReadOnly(true);
     ui->memLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The folder tree, the file list and the information panel draw no focus of their own
+    // that a keyboard user can see: a frame in the highlight colour shows it.
+    for (QWidget* view : {static_cast<QWidget*>(ui->dirView), static_cast<QWidget*>(ui->fileView),
+                          static_cast<QWidget*>(ui->memInfo)})
+        view->setStyleSheet(QStringLiteral("%1:focus { border: 2px solid palette(highlight); }")
+                                .arg(QString::fromLatin1(view->metaObject()->className())));
 
     QPalette fontSample = ui->pnTextOverlayFontColor->palette();
     fontSample.setColor(QPalette::Window, Qt::black);
@@ -171,6 +196,9 @@ void Main::connectHandlers()
     whenChecked(ui->rbtnKeepSize, &Main::enableResizeSizes);
     whenChecked(ui->rbtnResizeFull, &Main::enableResizeSizes);
     connect(ui->btnResizeDefaults, &QPushButton::clicked, this, &Main::resetResizeOptions);
+    connect(ui->btnUndoReset, &QPushButton::clicked, this, &Main::undoReset);
+    // The caption's letters are all taken on the Resize tab.
+    ui->btnUndoReset->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Z));
     connect(ui->sbtnOverlayInsertCopy, &QToolButton::clicked, this, &Main::insertCopyrightSign);
     connect(ui->sbtnOverlayInsertDate, &QToolButton::clicked, this, &Main::insertToday);
     connect(ui->btnOverlayFont, &QPushButton::clicked, this, &Main::chooseOverlayFont);
@@ -202,6 +230,9 @@ void Main::connectKeys()
         if (ui->btnCreate->isEnabled())
             ui->btnCreate->click();
     });
+
+    // The © button's caption has no letter to underline.
+    ui->sbtnOverlayInsertCopy->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
 
     // Qt's tab control switches on Ctrl+Tab only while it has the focus, and the lists and
     // the text boxes take Ctrl+PgUp and Ctrl+PgDn for themselves.
@@ -240,6 +271,7 @@ void Main::closeEvent(QCloseEvent* event)
         m_run->requestStop();
         return;
     }
+    m_photoComment->keep();
     // The session's end saves only what changed since the last save.
     if (m_quitting)
         saveChangedOptions();
@@ -277,7 +309,9 @@ void Main::createGallery()
     if (m_run->isRunning() || !destinationAgreed())
         return;
     saveChangedOptions();
+    m_photoComment->setRunning(true);
     const QString failure = m_run->run();
+    m_photoComment->setRunning(false);
     m_saveTimer->start();
     if (!failure.isEmpty())
         m_dialogs.showError(this, failure);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GallerySettings.h"
+#include "engine/Options.h"
 #include "imaging/OverlayFont.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QSlider;
@@ -26,6 +28,7 @@ namespace tovi {
 class Dialogs;
 class ImageText;
 class OptionBinder;
+class PhotoComment;
 class SourceBrowser;
 class WindowRun;
 
@@ -99,6 +102,9 @@ private:
     void takeFullQualityText();
     void enableResizeSizes();
     void resetResizeOptions();
+    void undoReset();
+    // Undo reset is offered until an option changes after the reset.
+    void dropUndoReset();
     void insertCopyrightSign();
     void insertToday();
     void chooseOverlayFont();
@@ -123,12 +129,21 @@ private:
     SourceBrowser* m_browser = nullptr;
     std::unique_ptr<OptionBinder> m_options;
     WindowRun* m_run = nullptr;
+    PhotoComment* m_photoComment = nullptr;
 
     // Chosen in the font and picture dialogs.
     OverlayFont m_overlayFont;
     QString m_overlayPicture;
     // Last chosen in the colour dialog; it reaches only the two samples.
     QColor m_textOverlayColor = Qt::white;
+
+    // What "Reset to Default" changed, while "Undo reset" may put it back.
+    struct BeforeReset {
+        QList<std::pair<const Option*, OptionValue>> options;
+        OverlayFont font;
+        GallerySettings after; // the options right after the reset
+    };
+    std::optional<BeforeReset> m_beforeReset;
 
     // Closing was agreed to during a run: the window closes once the run has stopped.
     bool m_closeRequested = false;

@@ -69,12 +69,44 @@ void Main::enableResizeSizes()
 
 void Main::resetResizeOptions()
 {
-    m_options->resetToDesigned();
+    const bool overlayWasOn = ui->chkTextOverlay->isChecked();
+    BeforeReset before;
+    before.font = m_overlayFont;
+    before.options = m_options->resetToDesigned();
     // The font's colour is not one of the values reset.
     const quint32 color = m_overlayFont.color;
     m_overlayFont = OverlayFont();
     m_overlayFont.color = color;
     showOverlayFont();
+    before.after = settingsForRun();
+    m_beforeReset = before;
+    ui->lblResetDone->setText(overlayWasOn
+                                  ? QStringLiteral("Sizes and qualities are back to their defaults, and the text "
+                                                   "overlay on the Overlay tab is off.")
+                                  : QStringLiteral("Sizes and qualities are back to their defaults."));
+    ui->btnUndoReset->setEnabled(true);
+}
+
+void Main::undoReset()
+{
+    if (!m_beforeReset)
+        return;
+    const BeforeReset before = *m_beforeReset;
+    m_beforeReset.reset();
+    m_options->putBack(before.options);
+    m_overlayFont = before.font;
+    showOverlayFont();
+    ui->lblResetDone->setText(QStringLiteral("The reset is undone."));
+    ui->btnUndoReset->setEnabled(false);
+}
+
+void Main::dropUndoReset()
+{
+    if (!m_beforeReset || settingsForRun() == m_beforeReset->after)
+        return;
+    m_beforeReset.reset();
+    ui->lblResetDone->clear();
+    ui->btnUndoReset->setEnabled(false);
 }
 
 void Main::insertCopyrightSign()

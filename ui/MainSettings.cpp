@@ -64,14 +64,15 @@ void Main::watchOptionChanges()
     m_saveTimer->setInterval(OptionsSaveDelay);
     connect(m_saveTimer, &QTimer::timeout, this, &Main::saveChangedOptions);
     m_savedOptions = settingsToStore();
-    if (m_settingsPath.isEmpty())
-        return;
     // Every control that may hold a kept option, and every button, as the dialogs behind
     // them change the font and the folders: a change starts the wait again, unless the
     // first change not yet saved is OptionsSaveDelayMax ms old. The save compares, so a
     // control that holds no kept option costs a comparison, not a write. Scroll bars are
     // left out: the folder tree scrolls for long while it lists a large folder.
     const auto changed = [this] {
+        dropUndoReset();
+        if (m_settingsPath.isEmpty())
+            return;
         if (!m_saveTimer->isActive())
             m_firstUnsavedChange.start();
         else if (m_firstUnsavedChange.elapsed() >= OptionsSaveDelayMax - OptionsSaveDelay)

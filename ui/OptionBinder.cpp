@@ -55,12 +55,22 @@ void OptionBinder::read(GallerySettings& settings, Purpose purpose) const
     }
 }
 
-void OptionBinder::resetToDesigned() const
+OptionBinder::Held OptionBinder::resetToDesigned() const
 {
+    Held before;
     for (const Option& option : optionTable()) {
-        if (option.reset)
+        if (option.reset) {
+            before.append({&option, take(option, Purpose::Store)});
             put(option, option.designedValue());
+        }
     }
+    return before;
+}
+
+void OptionBinder::putBack(const Held& held) const
+{
+    for (const auto& [option, value] : held)
+        put(*option, value);
 }
 
 OptionValue OptionBinder::controlValue(const Option& option) const

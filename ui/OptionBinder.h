@@ -2,7 +2,9 @@
 
 #include "engine/Options.h"
 
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 class QWidget;
 
@@ -28,9 +30,13 @@ public:
     void loadStored(const GallerySettings& settings) const;
     // Reads every bound option (for Store, every stored one) from its control.
     void read(GallerySettings& settings, Purpose purpose) const;
+    // Options and the values their controls held.
+    using Held = QList<std::pair<const Option*, OptionValue>>;
     // Puts the designed values of the options "Reset to Default" resets back into their
-    // controls.
-    void resetToDesigned() const;
+    // controls; returns what they held before.
+    Held resetToDesigned() const;
+    // Puts back what resetToDesigned returned.
+    void putBack(const Held& held) const;
 
     // The value a control holds now, as the store would keep it; for the table's tests.
     OptionValue controlValue(const Option& option) const;

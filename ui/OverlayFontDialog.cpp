@@ -70,6 +70,12 @@ OverlayFontDialog::OverlayFontDialog(QWidget* parent)
     connect(colorButton, &QPushButton::clicked, this, &OverlayFontDialog::chooseColor);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Escape and Enter reach the embedded chooser first, which as a dialog of its own would
+    // close itself and leave this one empty: they end this dialog instead.
+    connect(m_fonts, &QDialog::finished, this, [this](int result) {
+        m_fonts->setVisible(true);
+        done(result);
+    });
 
     setOverlayFont(OverlayFont());
 }

@@ -10,6 +10,9 @@
 #include "ui_Main.h"
 
 #include <QApplication>
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QThreadPool>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -78,8 +81,9 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     ui.sbtnBrowseSource->setIcon(folderIcon);
     ui.sbtnBrowseDestination->setIcon(folderIcon);
     // Hints, like every control's, on the status bar.
-    ui.sbtnBrowseSource->setStatusTip(QStringLiteral("Choose the folder of the photos"));
-    ui.sbtnBrowseDestination->setStatusTip(QStringLiteral("Choose the folder the gallery goes into"));
+    ui.sbtnBrowseSource->setStatusTip(QStringLiteral("Choose the folder of the photos (Alt+Down in the path)"));
+    ui.sbtnBrowseDestination->setStatusTip(
+        QStringLiteral("Choose the folder the gallery goes into (Alt+Down in the path)"));
     QPalette infoPalette = ui.memInfo->palette();
     infoPalette.setColor(QPalette::Base, infoPalette.color(QPalette::Button));
     ui.memInfo->setPalette(infoPalette);
@@ -156,6 +160,36 @@ SourceBrowser::SourceBrowser(Ui::TfrmMain& form, Dialogs& dialogs, QWidget* wind
     for (PictureView* view : {ui.Image1, ui.Image2})
         connect(view, &PictureView::progress, ui.pbarImage, &QProgressBar::setValue);
 
+    // The list follows the folder's changes as the file system reports them; the panel
+    // follows the list once a burst of changes (a card copied in) has settled.
+    m_infoTimer = new QTimer(this);
+    m_infoTimer->setSingleShot(true);
+    m_infoTimer->setInterval(InfoSettleMs);
+    connect(m_infoTimer, &QTimer::timeout, this, [this] {
+        if (m_infoPendingFolder.isEmpty())
+            UpdateGalleryInfo();
+    });
+    const auto listChanged = [this](const QModelIndex& parent) {
+        if (parent == ui.fileView->rootIndex() && m_infoPendingFolder.isEmpty())
+            m_infoTimer->start();
+    };
+    connect(m_fileList, &QAbstractItemModel::rowsInserted, this, listChanged);
+    connect(m_fileList, &QAbstractItemModel::rowsRemoved, this, listChanged);
+
+    m_treeWatcher = new QFileSystemWatcher(this);
+    m_treeChangedTimer = new QTimer(this);
+    m_treeChangedTimer->setSingleShot(true);
+    m_treeChangedTimer->setInterval(InfoSettleMs);
+    connect(m_treeWatcher, &QFileSystemWatcher::directoryChanged, m_treeChangedTimer, qOverload<>(&QTimer::start));
+    connect(m_treeChangedTimer, &QTimer::timeout, this, [this] {
+        m_albumCounts.clear();
+        if (!m_treeWatcher->directories().isEmpty())
+            m_treeWatcher->removePaths(m_treeWatcher->directories());
+        if (ui.chkAlbums->isChecked())
+            UpdateGalleryInfo();
+    });
+    connect(ui.chkAlbums, &QCheckBox::toggled, this, &SourceBrowser::UpdateGalleryInfo);
+
     connect(ui.chkJpegFiles, &QCheckBox::toggled, this, [this] {
         m_fileList->refilter();
         UpdateGalleryInfo();
@@ -189,6 +223,17 @@ bool SourceBrowser::eventFilter(QObject* watched, QEvent* event)
             swallowNextPress();
         }
         return false;
+    }
+    // Alt+Down opens a folder edit's chooser, as it opens a combo box's list.
+    if ((watched == ui.txtPath || watched == ui.edDestPath) && event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->key() == Qt::Key_Down && (press->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            if (watched == ui.txtPath)
+                chooseSourceFolder();
+            else
+                sbtnBrowseDestinationClick();
+            return true;
+        }
     }
     if (watched == ui.txtPath && event->type() == QEvent::KeyPress)
         return txtPathKeyPress(static_cast<QKeyEvent*>(event)->key());
@@ -277,6 +322,8 @@ void SourceBrowser::dirViewChange()
         return;
     }
     m_infoPendingFolder = folder;
+    // A file chosen in the folder left is no longer the list's.
+    ui.fileView->selectionModel()->clear();
     const QModelIndex root = folder.isEmpty() ? QModelIndex() : m_fileModel->setRootPath(folder);
     m_fileList->setFolder(folder.isEmpty() ? QString() : m_fileModel->filePath(root));
     ui.fileView->setRootIndex(m_fileList->mapFromSource(root));
@@ -407,9 +454,59 @@ void SourceBrowser::renameRefused(const QString& oldName, const QString& newName
 
 void SourceBrowser::UpdateGalleryInfo()
 {
+    if (ui.chkAlbums->isChecked() && !m_fileList->folder().isEmpty()) {
+        showAlbumsInfo();
+        return;
+    }
     const qint64 count = m_fileList->folder().isEmpty() ? 0 : m_fileList->rowCount(ui.fileView->rootIndex());
     ui.memInfo->setPlainText(galleryInfoText(count, ui.edHTMLColumns->text(), ui.edHTMLRows->text(),
                                              ui.edWidthThumb->text(), ui.chkHTMLPages->isChecked()));
+}
+
+void SourceBrowser::showAlbumsInfo()
+{
+    const QString folder = m_fileList->folder();
+    const bool jpegFiles = ui.chkJpegFiles->isChecked();
+    const QString destination = userPath(trimmedText(ui.edDestPath->text()));
+    const QString key = folder + QLatin1Char('\n') + QLatin1Char(jpegFiles ? '1' : '0') + QLatin1Char('\n') + destination;
+    std::optional<AlbumCount> count;
+    if (const auto found = m_albumCounts.constFind(key); found != m_albumCounts.constEnd()) {
+        count = *found;
+    } else if (!m_countsUnderWay.contains(key)) {
+        m_countsUnderWay.insert(key);
+        // The count comes back through the application object, and reaches the browser
+        // only while it is there.
+        QPointer<SourceBrowser> browser(this);
+        QThreadPool::globalInstance()->start([browser, key, folder, jpegFiles, destination]() mutable {
+            AlbumCount counted = countAlbums(folder, jpegFiles, destination);
+            QMetaObject::invokeMethod(
+                qApp,
+                [browser = std::move(browser), key, counted = std::move(counted)] {
+                    if (browser)
+                        browser->albumsCounted(key, counted);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    ui.memInfo->setPlainText(albumsInfoText(count, ui.edHTMLColumns->text(), ui.edHTMLRows->text(),
+                                            ui.edWidthThumb->text(), ui.chkHTMLPages->isChecked()));
+}
+
+void SourceBrowser::albumsCounted(const QString& key, const AlbumCount& count)
+{
+    m_countsUnderWay.remove(key);
+    m_albumCounts.insert(key, count);
+    QStringList unwatched;
+    const QStringList watchedList = m_treeWatcher->directories();
+    const QSet<QString> watched(watchedList.begin(), watchedList.end());
+    for (const QString& folder : count.folders) {
+        if (!watched.contains(folder))
+            unwatched << folder;
+    }
+    if (!unwatched.isEmpty())
+        m_treeWatcher->addPaths(unwatched);
+    if (ui.chkAlbums->isChecked())
+        UpdateGalleryInfo();
 }
 
 } // namespace tovi

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "ui/GalleryInfo.h"
+
 #include <QFileSystemModel>
+#include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <functional>
 
+class QFileSystemWatcher;
+class QTimer;
 class QWidget;
 
 namespace Ui {
@@ -96,6 +102,9 @@ private:
     void dirViewContextMenu(const QPoint& at);
     void renameRefused(const QString& oldName, const QString& newName);
     void scrollToSelectedFolder();
+    // With albums the panel counts the whole tree, away from the window's thread.
+    void showAlbumsInfo();
+    void albumsCounted(const QString& key, const AlbumCount& count);
     void swallowNextPress();
     void stopSwallowing();
 
@@ -107,6 +116,14 @@ private:
     RenamingFileSystemModel* m_fileModel = nullptr;
     FileListFilter* m_fileList = nullptr;
     QString m_infoPendingFolder; // the panel waits for this folder's listing
+    QTimer* m_infoTimer = nullptr;
+    // Counts of trees by folder, ".jpeg" choice and destination; dropped when a folder of
+    // a counted tree changes.
+    QHash<QString, AlbumCount> m_albumCounts;
+    QSet<QString> m_countsUnderWay;
+    QFileSystemWatcher* m_treeWatcher = nullptr;
+    QTimer* m_treeChangedTimer = nullptr;
+    static constexpr int InfoSettleMs = 250;
     bool m_scrollPending = false;
     bool m_swallowPress = false;
     bool m_loading = false;

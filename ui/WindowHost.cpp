@@ -105,6 +105,11 @@ QDateTime WindowHost::now()
     return m_run.now();
 }
 
+void WindowHost::runCompleted(const RunSummary& summary)
+{
+    m_run.runCompleted(summary);
+}
+
 bool WindowHost::stopRequested()
 {
     return m_run.stopRequested();

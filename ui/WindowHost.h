@@ -34,6 +34,7 @@ public:
     void openFile(const QString& path) override;
     QDateTime now() override;
     bool stopRequested() override;
+    void runCompleted(const RunSummary& summary) override;
 
 private:
     WindowRun& m_run;

@@ -1,11 +1,16 @@
 #include "ui/WindowRun.h"
 
 #include "common/Error.h"
+#include "common/OutputFile.h"
 #include "engine/GalleryBuilder.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowHost.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +37,81 @@ WindowRun::WindowRun(QWidget& window, Dialogs& dialogs, RunControls controls,
             requestStop();
     });
     connect(m_controls.title, &QLineEdit::textChanged, this, [this] { m_titleUsed = false; });
+    connect(m_controls.openGallery, &QPushButton::clicked, this, &WindowRun::openGallery);
+    m_controls.openGallery->setEnabled(false);
+    m_controls.address->setReadOnly(true);
+    m_controls.logFile->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QString runSummaryLine(const RunSummary& summary)
+{
+    const auto counted = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    const qint64 seconds = (summary.elapsedMs + 500) / 1000;
+    const QString time = seconds < 3600
+        ? QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        : QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("Gallery made: %1 on %2 in %3.")
+        .arg(counted(summary.photos, "photo", "photos"), counted(summary.indexPages, "index page", "index pages"),
+             time);
+}
+
+void WindowRun::setLogFile(const QString& path)
+{
+    m_logFile = path;
+    m_controls.logFile->setText(!path.isEmpty() && QFileInfo::exists(path)
+                                    ? QStringLiteral("The last run's log is kept in %1").arg(QDir::toNativeSeparators(path))
+                                    : QString());
+}
+
+void WindowRun::runCompleted(const RunSummary& summary)
+{
+    m_completed = summary;
+    showRunEnd();
+}
+
+void WindowRun::showRunEnd()
+{
+    if (!m_completed) {
+        m_controls.summary->clear();
+        m_controls.address->clear();
+        m_controls.openGallery->setEnabled(false);
+        return;
+    }
+    m_controls.summary->setText(runSummaryLine(*m_completed));
+    m_controls.address->setText(QString::fromLatin1(QUrl::fromLocalFile(m_completed->indexPage).toEncoded()));
+    m_controls.address->setCursorPosition(0);
+    m_controls.openGallery->setEnabled(true);
+}
+
+void WindowRun::openGallery()
+{
+    if (!m_completed)
+        return;
+    const QUrl address = QUrl::fromLocalFile(m_completed->indexPage);
+    if (m_dialogs.openUrl(address))
+        return;
+    m_dialogs.showMessage(&m_window,
+                          QStringLiteral("No program could be started to open the gallery. Open this address in "
+                                         "a web browser:\n\n%1")
+                              .arg(QString::fromLatin1(address.toEncoded())),
+                          QStringLiteral("Tovi"), QMessageBox::Information);
+}
+
+void WindowRun::keepRunLog()
+{
+    if (m_logFile.isEmpty())
+        return;
+    try {
+        QDir().mkpath(QFileInfo(m_logFile).path());
+        writeOutputFile(m_logFile, (m_runLog.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        setLogFile(m_logFile);
+    } catch (const Error& error) {
+        m_controls.logFile->setText(QStringLiteral("The last run's log could not be kept: %1").arg(error.message()));
+    }
+    m_runLog.clear();
 }
 
 QString WindowRun::run()
@@ -41,6 +121,9 @@ QString WindowRun::run()
     m_controls.stop->setEnabled(true);
     m_stopKey->setEnabled(true);
     m_runViewShown = QDateTime();
+    m_runLog.clear();
+    m_completed.reset();
+    showRunEnd();
     QString failure;
     try {
         WindowHost host(*this);
@@ -54,6 +137,9 @@ QString WindowRun::run()
     showRunView(true);
     m_controls.stop->setEnabled(false);
     m_stopKey->setEnabled(false);
+    if (!failure.isEmpty())
+        m_runLog << failure;
+    keepRunLog();
     return failure;
 }
 
@@ -83,6 +169,8 @@ void WindowRun::showLog()
 void WindowRun::appendLogLine(const QString& line)
 {
     m_pendingLog << line;
+    if (m_running)
+        m_runLog << line;
     if (!m_running)
         showRunView(true);
 }

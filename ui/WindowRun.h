@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GallerySettings.h"
+#include "engine/Host.h"
 #include "engine/ImageComment.h"
 
 #include <QDateTime>
@@ -8,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -32,6 +35,12 @@ struct RunControls {
     QWidget* logTab = nullptr;
     // Its edits make the title new again: the next run asks about it no more.
     QLineEdit* title = nullptr;
+    // Under the log: what the last completed run made, its gallery's address to open or
+    // copy, and where the last run's log is kept.
+    QLabel* summary = nullptr;
+    QPushButton* openGallery = nullptr;
+    QLineEdit* address = nullptr;
+    QLabel* logFile = nullptr;
 };
 
 // A gallery run from the window: its host, its state (running, stop asked), its log on the
@@ -60,6 +69,13 @@ public:
     // run's log is shown.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
+
+    // Each run's log lines are kept in this file, replacing the last run's; "" keeps none.
+    void setLogFile(const QString& path);
+    // What the run made once it completed, before its gallery is opened.
+    void runCompleted(const RunSummary& summary);
+    // Opens the last completed gallery; when no program can, a box gives its address.
+    void openGallery();
 
     // Create is enabled when no run is under way and the window allows it.
     void updateCreateEnabled();
@@ -101,6 +117,14 @@ private:
     static constexpr int RunViewInterval = 100;
     QStringList m_pendingLog;
     QDateTime m_runViewShown;
+    QStringList m_runLog; // this run's lines, for the log file
+    QString m_logFile;
+    std::optional<RunSummary> m_completed;
+    void keepRunLog();
+    void showRunEnd();
 };
+
+// "Gallery made: 3 photos on 1 index page in 0:01." for a completed run.
+QString runSummaryLine(const RunSummary& summary);
 
 } // namespace tovi

@@ -127,6 +127,7 @@ void TestKilledRuns::killedRunLeavesNothingUnknown_data()
     QTest::newRow("update run, half way") << false << false << 16;
     QTest::newRow("update run, late") << false << false << 30;
     QTest::newRow("update run of albums, half way") << false << true << 14;
+    QTest::newRow("shard run, at once") << true << false << 0;
     QTest::newRow("shard run, a few photos in") << true << false << 3;
     QTest::newRow("shard run, late") << true << false << 12;
 }

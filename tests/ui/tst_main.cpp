@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -64,6 +65,11 @@ private slots:
     void destinationDialog();
     void sourceDialog();
     void logTakesNoTyping();
+    void panelFollowsTheFolder();
+    void panelCountsAlbums();
+    void albumCountOutlivesTheWindow();
+    void focusShows_data();
+    void focusShows();
     void preview();
     void clickOnSelectedFileRenamesNothing();
     void keys_data();
@@ -147,23 +153,28 @@ void TestMain::controls_data()
     auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
     row("lblSourceFolder") << "QLabel" << "      &Source Folder:" << "" << "" << true << "";
     row("txtPath") << "QLineEdit" << home << "" << "" << true << "";
-    row("sbtnBrowseSource") << "QToolButton" << "..." << "" << "" << true << "Choose the folder of the photos";
+    row("sbtnBrowseSource") << "QToolButton" << "..." << "" << "" << true << "Choose the folder of the photos (Alt+Down in the path)";
     row("lblDestinationFolder") << "QLabel" << " &Destination Folder:" << "" << "" << true << "";
     row("edDestPath") << "QLineEdit" << tovi::firstStartDestination() << "" << "" << true << "";
     row("sbtnBrowseDestination") << "QToolButton" << "..." << "" << "" << true
-                                  << "Choose the folder the gallery goes into";
+                                  << "Choose the folder the gallery goes into (Alt+Down in the path)";
     row("pBarResize") << "QProgressBar" << "" << "0" << "0..100" << true << "";
     row("btnStop") << "QPushButton" << "Stop" << "" << "" << false
         << "Stops the gallery being created after the current step (Esc)";
     row("StatusBar1") << "QStatusBar" << "" << "" << "" << true << "";
     row("dirView") << "QTreeView" << "" << "" << "" << true << "";
     row("fileView") << "QTreeView" << "" << "" << "" << true << "";
-    row("chkJpegFiles") << "QCheckBox" << "Also take .jpeg files" << "checked" << "" << true
+    row("chkJpegFiles") << "QCheckBox" << "Also take .&jpeg files" << "checked" << "" << true
                         << "Lists and takes photos named *.jpeg too, not only those named *.jpg";
     row("txtImageName") << "QLabel" << blanks << "" << "" << true << "";
     row("txtImageSize") << "QLabel" << blanks << "" << "" << true << "";
     row("Image1") << "tovi::PictureView" << "" << "" << "" << true << "";
     row("pbarImage") << "QProgressBar" << "" << "0" << "0..100" << true << "";
+    row("lblPhotoComment") << "QLabel" << "Co&mment on the selected photo:" << "" << "" << true << "";
+    row("memPhotoComment") << "QPlainTextEdit" << "" << "" << "" << false
+        << "Shown under the photo on its page when comments are on; kept with the gallery in the destination folder";
+    row("lblPhotoCommentState") << "QLabel" << "Select a photo in the list to see or give its comment."
+        << "" << "" << true << "";
 
     row("grpThumb") << "QGroupBox" << "Thumbnail Images" << "" << "" << true << "";
     row("edPrefixThumb") << "QLineEdit" << "" << "" << "" << true << "";
@@ -193,14 +204,20 @@ void TestMain::controls_data()
         << "Reduces with a filter that turns detail too fine for the image into its average, so no moire shows";
     row("rbtnReductionFast") << "QRadioButton" << "Fas&t" << "unchecked" << "" << true
         << "Smooth, from a decode at a fraction of the photo's size: much faster, nearly as sharp";
-    row("btnResizeDefaults") << "QPushButton" << "Reset to De&fault" << "" << "" << true << "";
+    row("btnResizeDefaults") << "QPushButton" << "Reset to De&fault" << "" << "" << true
+        << "Sets the sizes, qualities and enlarging of both image kinds and the overlay font back to their "
+           "defaults, and switches the text overlay off";
+    row("btnUndoReset") << "QPushButton" << "Undo reset" << "" << "" << false
+        << "Puts back what Reset to Default changed (Alt+Z)";
+    row("lblResetDone") << "QLabel" << "" << "" << "" << true << "";
 
     row("grpTextOverlay") << "QGroupBox" << "Textoverlay" << "" << "" << true << "";
     row("chkTextOverlay") << "QCheckBox" << "Enable &textoverlay" << "unchecked" << "" << true << "";
     row("sbtnOverlayInsertCopy") << "QToolButton" << "\u00a9" << "" << "" << true
         << "Insert \u00a9 in TextOverlay";
-    row("sbtnOverlayInsertDate") << "QToolButton" << "Date" << "" << "" << true
+    row("sbtnOverlayInsertDate") << "QToolButton" << "Dat&e" << "" << "" << true
         << "Insert today's date in TextOverlay";
+    row("lblTextOverlay") << "QLabel" << "Te&xt:" << "" << "" << true << "";
     row("edTextOverlay") << "QLineEdit" << "" << "" << "" << true << "";
     row("grpOverlayFont") << "QGroupBox" << "Font" << "" << "" << true << "";
     row("txtOverlayFontName") << "QLabel" << "Arial" << "" << "" << true << "";
@@ -254,6 +271,13 @@ void TestMain::controls_data()
 
     row("grpLog") << "QGroupBox" << "&Log" << "" << "" << true << "";
     row("memLog") << "QPlainTextEdit" << "" << "read-only" << "" << true << "";
+    row("lblRunSummary") << "QLabel" << "" << "" << "" << true << "";
+    row("btnOpenGallery") << "QPushButton" << "&Open gallery" << "" << "" << false
+        << "Opens the gallery the last run made in the web browser";
+    row("lblGalleryAddress") << "QLabel" << "Gallery &address:" << "" << "" << true << "";
+    row("edGalleryAddress") << "QLineEdit" << "" << "" << "" << true
+        << "The address of the gallery the last run made, to copy into a web browser";
+    row("lblLastRunLog") << "QLabel" << "" << "" << "" << true << "";
     row("lblAboutTitle") << "QLabel" << "Tovi - Vandrel" << "" << "" << true << "";
     row("lblAboutVersion") << "QLabel" << QStringLiteral("Version %1").arg(QLatin1String(tovi::Version)) << ""
         << "" << true << "";
@@ -589,6 +613,110 @@ void TestMain::logTakesNoTyping()
     QVERIFY(log->isReadOnly());
 }
 
+// Photos added to or removed from the listed folder reach the list and then the panel.
+void TestMain::panelFollowsTheFolder()
+{
+    const QString folder = m_dir->filePath("card");
+    QVERIFY(QDir().mkpath(folder));
+    writePhoto(folder + "/a.jpg", 35, 39);
+    writePhoto(folder + "/b.jpg", 35, 39);
+    QVERIFY(browseTo(*m_main, folder));
+    const auto infoCount = [&] { return child<QPlainTextEdit>("memInfo")->toPlainText().section('\n', 0, 0); };
+    QCOMPARE(infoCount(), QStringLiteral("Total number of images in source folder: 2"));
+    for (const char* name : {"/c.jpg", "/d.jpg", "/e.jpg"})
+        writePhoto(folder + name, 35, 39);
+    writeFileBytes(folder + "/notes.txt", "not a photo");
+    QTRY_COMPARE(infoCount(), QStringLiteral("Total number of images in source folder: 5"));
+    QVERIFY(QFile::remove(folder + "/a.jpg"));
+    QTRY_COMPARE(infoCount(), QStringLiteral("Total number of images in source folder: 4"));
+    QTRY_COMPARE(listedNames(), QStringList({"b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+}
+
+// With albums the panel counts the photos and albums of the whole tree, as a run lists
+// them, without holding up the window, and follows changes deep in the tree.
+void TestMain::panelCountsAlbums()
+{
+    const QString top = m_dir->filePath("library");
+    for (const char* folder : {"/2024/Day 2", "/.hidden", "/empty"})
+        QVERIFY(QDir().mkpath(top + folder));
+    for (const char* photo : {"/a.jpg", "/b.jpg", "/2024/c.jpg", "/2024/Day 2/d.jpg", "/2024/Day 2/e.JPG",
+                              "/.hidden/f.jpg"})
+        writePhoto(top + photo, 35, 39);
+    QVERIFY(browseTo(*m_main, top));
+    auto* info = child<QPlainTextEdit>("memInfo");
+    QCOMPARE(info->toPlainText().section('\n', 0, 0), QStringLiteral("Total number of images in source folder: 2"));
+
+    child<QLineEdit>("edHTMLColumns")->setText("2");
+    child<QAbstractButton>("chkAlbums")->setChecked(true);
+    // Counted away from the window's thread: nothing is known yet.
+    QCOMPARE(info->toPlainText().section('\n', 0, 1),
+             QStringLiteral("Total number of images in source folder and its albums: counting...\n"
+                            "Albums: counting..."));
+    // Pages per album: the top (1 sub-album, 2 photos), 2024 (1 and 1), Day 2 (2 photos).
+    const QString counted = QStringLiteral("Total number of images in source folder and its albums: 5\n"
+                                           "Albums: 3, the source folder's own included\n"
+                                           "\n"
+                                           "Current settings will create a gallery with:\n"
+                                           "3 pages, one per album, with 2 columns and up to 2 rows\n"
+                                           "Total width of thumnailpage will be approximately: 240");
+    QTRY_COMPARE(info->toPlainText(), counted);
+
+    // A photo added two levels down.
+    writePhoto(top + "/2024/Day 2/g.jpg", 35, 39);
+    QTRY_COMPARE(info->toPlainText().section('\n', 0, 0),
+                 QStringLiteral("Total number of images in source folder and its albums: 6"));
+    // Off again: the folder's own photos, as before.
+    child<QAbstractButton>("chkAlbums")->setChecked(false);
+    QCOMPARE(info->toPlainText().section('\n', 0, 0), QStringLiteral("Total number of images in source folder: 2"));
+    // On again: the count is known, nothing to wait for.
+    child<QAbstractButton>("chkAlbums")->setChecked(true);
+    QCOMPARE(info->toPlainText().section('\n', 0, 0),
+             QStringLiteral("Total number of images in source folder and its albums: 6"));
+}
+
+// A count still under way when the window goes reaches nothing.
+void TestMain::albumCountOutlivesTheWindow()
+{
+    const QString top = m_dir->filePath("library");
+    for (int i = 0; i < 40; ++i) {
+        const QString folder = top + QStringLiteral("/album %1").arg(i);
+        QVERIFY(QDir().mkpath(folder));
+        writeFileBytes(folder + "/a.jpg", "not read while counting");
+    }
+    QVERIFY(browseTo(*m_main, top));
+    child<QAbstractButton>("chkAlbums")->setChecked(true);
+    m_main.reset();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+void TestMain::focusShows_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("dirView") << 0;
+    QTest::newRow("fileView") << 0;
+    QTest::newRow("memInfo") << 3;
+}
+
+// The tree, the list and the information panel look different while they hold the focus.
+void TestMain::focusShows()
+{
+    QFETCH(int, tab);
+    child<QTabWidget>("pgctrlMain")->setCurrentIndex(tab);
+    QWidget* view = child(QTest::currentDataTag());
+    child("txtPath")->setFocus();
+    QTRY_VERIFY(!view->hasFocus());
+    const QImage without = view->grab().toImage();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    const QImage with = view->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    QCOMPARE(with.pixelColor(0, with.height() / 2), highlight);
+    QVERIFY(without.pixelColor(0, without.height() / 2) != highlight);
+}
+
 void TestMain::preview()
 {
     const QString folder = m_dir->filePath("preview");
@@ -743,9 +871,23 @@ void TestMain::keys_data()
     row("Alt+H page per image", 3, "edHTMLTitle", "Alt+G, Alt+H", "state chkImageText:enabled=enabled");
     row("Alt+N image count", 3, "edHTMLTitle", "Alt+N", "state chkImageCountInTitle=checked");
     row("Alt+E comments", 3, "edHTMLTitle", "Alt+E", "state chkImageText=checked");
-    row("Alt+L photo details", 3, "edHTMLTitle", "Alt+L", "state chkPhotoDetails=checked");
+    row("Alt+W photo details", 3, "edHTMLTitle", "Alt+W", "state chkPhotoDetails=checked");
     row("Alt+X load index", 3, "edHTMLTitle", "Alt+X", "state chkLoadIndex=checked");
     row("Alt+L log", 4, "txtPath", "Alt+L", "focus memLog");
+    row("Alt+A gallery address", 4, "txtPath", "Alt+A", "focus edGalleryAddress");
+    row("Alt+J .jpeg files", 0, "dirView", "Alt+J", "state chkJpegFiles=unchecked");
+    row("Alt+A albums", 0, "dirView", "Alt+A", "state chkAlbums=checked");
+    row("Alt+M comment on the photo", 0, "dirView", "Alt+M", "focus memPhotoComment");
+    row("Alt+Down in the source path", 0, "txtPath", "Alt+Down", "chooser Select source");
+    row("Alt+Down in the destination", 3, "edDestPath", "Alt+Down", "chooser Select destination");
+    row("Alt+X overlay text", 2, "chkTextOverlay", "Alt+X", "focus edTextOverlay");
+    row("Alt+O copyright sign", 2, "chkTextOverlay", "Alt+O", "state edTextOverlay=\u00a9");
+    row("Alt+E date", 2, "chkTextOverlay", "Alt+E", "filled edTextOverlay");
+    row("Alt+Y page style", 3, "edHTMLTitle", "Alt+Y", "focus rbtnPageStyleClassic");
+    row("Alt+Y, Right: modern", 3, "edHTMLTitle", "Alt+Y, Right", "state rbtnPageStyleModern=checked");
+    row("Alt+V photo viewer", 3, "edHTMLTitle", "Alt+Y, Right, Alt+V", "state chkPhotoViewer=unchecked");
+    row("Alt+L only what changed", 3, "edHTMLTitle", "Alt+L", "state chkUpdate=checked");
+    row("Alt+F remove files", 3, "edHTMLTitle", "Alt+F", "state chkClean=checked");
     row("Alt+H homepage, Enter", 5, "txtPath", "Alt+H, Return",
         QByteArray("opened ").append(tovi::HomepageAddress).constData());
 
@@ -818,6 +960,11 @@ void TestMain::keys()
     } else if (what == "run") {
         QVERIFY(child<QPlainTextEdit>("memLog")->toPlainText().contains("Creation of gallery finished @ "));
         QVERIFY(QFileInfo::exists(m_dir->filePath("web/index.html")));
+    } else if (what == "filled") {
+        QVERIFY(!controlState(*m_main, detail).isEmpty());
+    } else if (what == "chooser") {
+        QCOMPARE(m_dialogs.folderRequests.size(), 1);
+        QVERIFY(m_dialogs.folderRequests[0].startsWith(detail + "|"));
     } else if (what == "opened") {
         QCOMPARE(m_dialogs.opened, QList<QUrl>({QUrl(detail)}));
     } else {

@@ -21,6 +21,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -59,6 +61,8 @@ private slots:
     void createButton();
     void createStaysOffWhenARunLeftOtherBlank();
     void resetToDefault();
+    void undoReset_data();
+    void undoReset();
 
     void fontDialog_data();
     void fontDialog();
@@ -374,6 +378,60 @@ void TestMainOptions::resetToDefault()
     QVERIFY(child("edHTMLRows")->isEnabled());
     QVERIFY(!child("chkImageText")->isEnabled());
     QVERIFY(!s.turnUpright && !s.keepColourProfiles && s.reduction == tovi::ReductionChoice::Fast);
+}
+
+void TestMainOptions::undoReset_data()
+{
+    QTest::addColumn<QString>("then"); // what follows the reset
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("Undo reset") << "click" << true;
+    QTest::newRow("Alt+Z") << "key" << true;
+    QTest::newRow("another option changed first") << "title" << false;
+}
+
+// "Reset to Default" says what it did, above all that the text overlay went off, and
+// can be undone in one step until another option changes.
+void TestMainOptions::undoReset()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, undone);
+    child<QSpinBox>("edWidthThumb")->setValue(300);
+    child<QAbstractButton>("rbtnResizeFull")->click();
+    child<QSlider>("tBarQualityFull")->setValue(20);
+    child<QCheckBox>("chkTextOverlay")->setChecked(true);
+    child<QLineEdit>("edTextOverlay")->setText(QStringLiteral("\u00a9 Me"));
+    m_dialogs.fontAnswers << makeFont(QStringLiteral("DejaVu Serif"), 30, true, false, false, false, qRgb(0, 0, 255));
+    child<QAbstractButton>("btnOverlayFont")->click();
+    const tovi::GallerySettings before = settings();
+    auto* undo = child<QAbstractButton>("btnUndoReset");
+    QVERIFY(!undo->isEnabled());
+
+    child<QAbstractButton>("btnResizeDefaults")->click();
+    QVERIFY(!settings().stampText);
+    QCOMPARE(child<QLabel>("lblResetDone")->text(),
+             QStringLiteral("Sizes and qualities are back to their defaults, and the text overlay on the "
+                            "Overlay tab is off."));
+    QVERIFY(undo->isEnabled());
+
+    if (then == "title") {
+        child<QLineEdit>("edHTMLTitle")->setText(QStringLiteral("New"));
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(child<QLabel>("lblResetDone")->text(), QString());
+        return;
+    }
+    if (then == "key") {
+        child<QTabWidget>("pgctrlMain")->setCurrentWidget(child("tabResize"));
+        child("edPrefixThumb")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), child("edPrefixThumb"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+        QTRY_VERIFY(!undo->isEnabled());
+    } else {
+        undo->click();
+    }
+    QCOMPARE(settings() == before, undone);
+    QCOMPARE(child<QLabel>("txtOverlayFontName")->text(), QStringLiteral("DejaVu Serif"));
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(child<QLabel>("lblResetDone")->text(), QStringLiteral("The reset is undone."));
 }
 
 void TestMainOptions::fontDialog_data()

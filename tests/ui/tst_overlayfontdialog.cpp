@@ -2,6 +2,7 @@
 #include "ui/OverlayFontDialog.h"
 
 #include <QFontDialog>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,8 @@ private slots:
     void anotherFamilyReplacesTheAlias();
     void colorButton_data();
     void colorButton();
+    void keysInTheChooserEndTheDialog_data();
+    void keysInTheChooserEndTheDialog();
 };
 
 void TestOverlayFontDialog::keepsWhatItWasOpenedOn_data()
@@ -89,4 +92,35 @@ void TestOverlayFontDialog::colorButton()
 }
 
 QTEST_MAIN(TestOverlayFontDialog)
+void TestOverlayFontDialog::keysInTheChooserEndTheDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    QTest::newRow("Enter takes the font") << int(Qt::Key_Return) << int(QDialog::Accepted);
+}
+
+// Escape or Enter in the family list closes the whole dialog, which shows the chooser whole when
+// opened again.
+void TestOverlayFontDialog::keysInTheChooserEndTheDialog()
+{
+    QFETCH(int, key);
+    QFETCH(int, result);
+    OverlayFontDialog dialog;
+    dialog.setOverlayFont(makeFont("DejaVu Serif", 9, false, false, false, false, 0));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* list = dialog.fontChooser()->findChild<QListView*>();
+    QVERIFY(list);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key(key));
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), result);
+    QVERIFY(!dialog.fontChooser()->isHidden());
+    QCOMPARE(dialog.overlayFont().face, QStringLiteral("DejaVu Serif"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.fontChooser()->isVisible());
+}
+
 #include "tst_overlayfontdialog.moc"

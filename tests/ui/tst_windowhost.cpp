@@ -7,6 +7,8 @@
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
 #include "ui/Main.h"
+#include "engine/GalleryRecord.h"
+#include <QLabel>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,6 +53,10 @@ private slots:
     void noProgramToOpenTheIndex();
     void logShownWhileRunning();
     void commentsTypedInTheDialog();
+    void noCommentIsLost_data();
+    void noCommentIsLost();
+    void runEndsWithASummary();
+    void lastRunLogKept();
     void updateRunsRedoOnlyWhatChanged_data();
     void updateRunsRedoOnlyWhatChanged();
 
@@ -68,6 +74,10 @@ private:
     // Runs action once the run has finished its first image.
     void afterFirstImage(const std::function<void()>& action);
     QStringList logMessages() const;
+    // Selects the photo listed as name in the file list; the comment box shows its comment.
+    void selectPhoto(const QString& name);
+    // Types text into the comment box instead of what it holds, then leaves the box.
+    void typeComment(const QString& text);
 
     QString m_source;
     QString m_dest;
@@ -566,6 +576,199 @@ void TestWindowHost::commentsTypedInTheDialog()
     QVERIFY(!fileBytes(m_dest + "/b.html").contains("First line"));
     QVERIFY(!fileBytes(m_dest + "/c.html").contains("First line"));
     QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+}
+
+void TestWindowHost::selectPhoto(const QString& name)
+{
+    auto* view = child<QTreeView>("fileView");
+    QModelIndex found;
+    QTRY_VERIFY([&] {
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+            if (index.data().toString() == name)
+                found = index;
+        }
+        return found.isValid();
+    }());
+    view->setCurrentIndex(found);
+}
+
+void TestWindowHost::typeComment(const QString& text)
+{
+    auto* box = child<QPlainTextEdit>("memPhotoComment");
+    QVERIFY(box->isEnabled());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    const QStringList lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, lines[i]);
+    }
+    child("edHTMLTitle")->setFocus();
+}
+
+void TestWindowHost::noCommentIsLost_data()
+{
+    QTest::addColumn<QString>("before");  // given before the first window run: "", "panel", "cli"
+    QTest::addColumn<QString>("between"); // done in the panel before the second run
+    QTest::addColumn<bool>("update");     // "Only redo what changed" for the second run
+    QTest::addColumn<QString>("answer");  // to the second run's question for a.jpg
+    QTest::addColumn<QString>("asked");   // that question's starting text; "-" when not asked
+    QTest::addColumn<QString>("shown");   // on a.jpg's page at the end; "-" for none
+
+    QTest::newRow("rerun, Cancel") << "" << "" << false << "cancel" << "Hello" << "Hello";
+    QTest::newRow("rerun, Cancel All") << "" << "" << false << "cancelAll" << "Hello" << "Hello";
+    QTest::newRow("rerun, a new comment") << "" << "" << false << "Better" << "Hello" << "Better";
+    QTest::newRow("update run") << "" << "" << true << "cancel" << "-" << "Hello";
+    QTest::newRow("edited in the panel, rerun")
+        << "" << "Edited\nin the panel" << false << "cancel" << "Edited\nin the panel" << "Edited\nin the panel";
+    QTest::newRow("edited in the panel, update run")
+        << "" << "Edited" << true << "cancel" << "-" << "Edited";
+    QTest::newRow("cleared in the panel") << "" << "clear" << false << "cancel" << "" << "-";
+    QTest::newRow("given in the panel before any run") << "panel" << "" << false << "cancel" << "Typed first"
+                                                        << "Typed first";
+    QTest::newRow("tovi-cli's comments file, then the window")
+        << "cli" << "" << false << "cancelAll" << "From the file" << "From the file";
+}
+
+// Every way a comment is given, kept and asked again: what was typed is never lost, and
+// the comment box on the Browse Source tab shows what the gallery remembers.
+void TestWindowHost::noCommentIsLost()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, between);
+    QFETCH(bool, update);
+    QFETCH(QString, answer);
+    QFETCH(QString, asked);
+    QFETCH(QString, shown);
+    const auto text = [](QString t) { return t.replace("\n", "\r\n"); };
+    auto* box = child<QPlainTextEdit>("memPhotoComment");
+    child<QAbstractButton>("chkImageText")->setChecked(true);
+
+    if (before == "cli") {
+        writeFileBytes(m_dir->filePath("comments.txt"), "A.JPG\tFrom the file\n");
+        QProcess cli;
+        cli.start(QStringLiteral(TOVI_CLI_PATH), {"--title", "Trip", "--comments", m_dir->filePath("comments.txt"),
+                                                  m_source, m_dest});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        selectPhoto("A.JPG");
+        QTRY_COMPARE(box->toPlainText(), QString("From the file"));
+    } else if (before == "panel") {
+        selectPhoto("A.JPG");
+        QTRY_VERIFY(box->isEnabled());
+        QCOMPARE(box->toPlainText(), QString());
+        typeComment("Typed first");
+    } else {
+        tovi::ImageComment hello;
+        hello.accepted = true;
+        hello.comment = "Hello";
+        m_dialogs.commentAnswers = {hello};
+        create();
+        QVERIFY(fileBytes(m_dest + "/a.html").contains("<br>Hello\r\n"));
+        selectPhoto("A.JPG");
+        QTRY_COMPARE(box->toPlainText(), QString("Hello"));
+    }
+
+    if (between == "clear") {
+        typeComment("  ");
+    } else if (!between.isEmpty()) {
+        typeComment(between);
+        QCOMPARE(child<QLabel>("lblPhotoCommentState")->text(), "Kept with the gallery in " + m_dest + ".");
+    }
+    m_dialogs.commentRequests.clear();
+    m_dialogs.commentStartingTexts.clear();
+    tovi::ImageComment reply;
+    reply.cancelAll = answer == "cancelAll";
+    if (answer != "cancel" && answer != "cancelAll") {
+        reply.accepted = true;
+        reply.comment = answer;
+    }
+    m_dialogs.commentAnswers = {reply};
+    child<QAbstractButton>("chkUpdate")->setChecked(update);
+    create();
+    QVERIFY(logMessages().contains("Creation of gallery finished @ <time>"));
+
+    const qsizetype question = m_dialogs.commentRequests.indexOf("a.jpg|1|3");
+    QCOMPARE(question >= 0 ? m_dialogs.commentStartingTexts[question].value_or("") : QString("-"), text(asked));
+    const QByteArray page = fileBytes(m_dest + "/a.html");
+    if (shown == "-") {
+        QVERIFY2(!page.contains("           <br>"), page.constData());
+    } else {
+        QVERIFY2(page.contains("           <br>" + text(shown).toUtf8() + "\r\n"), page.constData());
+    }
+    const std::optional<QString> kept = tovi::readGalleryRecord(m_dest + "/").record.photos.value("a.jpg").comment;
+    QCOMPARE(kept.value_or("-"), text(shown));
+    // After the run the box shows what the run left.
+    QTRY_COMPARE(box->toPlainText(), shown == "-" ? QString() : shown);
+}
+
+// Under the log: what the run made, its address to copy and a button that opens it.
+void TestWindowHost::runEndsWithASummary()
+{
+    const QDateTime start(QDate(2026, 3, 4), QTime(10, 0));
+    m_main->setClock([start] { return start; });
+    auto* open = child<QAbstractButton>("btnOpenGallery");
+    QVERIFY(!open->isEnabled());
+    create();
+    QCOMPARE(child<QLabel>("lblRunSummary")->text(), QString("Gallery made: 3 photos on 1 index page in 0:00."));
+    const QUrl address = QUrl::fromLocalFile(m_dest + "/index.html");
+    QCOMPARE(child<QLineEdit>("edGalleryAddress")->text(), QString::fromLatin1(address.toEncoded()));
+    QVERIFY(child<QLineEdit>("edGalleryAddress")->isReadOnly());
+    QVERIFY(open->isEnabled());
+    QVERIFY(m_dialogs.opened.isEmpty());
+    open->click();
+    QCOMPARE(m_dialogs.opened, QList<QUrl>({address}));
+    QVERIFY(m_dialogs.boxes.isEmpty());
+
+    // No program to open it: a box gives the address to copy.
+    m_dialogs.openerStarts = false;
+    open->click();
+    QCOMPARE(m_dialogs.captions(), QStringList({"Tovi"}));
+    QVERIFY(m_dialogs.boxes[0].text.endsWith("\n\n" + QString::fromLatin1(address.toEncoded())));
+
+    // A run that does not complete leaves nothing to open.
+    child<QLineEdit>("edHTMLTitle")->clear();
+    m_dialogs.answers = {false}; // no gallery without a title
+    create();
+    QCOMPARE(m_dialogs.boxes.size(), 2);
+    QVERIFY(!open->isEnabled());
+    QCOMPARE(child<QLabel>("lblRunSummary")->text(), QString());
+}
+
+// The last run's log is kept beside the options, and the Log tab says where.
+void TestWindowHost::lastRunLogKept()
+{
+    // Outside the test's folder, which no run may change but for the destination.
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    const QString settings = config.filePath("Tovi.reg");
+    m_main.reset();
+    openWindow(settings);
+    browseTo(m_source);
+    child<QLineEdit>("edDestPath")->setText(m_dest);
+    child<QLineEdit>("edHTMLTitle")->setText("Trip");
+    child<QAbstractButton>("chkLoadIndex")->setChecked(false);
+    auto* where = child<QLabel>("lblLastRunLog");
+    QCOMPARE(where->text(), QString());
+    create();
+    create();
+    const QString file = config.filePath("Tovi-last-run.log");
+    QCOMPARE(where->text(), "The last run's log is kept in " + file);
+    // The second run's lines only, as the Log tab shows them.
+    const QStringList memo = child<QPlainTextEdit>("memLog")->toPlainText().split('\n');
+    const QStringList kept = QString::fromUtf8(fileBytes(file)).split('\n');
+    QCOMPARE(kept.last(), QString());
+    QVERIFY(kept.size() - 1 < memo.size() * 2 / 3);
+    QCOMPARE(memo.mid(memo.size() - (kept.size() - 1)), kept.mid(0, kept.size() - 1));
+    QVERIFY(kept.join('\n').contains("Creation of Gallery started @ "));
+
+    // Known at the next start.
+    m_main.reset();
+    openWindow(settings);
+    QCOMPARE(child<QLabel>("lblLastRunLog")->text(), "The last run's log is kept in " + file);
 }
 
 Q_DECLARE_METATYPE(edits::Edit)
