@@ -122,7 +122,7 @@ private:
     std::optional<QString> commentFor(int i, const QString& caption);
     QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoImages& told);
     void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, QSize savedFull,
-                 const QString& comment);
+                 const QString& comment, const QString& details);
     void photoStepDone();
     void finishRun();
     void closingSteps(bool aborted);
@@ -589,7 +589,7 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
     m_destination->keep(step.folder + step.thumbName);
     const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull, told) : QString();
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, savedFull, comment);
+    addCell(i, step, thumbSize, fitted, savedFull, comment, told.details);
     photoStepDone();
 }
 
@@ -627,7 +627,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
     }
     const QSize thumbSize = putThumbnail(i, step, images);
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, images.fullSizeSaved, comment);
+    addCell(i, step, thumbSize, fitted, images.fullSizeSaved, comment, images.details);
     photoStepDone();
 }
 
@@ -775,7 +775,7 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, con
 }
 
 void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize,
-                         QSize savedFull, const QString& comment)
+                         QSize savedFull, const QString& comment, const QString& details)
 {
     CellFacts cell;
     cell.imageName = step.imageName;
@@ -787,6 +787,7 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     if (m_settings.imagePages)
         cell.savedFullSize = step.imageName == step.thumbName ? thumbSize : savedFull;
     cell.comment = comment;
+    cell.details = details;
     const PlannedPhoto& photo = m_plan.photos[i];
     cell.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
     cell.photoNo = i - m_plan.albums[photo.album].firstPhoto + 1; // within the album

@@ -166,7 +166,8 @@ const char AlbumRules[] =
 // What the style sheet adds for the photo's details under the picture.
 const char DetailsRules[] =
     "\r\n/* Details: when a photo was taken, and with what. */\r\n"
-    ".details { margin: .5rem 0 0; color: var(--quiet); font-size: .875rem; }\r\n";
+    ".details { margin: .5rem 0 0; color: var(--quiet); font-size: .875rem; }\r\n"
+    ".pswp__details { display: block; font-size: .875rem; }\r\n";
 
 // A vendored file, byte for byte as pinned.
 QByteArray vendoredBytes(const QString& resourcePath)
@@ -268,6 +269,8 @@ void ModernPages::writeCell(PageFile& f, const CellFacts& cell) const
         ? QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-src"), linkTarget(cell.imageName)) + QLatin1Char(' ')
             + quoted(QStringLiteral("data-pswp-width"), number(cell.savedFullSize.width())) + QLatin1Char(' ')
             + quoted(QStringLiteral("data-pswp-height"), number(cell.savedFullSize.height()))
+            + (cell.details.isEmpty() ? QString()
+                                      : QLatin1Char(' ') + quoted(QStringLiteral("data-details"), htmlName(cell.details)))
         : QString();
     if (!cell.pageName.isEmpty())
         picture = QStringLiteral("<a href=\"") + linkTarget(cell.pageName) + QLatin1Char('"') + viewerData

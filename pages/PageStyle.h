@@ -48,6 +48,7 @@ struct CellFacts {
     QString shownName;
     int photoNo = 0; // in the gallery, from 1; 0 when not known
     QSize savedFullSize; // the full-size image as saved, which the photo viewer shows
+    QString details;     // the photo's details line, which the viewer shows; "" for none
 };
 
 // One sub-album of an index page, before the page's own thumbnails.

@@ -235,6 +235,11 @@ void TestPhotoDetails::pagesShowTheLine()
     QVERIFY(!fileBytes(m_dest + "b.html").contains("&#183;"));
     if (PageStyleChoice(style) == PageStyleChoice::Modern)
         QVERIFY(fileBytes(m_dest + "tovi.css").contains(".details {"));
+    // The photo viewer over the modern index page shows it too.
+    const QByteArray index = fileBytes(m_dest + "index.html");
+    QCOMPARE(index.count("data-details=\""), PageStyleChoice(style) == PageStyleChoice::Modern ? 1 : 0);
+    if (PageStyleChoice(style) == PageStyleChoice::Modern)
+        QVERIFY(index.contains("data-details=\"" + DetailedMarkup.toLatin1() + '"'));
 
     // Thumbnail pages alone show no details, and read none.
     m_host.options.imagePages = false;
