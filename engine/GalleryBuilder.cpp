@@ -78,14 +78,17 @@ struct PhotoStep {
     QString folder; // the album's, from the destination
     QString imageName; // in the album's folder
     QString thumbName;
+    QString largeName; // "" without large images
     OutputOrigin fullOrigin;
     OutputOrigin thumbOrigin;
+    OutputOrigin largeOrigin;
     bool fullSizeStands = false;
     bool thumbnailStands = false;
+    bool largeStands = false; // or none is made of the photo
     std::optional<QSize> recordedSize; // of the photo, when the record's still holds
     PhotoJob job;
 
-    bool allStands() const { return fullSizeStands && thumbnailStands && recordedSize; }
+    bool allStands() const { return fullSizeStands && thumbnailStands && largeStands && recordedSize; }
 };
 
 // One run's state, from the first check to the last log line; made by run() and gone
@@ -118,11 +121,13 @@ private:
     PhotoImages takeImages(int i, const PhotoStep& step);
     void logFullSize(const PhotoStep& step, const PhotoImages& images);
     void putFullSize(const PhotoStep& step, const PhotoImages& images);
+    void putLarge(const PhotoStep& step, const PhotoImages& images);
     QSize putThumbnail(int i, const PhotoStep& step, const PhotoImages& images);
     std::optional<QString> commentFor(int i, const QString& caption);
-    QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoImages& told);
+    QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoStep& step, QSize largeSize,
+                           const PhotoImages& told);
     void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, QSize savedFull,
-                 const QString& comment, const QString& details);
+                 QSize largeSize, const QString& comment, const QString& details);
     void photoStepDone();
     void finishRun();
     void closingSteps(bool aborted);
@@ -532,15 +537,25 @@ PhotoStep GalleryRun::stepFor(int i) const
                        m_destination->optionsOf(s, OutputKind::FullSize)};
     step.thumbOrigin = {OutputKind::Thumbnail, photo.listedName, m_sources[i],
                         m_destination->optionsOf(s, OutputKind::Thumbnail)};
+    step.largeName = photo.largeName;
+    if (!step.largeName.isEmpty())
+        step.largeOrigin = {OutputKind::Large, photo.listedName, m_sources[i],
+                            m_destination->optionsOf(s, OutputKind::Large)};
     // A thumbnail named as its full-size image replaces it: only the thumbnail stays.
     step.fullSizeStands = !s.imagePages || step.imageName == step.thumbName
         || m_destination->stands(step.folder + step.imageName, step.fullOrigin);
     step.thumbnailStands = m_destination->stands(step.folder + step.thumbName, step.thumbOrigin);
     step.recordedSize = m_destination->recordedSize(photo.listedName, m_sources[i], s.turnUpright);
+    const ImageSteps steps = ImageSteps::from(s);
+    step.largeStands = step.largeName.isEmpty()
+        || (step.recordedSize && !steps.makesLarge(step.recordedSize->width(), step.recordedSize->height()))
+        || m_destination->stands(step.folder + step.largeName, step.largeOrigin);
     step.job = PhotoJob::of(m_plan.photoPath(i), s.destinationFolder + step.folder + step.imageName,
-                            s.destinationFolder + step.folder + step.thumbName, s);
+                            s.destinationFolder + step.folder + step.thumbName, s,
+                            step.largeName.isEmpty() ? QString() : s.destinationFolder + step.folder + step.largeName);
     step.job.wantFullSize = !step.fullSizeStands;
     step.job.wantThumbnail = !step.thumbnailStands;
+    step.job.wantLarge = !step.largeStands;
     step.job.onlyMetadata = (step.job.readDetails || step.job.readCaption) && step.allStands();
     return step;
 }
@@ -587,9 +602,14 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
     if (s.imagePages && step.imageName != step.thumbName)
         m_destination->keep(step.folder + step.imageName);
     m_destination->keep(step.folder + step.thumbName);
-    const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull, told) : QString();
+    const bool large = !step.largeName.isEmpty() && steps.makesLarge(size.width(), size.height());
+    if (large)
+        m_destination->keep(step.folder + step.largeName);
+    const QSize largeSize = large ? steps.largeSize(size.width(), size.height()) : QSize();
+    const QString comment =
+        s.imagePages ? writeImagePage(i, fitted, savedFull, step, largeSize, told) : QString();
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, savedFull, comment, told.details);
+    addCell(i, step, thumbSize, fitted, savedFull, largeSize, comment, told.details);
     photoStepDone();
 }
 
@@ -608,6 +628,7 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
     PhotoStep step = makingStep;
     step.fullOrigin.source = read;
     step.thumbOrigin.source = read;
+    step.largeOrigin.source = read;
     const QSize source = images.sourceSize;
     m_log.addLogLine(msg::Processing.arg(photo.listedName, number(source.width()), number(source.height())));
     if (s.keepColourProfiles && images.profileLeftOut)
@@ -618,16 +639,21 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
 
     const QSize fitted = step.job.steps.fullSize(source.width(), source.height());
     QString comment;
+    QSize largeSize;
+    if (!step.largeName.isEmpty() && step.job.steps.makesLarge(source.width(), source.height()))
+        largeSize = step.job.steps.largeSize(source.width(), source.height());
     if (s.imagePages) {
         logFullSize(step, images);
         images.rethrowAt(PhotoImages::Step::FullSize);
         putFullSize(step, images);
+        images.rethrowAt(PhotoImages::Step::Large);
+        putLarge(step, images);
         stopIfRequested();
-        comment = writeImagePage(i, fitted, images.fullSizeSaved, images);
+        comment = writeImagePage(i, fitted, images.fullSizeSaved, step, largeSize, images);
     }
     const QSize thumbSize = putThumbnail(i, step, images);
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, images.fullSizeSaved, comment, images.details);
+    addCell(i, step, thumbSize, fitted, images.fullSizeSaved, largeSize, comment, images.details);
     photoStepDone();
 }
 
@@ -673,6 +699,25 @@ void GalleryRun::putFullSize(const PhotoStep& step, const PhotoImages& images)
         m_destination->keep(name);
         m_log.addLogLine(msg::LeftInPlace.arg(name));
     }
+}
+
+// The large image, when the photo is larger than the full-size image; one that stands is
+// kept.
+void GalleryRun::putLarge(const PhotoStep& step, const PhotoImages& images)
+{
+    const QSize source = images.sourceSize;
+    if (step.largeName.isEmpty() || !step.job.steps.makesLarge(source.width(), source.height()))
+        return;
+    const QString name = step.folder + step.largeName;
+    if (step.largeStands) {
+        m_destination->keep(name);
+        m_log.addLogLine(msg::LeftInPlace.arg(name));
+        return;
+    }
+    const bool written = m_destination->put(name, images.largeBytes, step.largeOrigin);
+    m_log.addLogLine(written ? msg::SavedLarge.arg(name, number(images.largeSaved.width()),
+                                                   number(images.largeSaved.height()))
+                             : msg::LeftInPlace.arg(name));
 }
 
 // Returns the thumbnail's size as saved.
@@ -736,7 +781,8 @@ std::optional<QString> GalleryRun::commentFor(int i, const QString& caption)
 }
 
 // Returns the comment the page shows, "" for none.
-QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoImages& told)
+QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoStep& step,
+                                   QSize largeSize, const PhotoImages& told)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
@@ -754,6 +800,10 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, con
     page.nextName = i < end - 1 ? m_plan.photos[i + 1].imageName : QString();
     page.fittedSize = fittedSize;
     page.savedSize = savedSize;
+    if (largeSize.isValid()) {
+        page.largeName = step.largeName;
+        page.largeSize = largeSize;
+    }
     page.imageNo = i - first + 1;
     page.imageCount = album.photoCount;
     page.passwordProtect = s.passwordProtect;
@@ -775,7 +825,7 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, con
 }
 
 void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize,
-                         QSize savedFull, const QString& comment, const QString& details)
+                         QSize savedFull, QSize largeSize, const QString& comment, const QString& details)
 {
     CellFacts cell;
     cell.imageName = step.imageName;
@@ -786,6 +836,10 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     // A thumbnail named as its full-size image is all that stays of it.
     if (m_settings.imagePages)
         cell.savedFullSize = step.imageName == step.thumbName ? thumbSize : savedFull;
+    if (largeSize.isValid()) {
+        cell.largeName = step.largeName;
+        cell.largeSize = largeSize;
+    }
     cell.comment = comment;
     cell.details = details;
     const PlannedPhoto& photo = m_plan.photos[i];
@@ -808,6 +862,8 @@ void GalleryRun::finishRun()
         spared << photo.folder + photo.imageName << photo.folder + photo.thumbName;
         if (!photo.pageName.isEmpty())
             spared << photo.folder + photo.pageName;
+        if (!photo.largeName.isEmpty())
+            spared << photo.folder + photo.largeName;
     }
     m_destination->clean(listed, spared, m_sourceEntries);
     if (m_destination->shardsTaken() > 0)

@@ -37,6 +37,8 @@ QString GalleryPlan::ownerOf(const PlannedFile& file) const
         return msg::FullSizeOf.arg(photoName());
     case FileRole::Thumbnail:
         return msg::ThumbnailOf.arg(photoName());
+    case FileRole::Large:
+        return msg::LargeOf.arg(photoName());
     case FileRole::AlbumFolder:
         return msg::FolderOwner.arg(file.name);
     }
@@ -54,6 +56,11 @@ int pageCountFor(int count, int columns, int rows, bool splitPages)
 QString thumbnailName(const QString& imageName, const GallerySettings& s)
 {
     return thumbNameOf(imageName, s.thumbPrefix, s.thumbSuffix);
+}
+
+QString largeName(const QString& imageName)
+{
+    return thumbNameOf(imageName, QString(), QStringLiteral("_large"));
 }
 
 namespace {
@@ -80,6 +87,8 @@ void addPhotoFiles(GalleryPlan& plan, int i, const GallerySettings& s)
     if (s.imagePages) {
         plan.files.append({photo.folder + photo.imageName, FileRole::FullSize, i, 0, photo.album});
         plan.files.append({photo.folder + photo.pageName, FileRole::ImagePage, i, 0, photo.album});
+        if (!photo.largeName.isEmpty())
+            plan.files.append({photo.folder + photo.largeName, FileRole::Large, i, 0, photo.album});
     }
     plan.files.append({photo.folder + photo.thumbName, FileRole::Thumbnail, i, 0, photo.album});
 }
@@ -104,6 +113,8 @@ PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& s)
     photo.thumbName = thumbnailName(photo.imageName, s);
     if (s.imagePages)
         photo.pageName = pageNameOf(photo.imageName, s.indexPageName);
+    if (makesLargeImages(s))
+        photo.largeName = largeName(photo.imageName);
     return photo;
 }
 
@@ -222,7 +233,7 @@ QString findNameClash(const GalleryPlan& plan, const GallerySettings& s)
     if (const QString fault = findPhotoNameFault(plan, s); !fault.isEmpty())
         return fault;
     const auto isImage = [](const PlannedFile& file) {
-        return file.role == FileRole::FullSize || file.role == FileRole::Thumbnail;
+        return file.role == FileRole::FullSize || file.role == FileRole::Thumbnail || file.role == FileRole::Large;
     };
     QHash<QString, const PlannedFile*> claimed;
     const auto claim = [&](const PlannedFile& file) {

@@ -11,7 +11,8 @@
 namespace tovi {
 
 // What a planned file is, for the messages that name it.
-enum class FileRole { IndexPage, PasswordInclude, Record, Journal, StyleFile, ImagePage, FullSize, Thumbnail, AlbumFolder };
+enum class FileRole { IndexPage, PasswordInclude, Record, Journal, StyleFile, ImagePage, FullSize, Thumbnail, AlbumFolder,
+                      Large };
 
 // One file a run writes into the destination.
 struct PlannedFile {
@@ -32,6 +33,8 @@ struct PlannedPhoto {
     QString imageName;  // the full-size image, in its album's folder
     QString thumbName;  // with the affixes read when the run starts
     QString pageName;   // the image page; "" without image pages
+    QString largeName;  // the large image, made for photos larger than the full-size box;
+                        // "" without large images
     int album = 0;
 };
 
@@ -83,6 +86,8 @@ int pageCountFor(int count, int columns, int rows, bool splitPages);
 // A thumbnail's name, with the affixes of settings: prefix + the full-size image's name
 // without its extension + suffix + the extension.
 QString thumbnailName(const QString& imageName, const GallerySettings& settings);
+// A large image's name: the full-size image's name with "_large" before its extension.
+QString largeName(const QString& imageName);
 
 // A photo's names in the gallery under settings.
 PlannedPhoto planPhoto(const SourceImage& image, const GallerySettings& settings);
@@ -99,7 +104,7 @@ GalleryPlan planAlbums(const QList<FoundAlbum>& albums, const GallerySettings& s
 // The message for the first reason the plan would lose a photo or a file: a name part
 // that leads out of the destination, a photo name that is not UTF-8, two photos named
 // alike but for their endings, or two planned files of the same name (a thumbnail may
-// replace its own full-size image). Empty when there is none.
+// replace its own full-size image, not its large one). Empty when there is none.
 QString findNameClash(const GalleryPlan& plan, const GallerySettings& settings);
 
 // The longest file name, in bytes, that the file system of folder takes.

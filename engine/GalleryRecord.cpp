@@ -34,6 +34,8 @@ QString kindName(OutputKind kind)
         return QStringLiteral("thumbnail");
     case OutputKind::Folder:
         return QStringLiteral("folder");
+    case OutputKind::Large:
+        return QStringLiteral("large");
     case OutputKind::Page:
         break;
     }
@@ -42,7 +44,8 @@ QString kindName(OutputKind kind)
 
 std::optional<OutputKind> kindNamed(const QString& name)
 {
-    for (OutputKind kind : {OutputKind::FullSize, OutputKind::Thumbnail, OutputKind::Page, OutputKind::Folder})
+    for (OutputKind kind : {OutputKind::FullSize, OutputKind::Thumbnail, OutputKind::Page, OutputKind::Folder,
+                            OutputKind::Large})
         if (kindName(kind) == name)
             return kind;
     return std::nullopt;

@@ -33,7 +33,7 @@ struct SourceIdentity {
 };
 
 // A folder is one the program made for an album; it holds no stamp nor hash.
-enum class OutputKind { FullSize, Thumbnail, Page, Folder };
+enum class OutputKind { FullSize, Thumbnail, Page, Folder, Large };
 
 // One file the program wrote into the destination.
 struct RecordedOutput {

@@ -5,6 +5,11 @@
 
 namespace tovi {
 
+bool makesLargeImages(const GallerySettings& s)
+{
+    return s.largeImages && s.pageStyle == PageStyleChoice::Modern && s.imagePages && s.resizeFull;
+}
+
 QString indexPageNameOf(IndexChoice choice, const QString& otherName)
 {
     switch (choice) {

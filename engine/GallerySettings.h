@@ -94,6 +94,11 @@ struct GallerySettings {
     bool photoDetails = false;
     // A photo's own title or description is its comment where none was given.
     bool captionsFromPhotos = false;
+    // Modern pages also offer each resized photo in a larger box, for big screens and the
+    // viewer's zoom.
+    bool largeImages = true;
+    int largeWidth = 2048;
+    int largeHeight = 2048;
 
     // Keeping a gallery up to date: both off at first, so that every run makes every
     // file as it always did.
@@ -102,6 +107,10 @@ struct GallerySettings {
 
     bool operator==(const GallerySettings&) const = default;
 };
+
+// Whether a run under settings makes large images: only modern image pages show them,
+// and only beside full-size images that are resized.
+bool makesLargeImages(const GallerySettings& settings);
 
 // The first index page's name for a choice: the "Other:" name exactly as typed.
 QString indexPageNameOf(IndexChoice choice, const QString& otherName);

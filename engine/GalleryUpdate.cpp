@@ -33,9 +33,14 @@ QByteArray optionsFingerprint(const GallerySettings& s, OutputKind kind, const Q
 {
     QByteArray text;
     addPart(text, "images", QByteArray::number(ImageMakingVersion));
-    addPart(text, "kind", kind == OutputKind::FullSize ? "full-size" : "thumbnail");
+    const auto shapes = [kind](const Shapes& shapes) {
+        return kind == OutputKind::FullSize ? shapes.fullSize
+            : kind == OutputKind::Large     ? shapes.large
+                                            : shapes.thumbnails;
+    };
+    addPart(text, "kind", kind == OutputKind::FullSize ? "full-size" : kind == OutputKind::Large ? "large" : "thumbnail");
     for (const Option& option : optionTable()) {
-        if (!(kind == OutputKind::FullSize ? option.shapes.fullSize : option.shapes.thumbnails))
+        if (!shapes(option.shapes))
             continue;
         // The picture counts by its content: the same picture moved elsewhere stamps the same.
         if (qstrcmp(option.name, "overlayPicture") == 0)

@@ -50,6 +50,7 @@ inline const QString PhotoClash = QStringLiteral(
     "Two files of the gallery would both be named \"%1\": %2 and %3. Rename one of the photos.");
 inline const QString FullSizeOf = QStringLiteral("the full-size image of \"%1\"");
 inline const QString ThumbnailOf = QStringLiteral("the thumbnail of \"%1\"");
+inline const QString LargeOf = QStringLiteral("the large image of \"%1\"");
 inline const QString ImagePageOf = QStringLiteral("the image page of \"%1\"");
 // %1 a file name, %2 what writes it, %3 its length in bytes, %4 the file system's limit.
 inline const QString NameTooLong = QStringLiteral(
@@ -157,6 +158,7 @@ inline const QString AddedOverlayImage = QStringLiteral("Added overlayimage to i
 inline const QString AddedOverlayText = QStringLiteral("Added overlaytext to image");
 inline const QString NoThumbResize = QStringLiteral("No thumbresize, Original image too small");
 inline const QString SavedThumb = QStringLiteral("Saved thumb: \"%1\" (%2 x %3)");
+inline const QString SavedLarge = QStringLiteral("Saved large image: \"%1\" (%2 x %3)");
 // Keeping a gallery up to date. RecordUnusable's %1 says why; the last argument of
 // both says what follows from it.
 inline const QString RecordMissing = QStringLiteral("No record of an earlier run in the destination: %1");

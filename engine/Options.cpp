@@ -13,11 +13,15 @@ using M = ReadMoment;
 using F = CliForm;
 
 // What each option shapes.
-constexpr Shapes FullSize{.fullSize = true};
+// Large images are made as full-size ones are, in a box of their own and never enlarged.
+// Modern pages state the images' sizes, so what sizes an image shapes them too.
 constexpr Shapes Thumbnails{.thumbnails = true};
-constexpr Shapes Images{.fullSize = true, .thumbnails = true};
+constexpr Shapes FullAndLarge{.fullSize = true, .large = true};
+constexpr Shapes AllImages{.fullSize = true, .thumbnails = true, .large = true};
 constexpr Shapes ImagesAndPages{.fullSize = true, .thumbnails = true, .pages = true};
+constexpr Shapes AllImagesAndPages{.fullSize = true, .thumbnails = true, .pages = true, .large = true};
 constexpr Shapes ThumbnailsAndPages{.thumbnails = true, .pages = true};
+constexpr Shapes LargeAndPages{.pages = true, .large = true};
 constexpr Shapes Pages{.pages = true};
 
 #define FIELD(member) .name = #member, .field = fieldOf<&S::member>()
@@ -69,12 +73,12 @@ std::span<const Option> rows()
                  "sub-folders of SOURCE become albums, each in the same folder of DEST"}},
 
         // Thumbnails.
-        {FIELD(thumbWidth), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "ThumbWidth",
+        {FIELD(thumbWidth), .kind = K::Integer, .moment = M::BeforeImage, .shapes = ThumbnailsAndPages, .recordName = "ThumbWidth",
          .control = "edWidthThumb",
          .designed = 120, .reset = true, .min = 1, .max = 1000, .textFallback = 1,
          .stored = {"Resize\\Thumb", "Width"},
          .cli = {F::Size, "thumb-size", "WxH", "thumbnail box (default {default}, sides {min}..{max})"}},
-        {FIELD(thumbHeight), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "ThumbHeight",
+        {FIELD(thumbHeight), .kind = K::Integer, .moment = M::BeforeImage, .shapes = ThumbnailsAndPages, .recordName = "ThumbHeight",
          .control = "edHeightThumb",
          .designed = 120, .reset = true, .min = 1, .max = 1000, .textFallback = 1,
          .stored = {"Resize\\Thumb", "Height"}, .note = "tovi-cli: the height of --thumb-size"},
@@ -90,7 +94,7 @@ std::span<const Option> rows()
         {FIELD(thumbQuality), .kind = K::Integer, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "ThumbQuality",
          .control = "tBarQualityThumb", .reset = true, .min = QualityMin, .max = QualityMax, .stored = {"Resize\\Thumb", "Quality"},
          .cli = {F::Number, "thumb-quality", "N", "thumbnail JPEG quality {min}..{max} (default {default})"}},
-        {FIELD(neverEnlargeThumbs), .kind = K::Flag, .moment = M::BeforeImage, .shapes = Thumbnails, .recordName = "NoThumbEnlarge",
+        {FIELD(neverEnlargeThumbs), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ThumbnailsAndPages, .recordName = "NoThumbEnlarge",
          .control = "chkNoThumbEnlarge", .reset = true, .stored = {"Resize\\Thumb", "NoThumbEnlarge"},
          .cli = {F::Flag, "thumb-enlarge", "", "enlarge thumbnails of small photos too", false}},
 
@@ -108,10 +112,10 @@ std::span<const Option> rows()
          .control = "edHeightFull",
          .designed = 500, .reset = true, .min = 1, .max = 10000, .textFallback = 1,
          .stored = {"Resize\\Full", "Height"}, .note = "tovi-cli: the height of --full-size"},
-        {FIELD(neverEnlargeFull), .kind = K::Flag, .moment = M::BeforeImage, .shapes = Images, .recordName = "NoFullEnlarge",
+        {FIELD(neverEnlargeFull), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ImagesAndPages, .recordName = "NoFullEnlarge",
          .control = "chkNoFullEnlarge", .reset = true, .stored = {"Resize\\Full", "NoFullEnlarge"},
          .cli = {F::Flag, "full-enlarge", "", "enlarge full-size images of small photos too", false}},
-        {FIELD(fullQuality), .kind = K::Integer, .moment = M::AfterHeader, .shapes = Images, .recordName = "FullQuality",
+        {FIELD(fullQuality), .kind = K::Integer, .moment = M::AfterHeader, .shapes = AllImages, .recordName = "FullQuality",
          .control = "tBarQualityFull", .designed = QualityKeepsEncoderDefault, .reset = true, .min = QualityMin, .max = QualityMax,
          .stored = {"Resize\\Full", "Quality"},
          .cli = {F::Number, "full-quality", "N",
@@ -119,15 +123,15 @@ std::span<const Option> rows()
 
         // The text overlay. Its section was always read as "Textoverlay"; key names ignore
         // case, so both spellings are this section.
-        {FIELD(stampText), .kind = K::Flag, .moment = M::RunStart, .shapes = Images, .recordName = "bTextOverlay",
+        {FIELD(stampText), .kind = K::Flag, .moment = M::RunStart, .shapes = AllImages, .recordName = "bTextOverlay",
          .control = "chkTextOverlay", .reset = true,
          .stored = {"TextOverlay", "Enabled_Full"}, .note = "tovi-cli: on with --text"},
-        {FIELD(overlayText), .kind = K::Text, .moment = M::RunStart, .shapes = Images, .recordName = "OverlayText",
+        {FIELD(overlayText), .kind = K::Text, .moment = M::RunStart, .shapes = AllImages, .recordName = "OverlayText",
          .control = "edTextOverlay",
          .stored = {"TextOverlay", "Text"},
          .cli = {F::Explicit, "text", "TEXT", "stamp TEXT on every full-size image"},
          .note = "tovi-cli: --text also turns the text overlay on"},
-        {.name = "FontName", .field = fontFace, .kind = K::Text, .moment = M::BeforeImage, .shapes = Images,
+        {.name = "FontName", .field = fontFace, .kind = K::Text, .moment = M::BeforeImage, .shapes = AllImages,
          .control = "txtOverlayFontName", .explicitWindow = true,
          .stored = {"TextOverlay", "FontName"},
          .cli = {F::Explicit, "font", "FONT",
@@ -135,16 +139,16 @@ std::span<const Option> rows()
                  "strikeout, #RRGGBB, comma-separated (default {FontName},{FontSize})"},
          .note = "the font dialog's face; --font gives the whole font. Style and colour are not "
                  "stored: every start shows them as designed"},
-        {.name = "FontSize", .field = fontSize, .kind = K::Integer, .moment = M::BeforeImage, .shapes = Images,
+        {.name = "FontSize", .field = fontSize, .kind = K::Integer, .moment = M::BeforeImage, .shapes = AllImages,
          
          .control = "txtOverlayFontSize", .explicitWindow = true, .min = 1, .max = 512,
          .stored = {"TextOverlay", "FontSize"}, .note = "the font dialog's size; part of --font"},
 
         // The picture overlay: not stored, so every start shows it off and empty.
-        {FIELD(stampPicture), .kind = K::Flag, .moment = M::RunStart, .shapes = Images, .recordName = "bImageOverlay",
+        {FIELD(stampPicture), .kind = K::Flag, .moment = M::RunStart, .shapes = AllImages, .recordName = "bImageOverlay",
          .control = "chkImageOverlay",
          .note = "not stored; tovi-cli: on with --picture"},
-        {FIELD(overlayPicture), .kind = K::Text, .moment = M::RunStart, .shapes = Images, .recordName = "OverlayPicture",
+        {FIELD(overlayPicture), .kind = K::Text, .moment = M::RunStart, .shapes = AllImages, .recordName = "OverlayPicture",
          .control = "edOverlayPicture",
          .explicitWindow = true,
          .cli = {F::Explicit, "picture", "FILE", "stamp the GIF picture FILE on every full-size image"},
@@ -243,24 +247,37 @@ std::span<const Option> rows()
          .cli = {F::Flag, "captions-from-photos", "",
                  "a photo's own title or description is its comment unless --comments gives one"},
          .note = "counts only with image pages; with comments on, the question starts with it"},
+        {FIELD(largeImages), .kind = K::Flag, .moment = M::RunStart, .shapes = Pages,
+         .control = "chkLargeImages", .stored = {"Resize\\Large", "bLarge"},
+         .cli = {F::Flag, "no-large", "",
+                 "modern pages: no large images for big screens beside the full-size ones", false},
+         .note = "counts only with modern image pages and resized full-size images"},
+        {FIELD(largeWidth), .kind = K::Integer, .moment = M::BeforeImage, .shapes = LargeAndPages,
+         .recordName = "LargeWidth", .control = "edWidthLarge", .min = 1, .max = 10000, .textFallback = 1,
+         .stored = {"Resize\\Large", "Width"},
+         .cli = {F::Size, "large-size", "WxH",
+                 "large images' box, never enlarged (default {default}, sides {min}..{max})"}},
+        {FIELD(largeHeight), .kind = K::Integer, .moment = M::BeforeImage, .shapes = LargeAndPages,
+         .recordName = "LargeHeight", .control = "edHeightLarge", .min = 1, .max = 10000, .textFallback = 1,
+         .stored = {"Resize\\Large", "Height"}, .note = "tovi-cli: the height of --large-size"},
 
         // Photos as the camera meant them.
-        {FIELD(turnUpright), .kind = K::Flag, .moment = M::BeforeImage, .shapes = ImagesAndPages, .recordName = "bUpright",
+        {FIELD(turnUpright), .kind = K::Flag, .moment = M::BeforeImage, .shapes = AllImagesAndPages, .recordName = "bUpright",
          .control = "chkUpright",
          .stored = {"Resize", "bUpright"},
          .cli = {F::Flag, "no-upright", "",
                  "leave photos as stored instead of turning them upright by their Exif orientation",
                  false}},
-        {FIELD(keepColourProfiles), .kind = K::Flag, .moment = M::BeforeImage, .shapes = Images, .recordName = "bColourProfiles",
+        {FIELD(keepColourProfiles), .kind = K::Flag, .moment = M::BeforeImage, .shapes = AllImages, .recordName = "bColourProfiles",
          .control = "chkColourProfiles", .stored = {"Resize", "bColourProfiles"},
          .cli = {F::Flag, "no-colour-profile", "",
                  "leave the photos' colour profiles out of the images made anew", false}},
-        {FIELD(keepPrivateData), .kind = K::Flag, .moment = M::BeforeImage, .shapes = FullSize,
+        {FIELD(keepPrivateData), .kind = K::Flag, .moment = M::BeforeImage, .shapes = FullAndLarge,
          .recordName = "bPrivateData", .control = "chkPrivateData", .stored = {"Resize", "bPrivateData"},
          .cli = {F::Flag, "keep-private-data", "",
                  "keep location, serial numbers, owner, XMP, IPTC and previews in full-size "
                  "images copied from photos"}},
-        {FIELD(reduction), .kind = K::Choice, .moment = M::BeforeImage, .shapes = Images, .recordName = "Reduction", .min = 0,
+        {FIELD(reduction), .kind = K::Choice, .moment = M::BeforeImage, .shapes = AllImages, .recordName = "Reduction", .min = 0,
          .max = 2,
          .stored = {"Resize", "Reduction"},
          .cli = {F::Choice, "reduction", "HOW",

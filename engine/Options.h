@@ -95,8 +95,9 @@ struct Shapes {
     bool fullSize = false;   // the full-size images' bytes
     bool thumbnails = false; // the thumbnails' bytes
     bool pages = false;      // index and image pages, the password include
+    bool large = false;      // the large images' bytes
 
-    bool any() const { return fullSize || thumbnails || pages; }
+    bool any() const { return fullSize || thumbnails || pages || large; }
 };
 
 // One option: everything about it but the code that uses it. Its first-start value is

@@ -26,6 +26,9 @@ ImageSteps ImageSteps::from(const GallerySettings& s)
     steps.noFullEnlarge = s.neverEnlargeFull;
     steps.upright = s.turnUpright;
     steps.reduction = s.reduction;
+    steps.large = makesLargeImages(s);
+    steps.largeWidth = s.largeWidth;
+    steps.largeHeight = s.largeHeight;
     return steps;
 }
 
@@ -53,6 +56,24 @@ bool ImageSteps::resizesThumb(int sourceWidth, int sourceHeight) const
     return !(noThumbEnlarge && (size.width() > sourceWidth || size.height() > sourceHeight));
 }
 
+QSize ImageSteps::savedFullSize(int sourceWidth, int sourceHeight) const
+{
+    return resizesFull(sourceWidth, sourceHeight) ? fullSize(sourceWidth, sourceHeight)
+                                                  : QSize(sourceWidth, sourceHeight);
+}
+
+QSize ImageSteps::largeSize(int sourceWidth, int sourceHeight) const
+{
+    const QSize size = fitToBox(sourceWidth, sourceHeight, largeWidth, largeHeight);
+    return size.width() > sourceWidth || size.height() > sourceHeight ? QSize(sourceWidth, sourceHeight) : size;
+}
+
+bool ImageSteps::makesLarge(int sourceWidth, int sourceHeight) const
+{
+    return large && imagePages
+        && largeSize(sourceWidth, sourceHeight).width() > savedFullSize(sourceWidth, sourceHeight).width();
+}
+
 bool ImageSteps::decodes(int sourceWidth, int sourceHeight) const
 {
     if (imagePages && (stamps || resizesFull(sourceWidth, sourceHeight)))
@@ -77,12 +98,13 @@ int ImageSteps::decodeScale(int sourceWidth, int sourceHeight) const
 }
 
 PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
-                      const QString& thumbnailPath, const GallerySettings& s)
+                      const QString& thumbnailPath, const GallerySettings& s, const QString& largePath)
 {
     PhotoJob job;
     job.photoPath = photoPath;
     job.fullSizePath = fullSizePath;
     job.thumbnailPath = thumbnailPath;
+    job.largePath = largePath;
     job.steps = ImageSteps::from(s);
     job.fullQuality = s.fullQuality < QualityKeepsEncoderDefault ? s.fullQuality : JpegImage().quality();
     job.thumbQuality = s.thumbQuality;
@@ -136,6 +158,34 @@ void makeFullSize(const PhotoJob& job, JpegImage& full, const QByteArray& photo,
                                               job.keepPrivateData ? KeptMetadata::All : KeptMetadata::Public,
                                               &made.metadataProblem);
     }
+}
+
+// The scale the large image is decoded at, as decodeScale for the full-size image.
+int largeDecodeScale(const ImageSteps& steps, QSize source)
+{
+    return steps.reduction == ReductionChoice::Fast
+        ? dctScaleFor(source, steps.largeSize(source.width(), source.height()))
+        : FullScale;
+}
+
+// The large image: made as the full-size image is, from large (the photo, decoded when
+// it shares the full-size image's decode), in its own box.
+void makeLarge(const PhotoJob& job, JpegImage& large, const QByteArray& photo, Resampling resampling,
+               PhotoImages& made)
+{
+    const QSize source = made.sourceSize;
+    const QSize size = job.steps.largeSize(source.width(), source.height());
+    if (size != source)
+        resizeImage(size.width(), size.height(), large, resampling);
+    if (job.stampPicture)
+        addPictureOverlay(job.overlayPicture, large);
+    if (job.stampText)
+        addTextOverlay(job.overlayText, job.font, large);
+    made.largeBytes = large.encoded(job.largePath);
+    if (made.largeBytes.isSharedWith(photo) || made.largeBytes == photo)
+        made.largeBytes = withMetadata(made.largeBytes, job.keepPrivateData ? KeptMetadata::All : KeptMetadata::Public,
+                                       &made.metadataProblem);
+    made.largeSaved = QSize(large.width(), large.height());
 }
 
 void makeThumbnail(const PhotoJob& job, const JpegImage& full, const QByteArray& photo, int decodeScale,
@@ -202,8 +252,30 @@ PhotoImages makePhotoImages(const PhotoJob& job)
             job.steps.reduction == ReductionChoice::Classic ? Resampling::FourTap : Resampling::Smooth;
 
         made.reached = PhotoImages::Step::FullSize;
+        // The large image starts from the photo before the full-size image is reduced.
+        const QSize source = made.sourceSize;
+        const bool large = job.wantLarge && job.steps.makesLarge(source.width(), source.height());
+        JpegImage largeImage;
+        if (large) {
+            largeImage.countDecodesIn(&made.decodes);
+            largeImage.setQuality(job.fullQuality);
+            largeImage.setUpright(job.steps.upright);
+            largeImage.setKeepsColourProfile(job.keepColourProfiles);
+            largeImage.setProgressive(full.progressive());
+            largeImage.setDecodeScale(largeDecodeScale(job.steps, source));
+            // One decode serves both when it is at the scale each wants; a copy of the
+            // photo needs none.
+            const bool decoded = job.stampPicture || job.stampText
+                || job.steps.largeSize(source.width(), source.height()) != source;
+            if (decoded && largeImage.decodeScale() == decodeScale)
+                full.decodedBitmap();
+            largeImage.assign(full);
+        }
         if (job.steps.imagePages)
             makeFullSize(job, full, photoBytes, resampling, made);
+        made.reached = PhotoImages::Step::Large;
+        if (large)
+            makeLarge(job, largeImage, photoBytes, resampling, made);
         made.reached = PhotoImages::Step::Thumbnail;
         if (job.wantThumbnail)
             makeThumbnail(job, full, photoBytes, decodeScale, resampling, made);

@@ -25,6 +25,10 @@ struct ImageSteps {
     bool noFullEnlarge = true;
     bool upright = false; // sizes and decoded pixels turned by the Exif orientation
     ReductionChoice reduction = ReductionChoice::Classic;
+    // A large image beside the full-size one, in a box of its own, never enlarged.
+    bool large = false;
+    int largeWidth = 0;
+    int largeHeight = 0;
 
     // The options as the run holds them before an image.
     static ImageSteps from(const GallerySettings& settings);
@@ -33,6 +37,12 @@ struct ImageSteps {
     QSize fullSize(int sourceWidth, int sourceHeight) const;
     bool resizesFull(int sourceWidth, int sourceHeight) const;
     bool resizesThumb(int sourceWidth, int sourceHeight) const;
+    // The full-size image's size as saved.
+    QSize savedFullSize(int sourceWidth, int sourceHeight) const;
+    // The large image's size: the box fitted to the photo, at most the photo's own.
+    QSize largeSize(int sourceWidth, int sourceHeight) const;
+    // Whether a large image is made: only one wider than the full-size image as saved.
+    bool makesLarge(int sourceWidth, int sourceHeight) const;
     bool decodes(int sourceWidth, int sourceHeight) const;
     // The scale to decode at (see dctScaleFor): under Fast, the smallest that serves the
     // largest picture made from the decode; else the whole picture.
@@ -48,11 +58,12 @@ struct PhotoJob {
     // Where the images will go; errors name them.
     QString fullSizePath;
     QString thumbnailPath;
+    QString largePath;
     ImageSteps steps;
     int fullQuality = 90;
     int thumbQuality = 90;
     bool keepColourProfiles = false;
-    bool keepPrivateData = false; // in a full-size image that is a copy of the photo
+    bool keepPrivateData = false; // in a full-size or large image that is a copy of the photo
     bool stampPicture = false;
     QString overlayPicture; // a GIF, read anew by every job
     bool stampText = false;
@@ -67,10 +78,12 @@ struct PhotoJob {
     bool readDetails = false;
     bool readCaption = false;
     bool onlyMetadata = false;
+    bool wantLarge = true; // when the steps make one for the photo
 
     // The job for a photo under the options held before its image.
     static PhotoJob of(const QString& photoPath, const QString& fullSizePath,
-                       const QString& thumbnailPath, const GallerySettings& settings);
+                       const QString& thumbnailPath, const GallerySettings& settings,
+                       const QString& largePath = QString());
 
     bool operator==(const PhotoJob&) const = default;
 };
@@ -82,6 +95,7 @@ struct PhotoImages {
     enum class Step {
         Reading,   // the photo was not read, or holds no picture
         FullSize,  // the full-size image could not be made
+        Large,     // the large image could not be made
         Thumbnail, // the thumbnail could not be made
         Done,
     };
@@ -102,6 +116,8 @@ struct PhotoImages {
     QSize fullSizeSaved;      // the full-size image's size as made
     QByteArray thumbnailBytes;
     QSize thumbnailSize;
+    QByteArray largeBytes; // when wanted and made for the photo's size
+    QSize largeSaved;      // the large image's size as made; empty when none
     int decodes = 0; // pictures decoded from compressed data
     QString details; // the details line, when read; "" when the photo tells nothing
     QString caption; // the photo's title or description, when read

@@ -36,8 +36,10 @@ struct ShardPhoto {
     SourceIdentity source;
     QString imageName;
     QString thumbName;
+    QString largeName; // "" without large images
     bool wantFullSize = false;
     bool wantThumbnail = false;
+    bool wantLarge = false; // when one is made for the photo's size
 };
 
 QString failureOf(const PhotoImages& images)
@@ -105,8 +107,10 @@ struct ShardWork {
 };
 
 ShardWork shardWork(const GalleryPlan& plan, const GallerySettings& s, const QSet<QString>& sharePhotos,
-                    GalleryUpdate& record, const QByteArray& fullOptions, const QByteArray& thumbOptions)
+                    GalleryUpdate& record, const QByteArray& fullOptions, const QByteArray& thumbOptions,
+                    const QByteArray& largeOptions)
 {
+    const ImageSteps steps = ImageSteps::from(s);
     const QString& dest = s.destinationFolder;
     const qint64 now = fileClockNow();
     ShardWork work;
@@ -126,17 +130,27 @@ ShardWork shardWork(const GalleryPlan& plan, const GallerySettings& s, const QSe
             && !record.stands(p.imageName, OutputKind::FullSize, photo.listedName, p.source, fullOptions);
         p.wantThumbnail =
             !record.stands(p.thumbName, OutputKind::Thumbnail, photo.listedName, p.source, thumbOptions);
-        if (!p.wantFullSize && !p.wantThumbnail && record.recordedSize(photo.listedName, p.source, s.turnUpright)) {
+        const std::optional<QSize> size = record.recordedSize(photo.listedName, p.source, s.turnUpright);
+        if (!photo.largeName.isEmpty()) {
+            p.largeName = photo.folder + photo.largeName;
+            p.wantLarge = !(size && !steps.makesLarge(size->width(), size->height()))
+                && !record.stands(p.largeName, OutputKind::Large, photo.listedName, p.source, largeOptions);
+        }
+        if (!p.wantFullSize && !p.wantThumbnail && !p.wantLarge && size) {
             record.keep(p.imageName);
             record.keep(p.thumbName);
+            if (!p.largeName.isEmpty() && steps.makesLarge(size->width(), size->height()))
+                record.keep(p.largeName);
             ++work.standing;
             continue;
         }
-        PhotoJob job = PhotoJob::of(plan.photoPath(i), dest + p.imageName, dest + p.thumbName, s);
+        PhotoJob job = PhotoJob::of(plan.photoPath(i), dest + p.imageName, dest + p.thumbName, s,
+                                    p.largeName.isEmpty() ? QString() : dest + p.largeName);
         job.wantFullSize = p.wantFullSize;
         job.wantThumbnail = p.wantThumbnail;
         job.readDetails = false; // pages are the gathering run's
         job.readCaption = false;
+        job.wantLarge = p.wantLarge;
         work.jobs << job;
         work.wanted << p;
     }
@@ -194,6 +208,7 @@ RunOutcome ShardRun::run()
     const QByteArray pictureHash = overlayPictureHash(s);
     const QByteArray fullOptions = optionsFingerprint(s, OutputKind::FullSize, pictureHash);
     const QByteArray thumbOptions = optionsFingerprint(s, OutputKind::Thumbnail, pictureHash);
+    const QByteArray largeOptions = optionsFingerprint(s, OutputKind::Large, pictureHash);
     const RecordRead gallery = readGalleryRecord(dest);
     for (const RecordedOutput& output : gallery.record.outputs) {
         if (output.kind == OutputKind::FullSize && output.options != fullOptions) {
@@ -228,7 +243,7 @@ RunOutcome ShardRun::run()
     }
 
     // What stands needs no job; the rest is queued in the gallery's order.
-    const ShardWork work = shardWork(plan, s, sharePhotos, record, fullOptions, thumbOptions);
+    const ShardWork work = shardWork(plan, s, sharePhotos, record, fullOptions, thumbOptions, largeOptions);
     const QList<ShardPhoto>& wanted = work.wanted;
     const int standing = work.standing;
     log.addLogLine(msg::ShardStarted.arg(m_shard.index).arg(m_shard.count)
@@ -262,6 +277,9 @@ RunOutcome ShardRun::run()
                 if (p.wantThumbnail)
                     record.put(p.thumbName, OutputKind::Thumbnail, photo.listedName, p.source, thumbOptions,
                                images.thumbnailBytes);
+                if (images.largeSaved.isValid() && !images.largeSaved.isEmpty())
+                    record.put(p.largeName, OutputKind::Large, photo.listedName, p.source, largeOptions,
+                               images.largeBytes);
                 log.addLogLine(msg::Processing.arg(photo.listedName, QString::number(images.sourceSize.width()),
                                                    QString::number(images.sourceSize.height())));
                 ++made;

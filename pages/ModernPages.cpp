@@ -134,6 +134,29 @@ QString photoAnchor(int photoNo)
     return QStringLiteral("photo-") + number(photoNo);
 }
 
+// The full-size and the large image as candidates for the browser to choose from. A comma
+// at either end of a name would be taken for the list's.
+QString sourceSet(const QString& imageName, QSize savedSize, const QString& largeName, QSize largeSize)
+{
+    const auto candidate = [](const QString& name, QSize size) {
+        return linkTarget(name).replace(QLatin1Char(','), QStringLiteral("%2C")) + QLatin1Char(' ')
+            + number(size.width()) + QLatin1Char('w');
+    };
+    return candidate(imageName, savedSize) + QStringLiteral(", ") + candidate(largeName, largeSize);
+}
+
+// The width a picture page shows the picture at, as its style sheet sizes it: at most its
+// own width, the page's and what the screen's height leaves (more on a phone held sideways).
+QString shownWidth(QSize size)
+{
+    const QString ratio = QString::number(static_cast<double>(size.width()) / size.height(), 'f', 4);
+    const auto within = [&](const char* margin) {
+        return QStringLiteral("min(") + number(size.width()) + QStringLiteral("px, 100vw - 2rem, (100vh - ")
+            + QLatin1String(margin) + QStringLiteral(") * ") + ratio + QLatin1Char(')');
+    };
+    return QStringLiteral("(max-height: 32rem) ") + within("1rem") + QStringLiteral(", ") + within("10rem");
+}
+
 // Thumbnails of the first rows come at once; the rest as the visitor scrolls to them.
 constexpr int EagerRows = 2;
 
@@ -264,14 +287,21 @@ void ModernPages::writeCell(PageFile& f, const CellFacts& cell) const
     const QString name = shownNameOf(cell.shownName, cell.imageName);
     QString picture = imageTag(cell.thumbName, cell.thumbSize, altText(cell.comment, name),
                                lazy ? QStringLiteral(" loading=\"lazy\"") : QString());
-    // The viewer shows the full-size image at the size it was saved, known before it loads.
-    const QString viewerData = m_viewer && cell.savedFullSize.isValid()
-        ? QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-src"), linkTarget(cell.imageName)) + QLatin1Char(' ')
-            + quoted(QStringLiteral("data-pswp-width"), number(cell.savedFullSize.width())) + QLatin1Char(' ')
-            + quoted(QStringLiteral("data-pswp-height"), number(cell.savedFullSize.height()))
+    // The viewer shows the full-size image at the size it was saved, known before it loads;
+    // with a large image, that one, and the full-size image where the screen is small.
+    const bool large = !cell.largeName.isEmpty();
+    const QSize viewerSize = large ? cell.largeSize : cell.savedFullSize;
+    QString viewerData = m_viewer && cell.savedFullSize.isValid()
+        ? QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-src"), linkTarget(large ? cell.largeName : cell.imageName))
+            + QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-width"), number(viewerSize.width())) + QLatin1Char(' ')
+            + quoted(QStringLiteral("data-pswp-height"), number(viewerSize.height()))
             + (cell.details.isEmpty() ? QString()
                                       : QLatin1Char(' ') + quoted(QStringLiteral("data-details"), htmlName(cell.details)))
         : QString();
+    if (!viewerData.isEmpty() && large)
+        viewerData += QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-srcset"),
+                                                sourceSet(cell.imageName, cell.savedFullSize, cell.largeName,
+                                                          cell.largeSize));
     if (!cell.pageName.isEmpty())
         picture = QStringLiteral("<a href=\"") + linkTarget(cell.pageName) + QLatin1Char('"') + viewerData
             + QLatin1Char('>') + picture + QStringLiteral("</a>");
@@ -335,8 +365,17 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
 
     const QString comment = page.comment.value_or(QString());
     // The size the picture takes is known before it loads, so nothing moves when it comes.
-    const QString fit = QStringLiteral(" style=\"--w:") + number(page.savedSize.width())
-        + QStringLiteral(";--h:") + number(page.savedSize.height()) + QStringLiteral("\"");
+    // A large image lets it grow to a big screen's size; the browser takes the smaller
+    // image where that serves.
+    const bool large = !page.largeName.isEmpty();
+    const QSize shown = large ? page.largeSize : page.savedSize;
+    QString fit;
+    if (large)
+        fit = QLatin1Char(' ') + quoted(QStringLiteral("srcset"),
+                                        sourceSet(page.imageName, page.savedSize, page.largeName, page.largeSize))
+            + QLatin1Char(' ') + quoted(QStringLiteral("sizes"), shownWidth(shown));
+    fit += QStringLiteral(" style=\"--w:") + number(shown.width()) + QStringLiteral(";--h:")
+        + number(shown.height()) + QStringLiteral("\"");
     f.writeLine(QStringLiteral("<figure>"));
     f.writeLine(QStringLiteral("<a href=\"") + nextTarget + QStringLiteral("\">")
                 + imageTag(page.imageName, page.savedSize, altText(comment, name), fit)

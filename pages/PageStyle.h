@@ -49,6 +49,9 @@ struct CellFacts {
     int photoNo = 0; // in the gallery, from 1; 0 when not known
     QSize savedFullSize; // the full-size image as saved, which the photo viewer shows
     QString details;     // the photo's details line, which the viewer shows; "" for none
+    // The large image for big screens and zoom, and its size; "" when there is none.
+    QString largeName;
+    QSize largeSize;
 };
 
 // One sub-album of an index page, before the page's own thumbnails.
@@ -99,6 +102,9 @@ struct ImagePageFacts {
     QString listingPageName;
     // When it was taken, camera, lens, exposure: plain text, "" for none.
     QString details;
+    // The large image for big screens, and its size; "" when there is none.
+    QString largeName;
+    QSize largeSize;
 };
 
 // A file that every page of a style needs beside it.

@@ -216,6 +216,7 @@ void Main::connectHandlers()
     whenChecked(ui->rbtnNoFullsize, &Main::enableImagePageOptions);
     whenChecked(ui->rbtnPageStyleClassic, &Main::enableViewerOption);
     whenChecked(ui->rbtnPageStyleModern, &Main::enableViewerOption);
+    connect(ui->chkLargeImages, &QCheckBox::toggled, this, &Main::enableViewerOption);
     ui->lblAboutWebadress->installEventFilter(this);
 }
 

@@ -208,10 +208,14 @@ void Main::enableImagePageOptions()
     ui->chkImageCountInTitle->setEnabled(true);
 }
 
-// Classic pages have no viewer.
+// Classic pages have no viewer, nor large images.
 void Main::enableViewerOption()
 {
-    ui->chkPhotoViewer->setEnabled(ui->rbtnPageStyleModern->isChecked());
+    const bool modern = ui->rbtnPageStyleModern->isChecked();
+    ui->chkPhotoViewer->setEnabled(modern);
+    ui->chkLargeImages->setEnabled(modern);
+    ui->edWidthLarge->setEnabled(modern && ui->chkLargeImages->isChecked());
+    ui->edHeightLarge->setEnabled(modern && ui->chkLargeImages->isChecked());
 }
 
 void Main::openHomepage()

@@ -100,6 +100,7 @@
     var image = link.querySelector('img');
     return {
       src: link.getAttribute('data-pswp-src'),
+      srcset: link.getAttribute('data-pswp-srcset') || undefined,
       width: Number(link.getAttribute('data-pswp-width')),
       height: Number(link.getAttribute('data-pswp-height')),
       alt: image ? image.alt : '',

@@ -166,6 +166,8 @@ async function checkPage(page, screen, name, fromServer) {
         const box = image.getBoundingClientRect();
         return {
           src: image.getAttribute('src'),
+          srcset: image.getAttribute('srcset'),
+          currentSrc: image.currentSrc,
           width: image.getAttribute('width'),
           height: image.getAttribute('height'),
           alt: image.getAttribute('alt'),
@@ -200,12 +202,25 @@ async function checkPage(page, screen, name, fromServer) {
       continue;
     }
     if (image.naturalWidth === 0) problem(what, 'did not load');
-    if (Number(image.width) !== image.naturalWidth || Number(image.height) !== image.naturalHeight) {
+    // With a large image beside it the browser picks one; width and height give the shape.
+    let ownWidth = image.naturalWidth;
+    if (image.srcset) {
+      const file = decodeURIComponent(image.currentSrc.split('/').pop());
+      const chosen = image.srcset.split(', ').map((c) => c.split(' '))
+        .find(([name]) => decodeURIComponent(name) === file);
+      if (!chosen) problem(what, `shows ${file}, which is not in srcset="${image.srcset}"`);
+      else ownWidth = Number(chosen[1].replace('w', ''));
+      const shape = (Number(image.width) / Number(image.height)) / (image.naturalWidth / image.naturalHeight);
+      if (Math.abs(shape - 1) > 0.01) problem(what, `says ${image.width}x${image.height}, is of another shape`);
+      if (screen.name === 'desktop' && image.shownWidth <= Number(image.width)) {
+        problem(what, `is shown ${image.shownWidth} wide on a desktop: no larger than without its large image`);
+      }
+    } else if (Number(image.width) !== image.naturalWidth || Number(image.height) !== image.naturalHeight) {
       problem(what, `says ${image.width}x${image.height}, is ${image.naturalWidth}x${image.naturalHeight}`);
     }
     const ratio = (image.shownWidth / image.shownHeight) / (image.naturalWidth / image.naturalHeight);
     if (Math.abs(ratio - 1) > 0.02) problem(what, 'is shown out of its proportions');
-    if (image.shownWidth > image.naturalWidth + 0.5) problem(what, 'is shown larger than it is');
+    if (image.shownWidth > ownWidth + 0.5) problem(what, 'is shown larger than it is');
     if (image.left < -0.5 || image.right > width + 0.5) problem(what, 'sticks out of the screen');
     if (facts.picturePage && image.shownHeight > facts.height) problem(what, 'is taller than the screen');
   }

@@ -75,6 +75,13 @@ async function checkScreen(browser, screen) {
     const link = await page.locator('#photo-2 a').getAttribute('data-pswp-src');
     await page.waitForFunction((src) => [...document.querySelectorAll('.pswp img.pswp__img')]
       .some((image) => image.getAttribute('src') === src && image.complete), link, { timeout: 5000 });
+    // A desktop is shown the large image; a phone, whose screen it would not fit, the
+    // full-size one.
+    const shown = await page.evaluate((src) => [...document.querySelectorAll('.pswp img.pswp__img')]
+      .find((image) => image.getAttribute('src') === src).currentSrc.split('/').pop(), link);
+    const wanted = screen.hasTouch ? link.replace('_large.jpg', '.jpg') : link;
+    if (!link.endsWith('_large.jpg')) problem(where, `the viewer is offered ${link}, not a large image`);
+    else if (decodeURIComponent(shown) !== decodeURIComponent(wanted)) problem(where, `the viewer shows ${shown}, not ${wanted}`);
     const fullSize = requested.filter((url) => url.endsWith('.jpg') && !url.includes('_tn'));
     // The viewer loads the photo shown and, ahead, its neighbours.
     if (fullSize.length > 3) problem(where, `opening fetched ${fullSize.length} full-size images: ${fullSize.join(', ')}`);

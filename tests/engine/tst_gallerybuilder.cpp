@@ -113,6 +113,8 @@ private slots:
     void takesThePhotosOfTheSourceFolder();
     void findsNameClashes_data();
     void findsNameClashes();
+    void plansLargeImages_data();
+    void plansLargeImages();
     void removesWhatAnEarlierRunLeft();
     void lockNeedsReadPermission();
     void modernPagesNeedTheirFileNames();
@@ -608,6 +610,61 @@ void TestGalleryBuilder::findsNameClashes()
     settings.thumbSuffix.clear(); // a thumbnail replacing its own full-size image is allowed
     if (clashingName.isEmpty())
         QCOMPARE(clashIn(images, settings), QString());
+}
+
+void TestGalleryBuilder::plansLargeImages_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("options"); // "classic", "no-large", "keep-size", "thumbs-only", "suffix"
+    QTest::addColumn<QStringList>("large");   // the large images planned
+    QTest::addColumn<QString>("clashingName"); // "" for none
+
+    QTest::newRow("one beside each full-size image") << QStringList{"a.jpg", "B c.JPG"} << QStringList{}
+                                                     << QStringList{"a_large.jpg", "b_c_large.jpg"} << "";
+    QTest::newRow("over another photo's full-size image") << QStringList{"a.jpg", "a_large.jpg"} << QStringList{}
+                                                          << QStringList{"a_large.jpg", "a_large_large.jpg"}
+                                                          << "a_large.jpg";
+    QTest::newRow("a thumbnail over its own large image") << QStringList{"a.jpg"} << QStringList{"suffix"}
+                                                          << QStringList{"a_large.jpg"} << "a_large.jpg";
+    QTest::newRow("classic pages: none") << QStringList{"a.jpg", "a_large.jpg"} << QStringList{"classic"}
+                                         << QStringList{} << "";
+    QTest::newRow("switched off: none") << QStringList{"a.jpg", "a_large.jpg"} << QStringList{"no-large"}
+                                        << QStringList{} << "";
+    QTest::newRow("full-size images kept at their size: none") << QStringList{"a.jpg"} << QStringList{"keep-size"}
+                                                               << QStringList{} << "";
+    QTest::newRow("no image pages: none") << QStringList{"a.jpg"} << QStringList{"thumbs-only"} << QStringList{}
+                                          << "";
+}
+
+void TestGalleryBuilder::plansLargeImages()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, large);
+    QFETCH(QString, clashingName);
+
+    QList<SourceImage> images;
+    for (const QString& name : sources)
+        images.append({name, name.toLower()});
+    GallerySettings settings;
+    settings.pageStyle = options.contains("classic") ? PageStyleChoice::Classic : PageStyleChoice::Modern;
+    settings.largeImages = !options.contains("no-large");
+    settings.resizeFull = !options.contains("keep-size");
+    settings.imagePages = !options.contains("thumbs-only");
+    if (options.contains("suffix"))
+        settings.thumbSuffix = "_large";
+    QStringList planned;
+    for (const PlannedFile& file : planGallery(images, settings, {}).files) {
+        if (file.role == FileRole::Large)
+            planned << file.name;
+    }
+    QCOMPARE(planned, large);
+    const QString message = clashIn(images, settings);
+    if (clashingName.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.contains("named \"" + clashingName + "\"") && message.contains("large image"),
+                 qPrintable(message));
 }
 
 void TestGalleryBuilder::removesWhatAnEarlierRunLeft()

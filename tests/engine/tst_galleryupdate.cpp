@@ -1,5 +1,6 @@
 #include "engine/GalleryBuilder.h"
 #include "engine/GalleryRecord.h"
+#include "engine/GalleryPlan.h"
 #include "engine/GalleryUpdate.h"
 #include "engine/Options.h"
 #include "engine/OutputNames.h"
@@ -77,6 +78,7 @@ private slots:
     void everyOptionShapesWhatItsRowSays();
     void unchangedRerunReadsNoPhotoAndWritesNothing();
     void modernPagesRerunAndStyleChange();
+    void largeBoxChangeRemakesOnlyLargeImages();
     void bothOptionsOffKeepNoRecord();
     void commentsAreRemembered();
     void commentsAreNeverLost_data();
@@ -157,8 +159,12 @@ RunOutcome TestGalleryUpdate::runInto(const GallerySettings& settings, const QSt
 void TestGalleryUpdate::everyOptionShapesWhatItsRowSays_data()
 {
     QTest::addColumn<QString>("name");
-    for (const Option& option : optionTable())
-        QTest::newRow(option.name) << QString::fromLatin1(option.name);
+    QTest::addColumn<bool>("modern"); // with large images beside the full-size ones
+    for (const Option& option : optionTable()) {
+        QTest::newRow(option.name) << QString::fromLatin1(option.name) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, modern").arg(QLatin1String(option.name))))
+            << QString::fromLatin1(option.name) << true;
+    }
 }
 
 // For every option: a change of it alters no kind of output its row does not name, and an
@@ -166,6 +172,7 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays_data()
 void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
 {
     QFETCH(QString, name);
+    QFETCH(bool, modern);
     const Option& option = optionNamed(name);
     if (option.name == QLatin1String("sourceFolder") || option.name == QLatin1String("destinationFolder"))
         QSKIP("where a gallery is made, not what it holds");
@@ -186,6 +193,11 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
     base.imageComments = true;
     base.columns = 2;
     base.rows = 1;
+    if (modern) {
+        // A box that reduces the largest photo, and leaves the next one as it is.
+        base.pageStyle = PageStyleChoice::Modern;
+        base.largeWidth = base.largeHeight = 80;
+    }
     GallerySettings changed = base;
     option.field.set(changed, name == QLatin1String("overlayPicture") ? OptionValue(blue)
                                                                     : otherValue(option, option.field.get(base)));
@@ -205,6 +217,7 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
     // Which kinds of file differ, photo by photo for the images.
     bool fullSizeDiffers = false;
     bool thumbnailsDiffer = false;
+    bool largeDiffers = false; // where both runs made one: whether one is made is the pages'
     Files pagesBefore = made;
     Files pagesAfter = fresh;
     for (const QString photo : {"a.jpg", "b.jpg", "c.jpg"}) {
@@ -216,13 +229,19 @@ void TestGalleryUpdate::everyOptionShapesWhatItsRowSays()
             fullSizeDiffers = true;
         if (made.value(thumbBefore) != fresh.value(thumbAfter))
             thumbnailsDiffer = true;
-        for (const QString& image : {fullBefore, thumbBefore})
+        const QString large = largeName(photo);
+        if (made.contains(large) && fresh.contains(large) && made.value(large) != fresh.value(large))
+            largeDiffers = true;
+        for (const QString& image : {fullBefore, thumbBefore, large})
             pagesBefore.remove(image);
-        for (const QString& image : {fullAfter, thumbAfter})
+        for (const QString& image : {fullAfter, thumbAfter, large})
             pagesAfter.remove(image);
     }
+    if (modern)
+        QVERIFY(made.contains(largeName("a.jpg")));
     QVERIFY2(!fullSizeDiffers || option.shapes.fullSize, "it shapes full-size images");
     QVERIFY2(!thumbnailsDiffer || option.shapes.thumbnails, "it shapes thumbnails");
+    QVERIFY2(!largeDiffers || option.shapes.large, "it shapes large images");
     QVERIFY2(pagesBefore == pagesAfter || option.shapes.pages, "it shapes pages");
 
     // The update run, where the first one left its gallery.
@@ -289,6 +308,38 @@ void TestGalleryUpdate::modernPagesRerunAndStyleChange()
     once.onlyRedoChanged = once.removeOldFiles = false;
     QCOMPARE(runInto(once, fresh), RunOutcome::Completed);
     QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
+}
+
+// A new box for large images reads the photos again, and writes only the large images
+// that came out otherwise; switched off, they go.
+void TestGalleryUpdate::largeBoxChangeRemakesOnlyLargeImages()
+{
+    GallerySettings modern = m_base;
+    modern.pageStyle = PageStyleChoice::Modern;
+    modern.largeWidth = modern.largeHeight = 80;
+    QCOMPARE(runInto(modern, m_dest), RunOutcome::Completed);
+    const QMap<QString, FileStamp> first = edits::stampsOf(m_dest);
+    // c.jpg, 30 x 20, is no larger than its full-size image.
+    QVERIFY(first.contains("a_large.jpg") && first.contains("b_large.jpg") && !first.contains("c_large.jpg"));
+
+    modern.largeWidth = modern.largeHeight = 70;
+    QCOMPARE(runInto(modern, m_dest), RunOutcome::Completed);
+    const QMap<QString, FileStamp> second = edits::stampsOf(m_dest);
+    QStringList rewritten;
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
+        if (it.key().endsWith(".jpg") && second.value(it.key()) != it.value())
+            rewritten << it.key();
+    }
+    QCOMPARE(rewritten, (QStringList{"a_large.jpg", "b_large.jpg"}));
+
+    modern.largeImages = false;
+    QCOMPARE(runInto(modern, m_dest), RunOutcome::Completed);
+    const QString fresh = m_dir->filePath("fresh/");
+    GallerySettings once = modern;
+    once.onlyRedoChanged = once.removeOldFiles = false;
+    QCOMPARE(runInto(once, fresh), RunOutcome::Completed);
+    QCOMPARE(galleryFiles(m_dest), galleryFiles(fresh));
+    QVERIFY(!galleryFiles(m_dest).contains("a_large.jpg"));
 }
 
 void TestGalleryUpdate::bothOptionsOffKeepNoRecord()

@@ -71,6 +71,8 @@ private slots:
     void makesImages_data();
     void makesImages();
     void equalJobsMakeEqualBytes();
+    void largeImages_data();
+    void largeImages();
     void publishedImagesCarryNoPersonalData_data();
     void publishedImagesCarryNoPersonalData();
     void exiftoolFindsNoPersonalData();
@@ -201,6 +203,76 @@ void TestPhotoJob::equalJobsMakeEqualBytes()
     QCOMPARE(first.decodes, 1);
 }
 
+void TestPhotoJob::largeImages_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("reduction");
+    QTest::addColumn<bool>("stamp");
+    QTest::addColumn<QSize>("large"); // as made; empty for none
+    QTest::addColumn<bool>("copy");   // the photo's own bytes
+    QTest::addColumn<int>("decodes");
+    // The full-size box is 60 x 60 throughout.
+    const int classic = int(ReductionChoice::Classic);
+    const int fast = int(ReductionChoice::Fast);
+    QTest::newRow("reduced into its box") << QSize(400, 300) << QSize(200, 200) << classic << false
+                                          << QSize(200, 150) << false << 1;
+    QTest::newRow("never enlarged: a copy") << QSize(160, 120) << QSize(200, 200) << classic << false
+                                            << QSize(160, 120) << true << 1;
+    QTest::newRow("a copy stamped like the full-size image") << QSize(160, 120) << QSize(200, 200) << classic
+                                                             << true << QSize(160, 120) << false << 1;
+    QTest::newRow("no larger than the full-size image: none") << QSize(60, 45) << QSize(200, 200) << classic
+                                                              << false << QSize() << false << 1;
+    QTest::newRow("a box below the full-size image: none") << QSize(400, 300) << QSize(50, 50) << classic
+                                                           << false << QSize() << false << 1;
+    QTest::newRow("fast: a decode of its own") << QSize(800, 600) << QSize(400, 400) << fast << false
+                                               << QSize(400, 300) << false << 2;
+    QTest::newRow("fast: one decode serves both") << QSize(800, 600) << QSize(100, 100) << fast << false
+                                                  << QSize(100, 75) << false << 1;
+}
+
+// A large image comes of the photo as the full-size image does, in its own box and never
+// enlarged; the full-size image and the thumbnail stay as they are without it.
+void TestPhotoJob::largeImages()
+{
+    QFETCH(QSize, photo);
+    QFETCH(QSize, box);
+    QFETCH(int, reduction);
+    QFETCH(bool, stamp);
+    QFETCH(QSize, large);
+    QFETCH(bool, copy);
+    QFETCH(int, decodes);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    writePhoto(folder + "a.jpg", photo.width(), photo.height(), 3);
+    GallerySettings settings;
+    settings.pageStyle = PageStyleChoice::Modern;
+    settings.fullWidth = settings.fullHeight = 60;
+    settings.largeWidth = box.width();
+    settings.largeHeight = box.height();
+    settings.reduction = static_cast<ReductionChoice>(reduction);
+    settings.stampText = stamp;
+    settings.overlayText = QStringLiteral("Tovi");
+    const PhotoJob job = PhotoJob::of(folder + "a.jpg", folder + "a_big.jpg", folder + "a_tn.jpg", settings,
+                                      folder + "a_large.jpg");
+    const PhotoImages images = makePhotoImages(job);
+    QCOMPARE(images.reached, Step::Done);
+    QCOMPARE(images.largeSaved, large);
+    QCOMPARE(decodedSize(images.largeBytes), large);
+    QCOMPARE(images.largeBytes == fileBytes(job.photoPath), copy);
+    QCOMPARE(images.decodes, decodes);
+
+    PhotoJob without = job;
+    without.wantLarge = false;
+    const PhotoImages alone = makePhotoImages(without);
+    QVERIFY(alone.largeBytes.isEmpty());
+    QCOMPARE(alone.fullSizeBytes, images.fullSizeBytes);
+    QCOMPARE(alone.thumbnailBytes, images.thumbnailBytes);
+    // Classic pages have none.
+    settings.pageStyle = PageStyleChoice::Classic;
+    QVERIFY(!PhotoJob::of(job.photoPath, job.fullSizePath, job.thumbnailPath, settings).steps.large);
+}
+
 namespace {
 
 // Whether the bytes carry any of the personal data the tagged photo holds.
@@ -232,7 +304,8 @@ void TestPhotoJob::publishedImagesCarryNoPersonalData_data()
     QTest::addColumn<bool>("resize");
     QTest::addColumn<bool>("fullPersonal");
     QTest::addColumn<int>("fullOrientation");
-    // The photo is 64 x 48; a 100 x 100 thumbnail box leaves the thumbnail a copy.
+    // The photo is 64 x 48; a 100 x 100 thumbnail box leaves the thumbnail a copy, and
+    // beside a reduced full-size image the large image is a copy too.
     QTest::newRow("off, byte copy") << false << false << false << 6;
     QTest::newRow("on, byte copy") << true << false << true << 6;
     QTest::newRow("off, re-encoded") << false << true << false << 1;
@@ -255,7 +328,9 @@ void TestPhotoJob::publishedImagesCarryNoPersonalData()
     settings.fullWidth = settings.fullHeight = 20;
     settings.thumbWidth = settings.thumbHeight = 100;
     settings.turnUpright = false;
-    const PhotoJob job = PhotoJob::of(folder + "a.jpg", folder + "a_big.jpg", folder + "a_tn.jpg", settings);
+    settings.pageStyle = PageStyleChoice::Modern;
+    const PhotoJob job = PhotoJob::of(folder + "a.jpg", folder + "a_big.jpg", folder + "a_tn.jpg", settings,
+                                      folder + "a_large.jpg");
     const PhotoImages images = makePhotoImages(job);
     QCOMPARE(images.reached, Step::Done);
     QCOMPARE(images.metadataProblem, QString());
@@ -264,6 +339,11 @@ void TestPhotoJob::publishedImagesCarryNoPersonalData()
     QCOMPARE(exifOrientationOf(images.fullSizeBytes), fullOrientation);
     if (keep && !resize)
         QCOMPARE(images.fullSizeBytes, photo);
+    QCOMPARE(images.largeSaved, resize ? QSize(64, 48) : QSize());
+    if (resize) {
+        QCOMPARE(carriesPersonalData(images.largeBytes), keep);
+        QCOMPARE(images.largeBytes == photo, keep);
+    }
     // The thumbnail, a copy of the photo or of the reduced image, never carries any.
     QVERIFY(!carriesPersonalData(images.thumbnailBytes));
     QCOMPARE(exifOrientationOf(images.thumbnailBytes), fullOrientation);

@@ -279,14 +279,27 @@ void TestThumbnailTable::modernPagesGiveTheSavedSizes()
     const QMap<QString, QByteArray> classic = run(PageStyleChoice::Classic);
     const QMap<QString, QByteArray> modern = run(PageStyleChoice::Modern);
     QVERIFY(!classic.isEmpty());
-    // With image pages, the photo viewer's two files too.
+    // With image pages, the photo viewer's two files too, and large images of the photos
+    // larger than their full-size images, which the log names.
     QStringList files = classic.keys() + QStringList{"tovi.css", "tovi.js"};
     if (imagePages)
-        files += QStringList{"photoswipe.css", "photoswipe.js"};
+        files += QStringList{"photoswipe.css", "photoswipe.js", "b_large.jpg", "c_large.jpg"};
     files.sort();
     QCOMPARE(modern.keys(), files);
+    // The log's lines without the times, which the lines about large images move on.
+    const auto logLines = [](const QByteArray& log) {
+        QStringList lines = QString::fromUtf8(log).split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.section(QStringLiteral(" ; "), 1).section(QStringLiteral(" @ "), 0, 0);
+        lines.removeIf([](const QString& line) { return line.startsWith("Total time elapsed: "); });
+        return lines;
+    };
+    QStringList modernLog = logLines(modern.value("log"));
+    QCOMPARE(modernLog.removeIf([](const QString& line) { return line.startsWith("Saved large image: "); }),
+             imagePages ? 2 : 0);
+    QCOMPARE(modernLog, logLines(classic.value("log")));
     for (const QString& name : classic.keys()) {
-        if (!name.endsWith(QLatin1String(".html")))
+        if (!name.endsWith(QLatin1String(".html")) && name != "log")
             QVERIFY2(modern.value(name) == classic.value(name), qPrintable(name));
     }
     QCOMPARE(brokenPageLinks(m_dest), QStringList());

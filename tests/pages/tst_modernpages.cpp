@@ -113,6 +113,7 @@ private slots:
     void comments();
     void pageFiles();
     void viewer();
+    void largeImages();
     void attributeText_data();
     void attributeText();
 };
@@ -415,6 +416,41 @@ void TestModernPages::viewer()
     style->writeImagePage(imagePage, facts);
     imagePage.close();
     QCOMPARE(fileBytes(dir.filePath("b.html")), writtenPage(dir.filePath("b2.html"), facts));
+}
+
+// A large image is offered beside the full-size one: the browser picks by the width the
+// picture page shows it at, the viewer by the screen's, and zooms to the large one.
+void TestModernPages::largeImages()
+{
+    const auto style = modernPageStyle(true);
+    QTemporaryDir dir;
+    PageFile f;
+    f.open(dir.filePath("index.html"));
+    style->openIndexPage(f, {"index.html", "T", "", 1, 1, 3, false, 2});
+    CellFacts cell{",b%.jpg", ",b%_tn.jpg", ",b%.html", QSize(40, 30), QSize(600, 450), "", 0, 3, "B", 1,
+                   QSize(600, 450)};
+    cell.largeName = ",b%_large.jpg";
+    cell.largeSize = QSize(2048, 1536);
+    style->writeCell(f, cell);
+    style->writeFoot(f, {"index.html", 1, 1, 3, 1, 1});
+    f.close();
+    QVERIFY(fileBytes(dir.filePath("index.html"))
+                .contains("<a href=\",b%25.html\" data-pswp-src=\",b%25_large.jpg\" data-pswp-width=\"2048\" "
+                          "data-pswp-height=\"1536\" data-pswp-srcset=\"%2Cb%25.jpg 600w, %2Cb%25_large.jpg 2048w\">"));
+
+    ImagePageFacts facts = imagePageFacts("T", "index.html", "a.jpg", "c.jpg", false, false);
+    facts.savedSize = QSize(600, 450);
+    facts.largeName = "b_large.jpg";
+    facts.largeSize = QSize(2048, 1536);
+    PageFile page;
+    page.open(dir.filePath("b.html"));
+    style->writeImagePage(page, facts);
+    page.close();
+    QVERIFY(fileBytes(dir.filePath("b.html"))
+                .contains("<img src=\"b.jpg\" width=\"600\" height=\"450\" alt=\"b.jpg\" "
+                          "srcset=\"b.jpg 600w, b_large.jpg 2048w\" sizes=\"(max-height: 32rem) min(2048px, "
+                          "100vw - 2rem, (100vh - 1rem) * 1.3333), min(2048px, 100vw - 2rem, (100vh - 10rem) * "
+                          "1.3333)\" style=\"--w:2048;--h:1536\">"));
 }
 
 void TestModernPages::attributeText_data()

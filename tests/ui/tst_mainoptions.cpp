@@ -212,6 +212,18 @@ void TestMainOptions::enablingRules_data()
     QTest::newRow("back to classic")
         << QStringList{"rbtnPageStyleModern", "chkPhotoViewer", "rbtnPageStyleClassic"}
         << QStringList{"chkPhotoViewer:enabled=disabled", "chkPhotoViewer=unchecked"} << -1 << "";
+    QTest::newRow("classic pages have no large images")
+        << QStringList{} << QStringList{"chkLargeImages:enabled=disabled", "chkLargeImages=checked",
+                                        "edWidthLarge:enabled=disabled", "edHeightLarge:enabled=disabled"}
+        << -1 << "";
+    QTest::newRow("modern pages: large images and their box")
+        << QStringList{"rbtnPageStyleModern"}
+        << QStringList{"chkLargeImages:enabled=enabled", "edWidthLarge:enabled=enabled",
+                       "edHeightLarge:enabled=enabled"} << -1 << "";
+    QTest::newRow("no large images: no box")
+        << QStringList{"rbtnPageStyleModern", "chkLargeImages"}
+        << QStringList{"chkLargeImages=unchecked", "edWidthLarge:enabled=disabled", "edHeightLarge:enabled=disabled"}
+        << -1 << "";
 }
 
 void TestMainOptions::enablingRules()

@@ -172,6 +172,8 @@ void TestWindowHost::sameGalleryAsTheCli_data()
                           << "";
     QTest::newRow("modern pages") << "rbtnReductionClassic" << QStringList{"--page-style", "modern"}
                                   << "modern" << false << "";
+    QTest::newRow("modern pages without large images")
+        << "rbtnReductionClassic" << QStringList{"--page-style", "modern", "--no-large"} << "modern" << false << "";
     QTest::newRow("albums") << "rbtnReductionClassic" << QStringList{"--albums"} << "classic" << true << "";
     QTest::newRow("albums, modern pages")
         << "rbtnReductionClassic" << QStringList{"--albums", "--page-style", "modern"} << "modern" << true << "";
@@ -201,6 +203,10 @@ void TestWindowHost::sameGalleryAsTheCli()
     // Classic pages are what both start with.
     if (style == "modern")
         child<QAbstractButton>("rbtnPageStyleModern")->setChecked(true);
+    const bool large = style == "modern" && !flag.contains("--no-large");
+    child<QAbstractButton>("chkLargeImages")->setChecked(large);
+    child<QSpinBox>("edWidthLarge")->setValue(100);
+    child<QSpinBox>("edHeightLarge")->setValue(90);
     child<QLineEdit>("edHTMLTitle")->setText("Window & CLI <1>");
     child<QLineEdit>("edHTMLSubtitle")->setText("  both ways ");
     child<QSpinBox>("edWidthThumb")->setValue(90);
@@ -252,7 +258,7 @@ void TestWindowHost::sameGalleryAsTheCli()
                           "--thumb-prefix", "t_", "--thumb-suffix", "_s", "--thumb-quality", "65",
                           "--full-size", "50x40", "--full-quality", "70", "--full-enlarge", "--text",
                           "\u00a9 Tovi", "--columns", "2", "--rows", "1", "--no-upright",
-                          "--no-colour-profile"}
+                          "--no-colour-profile", "--large-size", "100x90"}
                   + flag + QStringList{m_source, m_dest});
     cli.closeWriteChannel();
     QVERIFY(cli.waitForFinished(60000));
@@ -269,6 +275,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     const QByteArray page = fileBytes(windowDest + "/d.html");
     QCOMPARE(page.contains("14 June 2024 18:32 &#183; C-30 &#183; 1/3 s"), told == "chkPhotoDetails");
     QCOMPARE(page.contains("Fish &amp; &lt;chips&gt;"), told == "chkPhotoCaptions");
+    QCOMPARE(files.contains("d_large.jpg"), large);
     for (const QString& name : files)
         QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
 }
