@@ -50,7 +50,10 @@ void TestPublishedMetadata::everyFileOfTheGallery_data()
     QTest::addColumn<QStringList>("personal"); // the files that carry all of it
     QTest::newRow("private data off") << false << false << QStringList();
     QTest::newRow("private data kept: the copy carries all") << true << false << QStringList{"a.jpg"};
-    QTest::newRow("private data kept, reduced: nothing") << true << true << QStringList();
+    // The large image of a photo within its box is a copy too.
+    QTest::newRow("private data kept, reduced: the large copy carries all")
+        << true << true << QStringList{"a_large.jpg"};
+    QTest::newRow("private data off, reduced") << false << true << QStringList();
 }
 
 void TestPublishedMetadata::everyFileOfTheGallery()
