@@ -127,36 +127,16 @@ bool AlbumWalk::walk(const QString& folder, const QString& path, const QString& 
 
     FoundAlbum& album = m_listing.albums[index];
     album.photosBelow = static_cast<int>(album.images.size());
-    for (const SourceImage& image : album.images) {
-        const qint64 time = photoTime(folder + image.foundName.mid(path.size()));
-        if (time == 0)
-            continue;
-        album.firstTime = album.firstTime == 0 ? time : std::min(album.firstTime, time);
-        album.lastTime = std::max(album.lastTime, time);
-    }
-    for (const int sub : subAlbums) {
-        const FoundAlbum& below = m_listing.albums[sub];
-        album.photosBelow += below.photosBelow;
-        if (below.firstTime != 0) {
-            album.firstTime = album.firstTime == 0 ? below.firstTime : std::min(album.firstTime, below.firstTime);
-            album.lastTime = std::max(album.lastTime, below.lastTime);
-        }
-    }
+    for (const int sub : subAlbums)
+        album.photosBelow += m_listing.albums[sub].photosBelow;
     if (album.photosBelow == 0 && parent >= 0) {
         // Albums are appended in walking order: this one and all below it are the last.
         m_listing.albums.resize(index);
         return false;
     }
-    const AlbumOrder order = album.file.order;
-    if (order == AlbumOrder::NameReverse)
+    // By date once the run knows the dates; name order till then.
+    if (album.file.order == AlbumOrder::NameReverse)
         std::reverse(subAlbums.begin(), subAlbums.end());
-    if (order == AlbumOrder::Date || order == AlbumOrder::DateReverse) {
-        std::stable_sort(subAlbums.begin(), subAlbums.end(), [&](int a, int b) {
-            const qint64 first = m_listing.albums[a].firstTime;
-            const qint64 second = m_listing.albums[b].firstTime;
-            return order == AlbumOrder::Date ? first < second : first > second;
-        });
-    }
     album.subAlbums = subAlbums;
     return true;
 }
@@ -269,12 +249,16 @@ int compareNaturally(const QString& a, const QString& b)
     return 0;
 }
 
-qint64 photoTime(const QString& path)
+QDateTime takenReading(const QDateTime& dateTaken)
 {
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return 0;
-    return static_cast<qint64>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return dateTaken.isValid() ? QDateTime(dateTaken.date(), dateTaken.time(), Qt::UTC) : QDateTime();
+}
+
+qint64 photoTime(const QDateTime& reading, qint64 modified)
+{
+    if (reading.isValid())
+        return QDateTime(reading.date(), reading.time()).toMSecsSinceEpoch();
+    return modified / 1000000;
 }
 
 AlbumListing listAlbums(const QString& sourceFolder, bool jpegFiles, const QString& destinationFolder)

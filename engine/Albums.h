@@ -3,6 +3,7 @@
 #include "engine/SourceImages.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,11 +31,17 @@ AlbumFile parseAlbumFile(const QByteArray& bytes, const QString& albumPath);
 // a before b the way people count: "2" before "10", case ignored. Negative, 0 or positive.
 int compareNaturally(const QString& a, const QString& b);
 
-// When a photo was taken, as far as the run knows: its modification time, in ms since
-// the epoch; 0 when it cannot be told.
-qint64 photoTime(const QString& path);
+// When a photo was taken as the clock at hand read it, whatever zone it was in (Qt::UTC
+// standing for none), so that photos compare and show as their cameras read; invalid for
+// an invalid dateTaken.
+QDateTime takenReading(const QDateTime& dateTaken);
+
+// When a photo was taken, for ordering and dating albums: its clock reading taken as the
+// local clock's, else its modification time (ns since the epoch); ms since the epoch.
+qint64 photoTime(const QDateTime& reading, qint64 modified);
 
 // One folder of the source that becomes an album.
+// No photo is opened: the dates an album is ordered by are known once its photos are made.
 struct FoundAlbum {
     QString path;             // from the source, "" for the top album, else ending in "/"
     QString name;             // the folder's own name; "" for the top album
@@ -42,9 +49,7 @@ struct FoundAlbum {
     QList<int> subAlbums;     // indexes into the listing's albums, in the album's order
     int parent = -1;
     AlbumFile file;
-    int photosBelow = 0;  // its own photos and those of every album below it
-    qint64 firstTime = 0; // earliest and latest photoTime of those; 0 when none is known
-    qint64 lastTime = 0;
+    int photosBelow = 0; // its own photos and those of every album below it
 };
 
 // The albums of a source folder: the top album first, every album before its sub-albums

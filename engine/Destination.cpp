@@ -138,10 +138,16 @@ std::optional<QSize> Destination::recordedSize(const QString& photo, const Sourc
     return m_onlyWhenChanged ? m_update->recordedSize(photo, source, upright) : std::nullopt;
 }
 
-void Destination::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright)
+void Destination::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright,
+                           const std::optional<QDateTime>& taken)
 {
     if (m_update)
-        m_update->measured(photo, source, size, upright);
+        m_update->measured(photo, source, size, upright, taken);
+}
+
+std::optional<QDateTime> Destination::recordedTaken(const QString& photo, const SourceIdentity& source) const
+{
+    return m_onlyWhenChanged ? m_update->recordedTaken(photo, source) : std::nullopt;
 }
 
 std::optional<QString> Destination::comment(const QString& photo) const

@@ -6,6 +6,7 @@
 #include "pages/PageFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -88,7 +89,11 @@ public:
     // The photo's size as last read, while the photo and the upright option are unchanged.
     std::optional<QSize> recordedSize(const QString& photo, const SourceIdentity& source,
                                       bool upright) const;
-    void measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright);
+    // taken: when it was taken, as read with albums (see RecordedPhoto::taken); none when not read.
+    void measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright,
+                  const std::optional<QDateTime>& taken = std::nullopt);
+    // When the photo was taken as last read, while the photo is unchanged; none when not read.
+    std::optional<QDateTime> recordedTaken(const QString& photo, const SourceIdentity& source) const;
     // Whether a comment given before is used without asking again, as only what changed
     // is redone.
     bool reusesComments() const { return m_onlyWhenChanged; }

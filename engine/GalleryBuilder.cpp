@@ -10,6 +10,7 @@
 #include "engine/RunLog.h"
 #include "engine/SameFile.h"
 #include "engine/ThumbnailTable.h"
+#include "imaging/PhotoMetadata.h"
 #include "imaging/PixelMemory.h"
 #include "pages/PageStyle.h"
 #include "pages/PageNames.h"
@@ -111,11 +112,14 @@ private:
     void writeBesidePages();
     void startPhotos();
     void makeAlbum(int album);
+    void orderSubAlbums(int album);
+    void dateAndCover(int album);
     void makeTable(int album);
     void addAlbumCell(int album);
     QList<Crumb> trailOf(int album, bool linkItself) const;
     PhotoStep stepFor(int i) const;
     void makePhoto(int i);
+    void photoMade(int i, QSize size, const std::optional<QDateTime>& taken);
     void keepStandingImages(int i, const PhotoStep& step);
     void makeImages(int i, const PhotoStep& makingStep);
     PhotoImages takeImages(int i, const PhotoStep& step);
@@ -147,6 +151,14 @@ private:
     std::unique_ptr<Destination> m_destination;
     std::unique_ptr<ThumbnailTable> m_table;
     QList<SourceIdentity> m_sources; // each photo before anything read it
+    QList<qint64> m_modified;        // and its modification time, for a photo that tells no date
+    // The albums in the order they are made: each after those below it, so that its pages
+    // know their dates and covers.
+    QList<int> m_albumTurns;
+    int m_photoTurn = 0;       // photos reached so far
+    QList<qint64> m_photoTimes; // with albums: see photoTime; 0 until made or when unknown
+    QList<QSize> m_photoSizes;  // with albums: as read, once made
+    QList<QSize> m_thumbSizes;  // with albums: the thumbnail's, once made
     QList<int> m_queued;             // each photo's place in the queue; -1 when not there
     QList<PhotoJob> m_queuedJobs;
     std::unique_ptr<PhotoQueue> m_photos;
@@ -198,7 +210,7 @@ RunOutcome GalleryRun::run()
             takeSourceIdentities();
             writeHeader();
             startPhotos();
-            for (int album = 0; album < m_plan.albums.size(); ++album)
+            for (const int album : std::as_const(m_albumTurns))
                 makeAlbum(album);
             finishRun();
             completed = true;
@@ -351,8 +363,10 @@ void GalleryRun::takeSourceIdentities()
 {
     const qint64 now = fileClockNow();
     for (int i = 0; i < m_plan.photos.size(); ++i) {
-        const SourceIdentity source = SourceIdentity::of(m_plan.photoPath(i));
+        const FileStamp stamp = targetStampOf(m_plan.photoPath(i));
+        const SourceIdentity source = SourceIdentity::from(stamp);
         m_sources << (source.changed < now ? source : SourceIdentity{});
+        m_modified << stamp.modified;
     }
 }
 
@@ -435,6 +449,7 @@ void GalleryRun::writeBesidePages()
 // One album: its sub-albums' cells first, then its photos.
 void GalleryRun::makeAlbum(int a)
 {
+    orderSubAlbums(a);
     const PlannedAlbum& album = m_plan.albums[a];
     if (m_plan.albumsOn)
         m_log.addLogLine(msg::AlbumStart.arg(m_plan.albumName(a), photosText(album.photoCount),
@@ -448,6 +463,51 @@ void GalleryRun::makeAlbum(int a)
     }
     stopIfRequested();
     m_table->finish();
+    if (m_plan.albumsOn)
+        dateAndCover(a);
+}
+
+// By the date of the earliest photo in each, once they are made; name order otherwise and
+// between albums of the same date.
+void GalleryRun::orderSubAlbums(int a)
+{
+    PlannedAlbum& album = m_plan.albums[a];
+    if (album.order != AlbumOrder::Date && album.order != AlbumOrder::DateReverse)
+        return;
+    const bool newestFirst = album.order == AlbumOrder::DateReverse;
+    std::stable_sort(album.subAlbums.begin(), album.subAlbums.end(), [&](int x, int y) {
+        const qint64 first = m_plan.albums[x].firstTime;
+        const qint64 second = m_plan.albums[y].firstTime;
+        return newestFirst ? first > second : first < second;
+    });
+}
+
+// An album's dates and cover, once its photos and those below are made: without a cover
+// named, its first landscape photo, else its first photo, else its first sub-album's cover.
+void GalleryRun::dateAndCover(int a)
+{
+    PlannedAlbum& album = m_plan.albums[a];
+    const auto take = [&album](qint64 first, qint64 last) {
+        if (first == 0)
+            return;
+        album.firstTime = album.firstTime == 0 ? first : std::min(album.firstTime, first);
+        album.lastTime = std::max(album.lastTime, last);
+    };
+    const int end = album.firstPhoto + album.photoCount;
+    for (int i = album.firstPhoto; i < end; ++i)
+        take(m_photoTimes[i], m_photoTimes[i]);
+    for (const int sub : std::as_const(album.subAlbums))
+        take(m_plan.albums[sub].firstTime, m_plan.albums[sub].lastTime);
+    if (album.cover >= 0)
+        return;
+    for (int i = album.firstPhoto; i < end && album.cover < 0; ++i) {
+        if (m_photoSizes[i].width() > m_photoSizes[i].height())
+            album.cover = i;
+    }
+    if (album.cover < 0 && album.photoCount > 0)
+        album.cover = album.firstPhoto;
+    if (album.cover < 0 && !album.subAlbums.isEmpty())
+        album.cover = m_plan.albums[album.subAlbums.first()].cover;
 }
 
 void GalleryRun::makeTable(int a)
@@ -485,6 +545,7 @@ void GalleryRun::addAlbumCell(int sub)
     if (album.cover >= 0) {
         const PlannedPhoto& cover = m_plan.photos[album.cover];
         cell.thumbName = cover.folder.mid(parent.path.size()) + thumbnailName(cover.imageName, m_settings);
+        cell.thumbSize = m_thumbSizes[album.cover];
     }
     cell.title = album.title;
     cell.photoCount = album.photosBelow;
@@ -514,13 +575,29 @@ QList<Crumb> GalleryRun::trailOf(int a, bool linkItself) const
 
 void GalleryRun::startPhotos()
 {
-    for (int i = 0; i < m_plan.photos.size(); ++i) {
-        const PhotoStep step = stepFor(i);
-        // Standing images still want what their page tells of the photo read, which a job does.
-        const bool queued = !step.allStands() || step.job.onlyMetadata;
-        m_queued << (queued ? static_cast<int>(m_queuedJobs.size()) : -1);
-        if (queued)
-            m_queuedJobs << step.job;
+    const auto bottomUp = [this](auto& self, int a) -> void {
+        for (const int sub : std::as_const(m_plan.albums[a].subAlbums))
+            self(self, sub);
+        m_albumTurns << a;
+    };
+    bottomUp(bottomUp, 0);
+    const qsizetype count = m_plan.photos.size();
+    m_queued = QList<int>(count, -1);
+    m_photoTimes = QList<qint64>(count, 0);
+    m_photoSizes = QList<QSize>(count);
+    m_thumbSizes = QList<QSize>(count);
+    // Queued in the order the run takes them.
+    for (const int a : std::as_const(m_albumTurns)) {
+        const PlannedAlbum& album = m_plan.albums[a];
+        for (int i = album.firstPhoto; i < album.firstPhoto + album.photoCount; ++i) {
+            const PhotoStep step = stepFor(i);
+            // Standing images still want what their page tells of the photo read, which a
+            // job does.
+            if (!step.allStands() || step.job.onlyMetadata) {
+                m_queued[i] = static_cast<int>(m_queuedJobs.size());
+                m_queuedJobs << step.job;
+            }
+        }
     }
     m_photos = std::make_unique<PhotoQueue>(m_queuedJobs, m_decodeAhead);
 }
@@ -563,6 +640,7 @@ PhotoStep GalleryRun::stepFor(int i) const
 // One photo: its images made or found standing, its page, its cell.
 void GalleryRun::makePhoto(int i)
 {
+    ++m_photoTurn;
     m_table->openPageIfDue();
     takeOptionsAt(ReadMoment::BeforeImage, m_host.settings(ReadMoment::BeforeImage), m_settings);
     const PhotoStep step = stepFor(i);
@@ -570,6 +648,14 @@ void GalleryRun::makePhoto(int i)
         keepStandingImages(i, step);
     else
         makeImages(i, step);
+}
+
+// What albums are dated and given covers by: the photo's size as read and when it was
+// taken, as read now or before.
+void GalleryRun::photoMade(int i, QSize size, const std::optional<QDateTime>& taken)
+{
+    m_photoSizes[i] = size;
+    m_photoTimes[i] = photoTime(taken.value_or(QDateTime()), m_modified[i]);
 }
 
 void GalleryRun::photoStepDone()
@@ -590,6 +676,16 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
         told = m_photos->take(m_queued[i]);
     const ImageSteps steps = ImageSteps::from(s);
     const QSize size = *step.recordedSize;
+    if (m_plan.albumsOn) {
+        const QString& listed = m_plan.photos[i].listedName;
+        std::optional<QDateTime> taken = m_destination->recordedTaken(listed, m_sources[i]);
+        if (!taken) {
+            // Recorded by a run without albums: read once, then recorded.
+            taken = takenReading(photoDateTaken(m_plan.photoPath(i)));
+            m_destination->measured(listed, m_sources[i], size, s.turnUpright, taken);
+        }
+        photoMade(i, size, taken);
+    }
     const QSize fitted = steps.fullSize(size.width(), size.height());
     // The sizes the images were saved at, as a job makes them.
     const QSize savedFull =
@@ -635,7 +731,10 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
         m_log.addLogLine(msg::ProfileLeftOut.arg(photo.listedName));
     if (!images.metadataProblem.isEmpty())
         m_log.addLogLine(msg::MetadataLeftOut.arg(photo.listedName, images.metadataProblem));
-    m_destination->measured(photo.listedName, read, source, s.turnUpright);
+    const std::optional<QDateTime> taken = m_plan.albumsOn ? std::optional(images.dateTaken) : std::nullopt;
+    m_destination->measured(photo.listedName, read, source, s.turnUpright, taken);
+    if (m_plan.albumsOn)
+        photoMade(i, source, taken);
 
     const QSize fitted = step.job.steps.fullSize(source.width(), source.height());
     QString comment;
@@ -771,7 +870,7 @@ std::optional<QString> GalleryRun::commentFor(int i, const QString& caption)
     if ((remembered && m_destination->reusesComments()) || !m_askComments)
         return offered;
     const ImageComment answer = m_host.askImageComment(
-        {s.destinationFolder + photo.folder, photo.imageName, i + 1, static_cast<int>(m_plan.photos.size()),
+        {s.destinationFolder + photo.folder, photo.imageName, m_photoTurn, static_cast<int>(m_plan.photos.size()),
          offered, photo.folder});
     m_askComments = !answer.cancelAll;
     if (!answer.accepted)
@@ -845,6 +944,8 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
     const PlannedPhoto& photo = m_plan.photos[i];
     cell.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
     cell.photoNo = i - m_plan.albums[photo.album].firstPhoto + 1; // within the album
+    if (m_plan.albumsOn)
+        m_thumbSizes[i] = thumbSize;
     m_table->addCell(cell);
 }
 

@@ -146,11 +146,10 @@ GalleryPlan planAlbums(const QList<FoundAlbum>& found, const GallerySettings& s,
         album.description = f.file.description;
         album.parent = f.parent;
         album.subAlbums = f.subAlbums;
+        album.order = f.file.order;
         album.firstPhoto = static_cast<int>(plan.photos.size());
         album.photoCount = static_cast<int>(f.images.size());
         album.photosBelow = f.photosBelow;
-        album.firstTime = f.firstTime;
-        album.lastTime = f.lastTime;
         album.pageCount = pageCountFor(album.cells(), s.columns, s.rows, s.splitPages);
         plan.pageCount += album.pageCount;
 
@@ -176,19 +175,13 @@ GalleryPlan planAlbums(const QList<FoundAlbum>& found, const GallerySettings& s,
         }
         plan.albums.append(album);
     }
-    // Covers last, once every album below is planned: the named one, else the album's
-    // first photo, else its first sub-album's cover.
-    for (int a = static_cast<int>(plan.albums.size()) - 1; a >= 0; --a) {
-        PlannedAlbum& album = plan.albums[a];
+    // Covers named by album files, once every album below is planned.
+    for (int a = 0; a < plan.albums.size(); ++a) {
         if (const QString named = found[a].file.cover; !named.isEmpty()) {
-            album.cover = namedCover(plan, a, named);
-            if (album.cover < 0)
+            plan.albums[a].cover = namedCover(plan, a, named);
+            if (plan.albums[a].cover < 0)
                 logLines << msg::AlbumCoverMissing.arg(plan.albumName(a), named);
         }
-        if (album.cover < 0 && album.photoCount > 0)
-            album.cover = album.firstPhoto;
-        if (album.cover < 0 && !album.subAlbums.isEmpty())
-            album.cover = plan.albums[album.subAlbums.first()].cover;
     }
     return plan;
 }

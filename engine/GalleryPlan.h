@@ -45,14 +45,19 @@ struct PlannedAlbum {
     QString title; // the album file's, else the folder's name; the gallery's for the top album
     QString description;
     int parent = -1;
-    QList<int> subAlbums;
+    QList<int> subAlbums; // in name order; by date when order says so, once the run knows
+    AlbumOrder order = AlbumOrder::Name;
     int firstPhoto = 0; // its own photos are the plan's photos from here
     int photoCount = 0;
     int photosBelow = 0; // with those of every album below it
-    qint64 firstTime = 0; // see FoundAlbum
+    // When its photos and those below it were taken, ms since the epoch as the local clock
+    // reads it; 0 until the run has made them, or when none is known.
+    qint64 firstTime = 0;
     qint64 lastTime = 0;
     int pageCount = 1;
-    int cover = -1; // the photo that stands for it, an index into the plan's photos
+    // The photo that stands for it, an index into the plan's photos: the one its album file
+    // names, else -1 until the run has seen the photos' shapes and chooses one.
+    int cover = -1;
     int cells() const { return static_cast<int>(subAlbums.size()) + photoCount; }
 };
 

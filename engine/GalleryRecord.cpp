@@ -24,6 +24,8 @@ constexpr qint64 MaxRecordBytes = qint64(64) * 1024 * 1024;
 const QString NotTovis = QStringLiteral("it is not a record that Tovi wrote");
 const QString OtherForm = QStringLiteral("it was written by another version of Tovi");
 const QString Damaged = QStringLiteral("it is damaged");
+// A clock reading, without a zone.
+const QString TakenForm = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 QString kindName(OutputKind kind)
 {
@@ -147,6 +149,15 @@ std::optional<RecordedPhoto> photoIn(const QJsonObject& o)
         if (!QStringView(*photo.comment).isValidUtf16())
             return std::nullopt;
     }
+    // A date that does not read is read again from the photo.
+    if (const QJsonValue taken = o.value(QLatin1String("taken")); taken.isString()) {
+        const QString text = taken.toString();
+        const QDateTime read = QDateTime::fromString(text, TakenForm);
+        if (text.isEmpty())
+            photo.taken = QDateTime();
+        else if (read.isValid())
+            photo.taken = QDateTime(read.date(), read.time(), Qt::UTC);
+    }
     return photo;
 }
 
@@ -229,6 +240,8 @@ QByteArray GalleryRecord::toBytes() const
         o.insert(QLatin1String("upright"), it->upright);
         if (it->comment)
             o.insert(QLatin1String("comment"), *it->comment);
+        if (it->taken)
+            o.insert(QLatin1String("taken"), it->taken->isValid() ? it->taken->toString(TakenForm) : QString());
         photosObject.insert(it.key(), o);
     }
     QJsonObject root;

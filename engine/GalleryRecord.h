@@ -3,6 +3,7 @@
 #include "common/FileState.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QSize>
@@ -53,6 +54,9 @@ struct RecordedPhoto {
     QSize size;            // as the run read it
     bool upright = false;  // whether size is turned by the Exif orientation
     std::optional<QString> comment; // given in an earlier run; none once cleared
+    // When it was taken (see takenReading), read by a run with albums; invalid when the
+    // photo says none; none when not read.
+    std::optional<QDateTime> taken;
 
     bool operator==(const RecordedPhoto&) const = default;
 };

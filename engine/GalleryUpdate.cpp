@@ -96,7 +96,10 @@ GalleryUpdate::GalleryUpdate(const QString& destinationDir, bool onlyWhenChanged
         m_journalReason = msg::RecordOfOtherFolder;
     } else if (journal.state == JournalRead::Read) {
         const QList<JournalEntry> taken = takeJournal(journal);
-        m_journalTaken = taken.size();
+        QSet<QString> names;
+        for (const JournalEntry& entry : taken)
+            names.insert(entry.name);
+        m_journalTaken = names.size();
         m_journal->carry(taken);
     }
 }
@@ -341,12 +344,22 @@ std::optional<QSize> GalleryUpdate::recordedSize(const QString& photo, const Sou
     return found->size;
 }
 
-void GalleryUpdate::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright)
+void GalleryUpdate::measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright,
+                             const std::optional<QDateTime>& taken)
 {
     RecordedPhoto& entry = m_record.photos[photo];
     entry.source = source;
     entry.size = size;
     entry.upright = upright;
+    entry.taken = taken;
+}
+
+std::optional<QDateTime> GalleryUpdate::recordedTaken(const QString& photo, const SourceIdentity& source) const
+{
+    const auto found = m_record.photos.constFind(photo);
+    if (found == m_record.photos.constEnd() || !source.isValid() || found->source != source)
+        return std::nullopt;
+    return found->taken;
 }
 
 std::optional<QString> GalleryUpdate::comment(const QString& photo) const

@@ -7,6 +7,7 @@
 #include "pages/PageFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QSize>
@@ -66,7 +67,11 @@ public:
     // The photo's size as last read, while the photo and the upright setting are unchanged.
     std::optional<QSize> recordedSize(const QString& photo, const SourceIdentity& source,
                                       bool upright) const;
-    void measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright);
+    // taken: when it was taken, as read with albums (see RecordedPhoto::taken); none when not read.
+    void measured(const QString& photo, const SourceIdentity& source, QSize size, bool upright,
+                  const std::optional<QDateTime>& taken = std::nullopt);
+    // When the photo was taken as last read, while the photo is unchanged; none when not read.
+    std::optional<QDateTime> recordedTaken(const QString& photo, const SourceIdentity& source) const;
     // The comment given for the photo in an earlier run or this one.
     std::optional<QString> comment(const QString& photo) const;
     // None clears it.

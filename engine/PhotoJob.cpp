@@ -1,6 +1,7 @@
 #include "engine/PhotoJob.h"
 
 #include "common/Error.h"
+#include "engine/Albums.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
 #include "engine/PhotoDetails.h"
@@ -117,6 +118,7 @@ PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
     job.font = s.overlayFont;
     job.readDetails = s.photoDetails && s.imagePages;
     job.readCaption = s.captionsFromPhotos && s.imagePages;
+    job.readsDateTaken = s.albums;
     return job;
 }
 
@@ -246,6 +248,8 @@ PhotoImages makePhotoImages(const PhotoJob& job)
         if (job.readDetails || job.readCaption)
             readMetadata(readPhotoMetadata(photoBytes));
         made.fullSizeSaved = made.sourceSize;
+        if (job.readsDateTaken)
+            made.dateTaken = takenReading(readPhotoMetadata(photoBytes).dateTaken);
         const int decodeScale = job.steps.decodeScale(full.width(), full.height());
         full.setDecodeScale(decodeScale);
         const Resampling resampling =

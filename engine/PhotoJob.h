@@ -5,6 +5,7 @@
 #include "imaging/OverlayFont.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <exception>
@@ -79,6 +80,7 @@ struct PhotoJob {
     bool readCaption = false;
     bool onlyMetadata = false;
     bool wantLarge = true; // when the steps make one for the photo
+    bool readsDateTaken = false; // albums are ordered and dated by it
 
     // The job for a photo under the options held before its image.
     static PhotoJob of(const QString& photoPath, const QString& fullSizePath,
@@ -109,6 +111,7 @@ struct PhotoImages {
     FileStamp photoRead;
     bool profileLeftOut = false; // a colour profile that is no ICC profile of at most 1 MiB
     QString metadataProblem;     // damaged metadata left out of a copy, in the library's words
+    QDateTime dateTaken;         // when read: see takenReading; invalid when the photo says none
     bool fullResized = false;
     bool pictureStamped = false;
     bool textStamped = false;

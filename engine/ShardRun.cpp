@@ -270,7 +270,8 @@ RunOutcome ShardRun::run()
                 log.addLogLine(msg::ShardPhotoFailed.arg(photo.foundName, failureOf(images)));
                 ++failed;
             } else {
-                record.measured(photo.listedName, p.source, images.sourceSize, s.turnUpright);
+                record.measured(photo.listedName, p.source, images.sourceSize, s.turnUpright,
+                                s.albums ? std::optional(images.dateTaken) : std::nullopt);
                 if (p.wantFullSize)
                     record.put(p.imageName, OutputKind::FullSize, photo.listedName, p.source, fullOptions,
                                images.fullSizeBytes);

@@ -180,10 +180,10 @@ const char AlbumRules[] =
     "\r\n/* Albums: the trail up to the top album, and a card for each sub-album. */\r\n"
     ".trail ol { display: flex; flex-wrap: wrap; justify-content: center; gap: .25rem .5rem; margin: .5rem 0 0; padding: 0; list-style: none; }\r\n"
     ".trail li + li::before { content: \"\\203A\"; margin-right: .5rem; color: var(--quiet); }\r\n"
-    ".thumbs li.album { justify-content: flex-start; padding: .5rem; border-radius: .5rem; background: var(--panel); }\r\n"
-    ".album a { text-decoration: none; font-weight: 600; }\r\n"
+    ".thumbs li.album { padding: .5rem; border-radius: .5rem; background: var(--panel); }\r\n"
+    ".album a { text-decoration: none; font-weight: 600; text-align: center; }\r\n"
     ".album a:hover .name { text-decoration: underline; }\r\n"
-    ".album img { width: 100%; aspect-ratio: 4 / 3; object-fit: cover; border-radius: .25rem; }\r\n"
+    ".album img { margin: 0 auto; border-radius: .25rem; }\r\n"
     ".album .name { display: block; }\r\n";
 
 // What the style sheet adds for the photo's details under the picture.
@@ -321,8 +321,11 @@ void ModernPages::writeAlbumCell(PageFile& f, const AlbumCellFacts& album) const
 {
     f.writeLine(QStringLiteral("<li class=\"album\">"));
     QString picture;
+    // The title beside it says what the link is: the cover is decoration.
     if (!album.thumbName.isEmpty())
-        picture = QStringLiteral("<img src=\"") + pathTarget(album.thumbName) + QStringLiteral("\" alt=\"\">");
+        picture = QStringLiteral("<img src=\"") + pathTarget(album.thumbName) + QStringLiteral("\" ")
+            + quoted(QStringLiteral("width"), number(album.thumbSize.width())) + QLatin1Char(' ')
+            + quoted(QStringLiteral("height"), number(album.thumbSize.height())) + QStringLiteral(" alt=\"\">");
     f.writeLine(QStringLiteral("<a href=\"") + pathTarget(album.link) + QStringLiteral("\">") + picture
                 + QStringLiteral("<span class=\"name\">") + htmlText(album.title) + QStringLiteral("</span></a>"));
     f.writeLine(QStringLiteral("<span class=\"size\">") + htmlText(albumCountText(album))

@@ -58,6 +58,7 @@ struct CellFacts {
 struct AlbumCellFacts {
     QString link;      // the album's first index page, from this page's folder
     QString thumbName; // its cover's thumbnail, from this page's folder; "" for none
+    QSize thumbSize;   // as saved
     QString title;
     int photoCount = 0;   // in it and below it
     qint64 firstTime = 0; // the range of its photos' dates, ms since the epoch; 0 when unknown

@@ -1,8 +1,12 @@
 // Opens a gallery of modern pages in headless Chromium as its visitors would, on a
 // phone and on a desktop, and fails on whatever they would trip over. With
-// --screenshots DIR it also saves what both see, in light and in dark colours.
+// --screenshots DIR it also saves what both see, in light and in dark colours. A gallery
+// of albums is checked in every folder; the photo viewer's numbers on pages that show
+// albums are checked too.
 //
-// node check-gallery.mjs GALLERY_DIR [--screenshots DIR]
+// node check-gallery.mjs GALLERY_DIR [--screenshots DIR] [--links-only]
+// --links-only: only that every link, picture, style sheet and script of every page leads
+// to a file of the gallery, for pages of the classic style.
 // CHROMIUM names the browser (default /usr/bin/chromium).
 
 import { chromium } from 'playwright-core';
@@ -17,6 +21,7 @@ const args = process.argv.slice(2);
 const gallery = path.resolve(args[0] ?? '');
 const shotsAt = args.indexOf('--screenshots');
 const screenshots = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+const linksOnly = args.includes('--links-only');
 
 const screens = [
   { name: 'phone', viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true },
@@ -28,11 +33,20 @@ function problem(where, text) {
   problems.push(`${where}: ${text}`);
 }
 
-const pageFiles = fs.readdirSync(gallery).filter((name) => name.endsWith('.html')).sort();
-const indexPages = pageFiles.filter((name) => name === 'index.html' || /^page\d+\.html$/.test(name));
+// Pages by their path from the gallery, "/" between folders.
+const pageFiles = fs.readdirSync(gallery, { recursive: true })
+  .map((name) => name.split(path.sep).join('/'))
+  .filter((name) => name.endsWith('.html')).sort();
+const folderOf = (name) => path.posix.dirname(name);
+const isIndexPage = (name) => /^(index|page\d+)\.html$/.test(path.posix.basename(name));
+const indexPages = pageFiles.filter(isIndexPage);
 const picturePages = pageFiles.filter((name) => !indexPages.includes(name));
 const urlOf = (name) => pathToFileURL(path.join(gallery, name)).href;
 const textOf = (name) => fs.readFileSync(path.join(gallery, name), 'latin1');
+const inGallery = (file) => {
+  const relative = path.relative(gallery, file);
+  return relative !== '' && !relative.startsWith('..') && !path.isAbsolute(relative);
+};
 // A picture page with both a previous and a next picture.
 const middle = picturePages.find((name) => textOf(name).includes('rel="prev"') && textOf(name).includes('rel="next"'));
 
@@ -57,7 +71,7 @@ const server = http.createServer((request, response) => {
     return;
   }
   const file = path.join(gallery, name);
-  if (name.includes('/') || !fs.existsSync(file)) {
+  if (!inGallery(file) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     response.writeHead(404).end();
     return;
   }
@@ -75,7 +89,7 @@ const server = http.createServer((request, response) => {
 });
 await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
 const served = `http://127.0.0.1:${server.address().port}/`;
-const servedUrlOf = (name) => served + encodeURIComponent(name);
+const servedUrlOf = (name) => served + name.split('/').map(encodeURIComponent).join('/');
 
 // Once the page is laid out: where every element stands, and from then on the layout
 // shifts the browser counts.
@@ -134,8 +148,8 @@ function checkTargets(where, targets) {
       // not a URL: reported below
     }
     // An anchor names an element of the page it leads to.
-    if (!file || path.dirname(file) !== gallery || !fs.existsSync(file)
-        || (anchor && !textOf(path.basename(file)).includes(` id="${anchor}"`))) {
+    if (!file || !inGallery(file) || !fs.existsSync(file)
+        || (anchor && !textOf(path.relative(gallery, file)).includes(` id="${anchor}"`))) {
       problem(where, `leads out of the gallery or nowhere: ${target}`);
     }
   }
@@ -171,6 +185,8 @@ async function checkPage(page, screen, name, fromServer) {
           width: image.getAttribute('width'),
           height: image.getAttribute('height'),
           alt: image.getAttribute('alt'),
+          // An album's cover says nothing its title beside it does not.
+          decorative: image.getAttribute('alt') === '' && image.closest('li.album') !== null,
           naturalWidth: image.naturalWidth,
           naturalHeight: image.naturalHeight,
           left: box.left,
@@ -197,7 +213,7 @@ async function checkPage(page, screen, name, fromServer) {
   if (facts.images.length === 0) problem(where, 'shows no picture');
   for (const image of facts.images) {
     const what = `${where} <img src="${image.src}">`;
-    if (image.width === null || image.height === null || !image.alt) {
+    if (image.width === null || image.height === null || (!image.alt && !image.decorative)) {
       problem(what, 'lacks width, height or alt');
       continue;
     }
@@ -239,7 +255,7 @@ async function checkPage(page, screen, name, fromServer) {
   const hasNext = await page.evaluate(() => document.querySelector('a[rel="next"]') !== null);
   if (facts.picturePage && hasNext && !ahead) problem(where, 'fetches no picture ahead');
   if (fromServer && ahead) {
-    const wanted = decodeURIComponent(ahead);
+    const wanted = path.posix.join(folderOf(name), decodeURIComponent(ahead));
     const fetched = () => requested.slice(requestsBefore).includes(wanted);
     for (let i = 0; i < 50 && !fetched(); i++) await page.waitForTimeout(100);
     if (!fetched()) problem(where, `did not fetch ${wanted} ahead`);
@@ -256,7 +272,8 @@ async function checkKeys(context) {
   // Escape leads to the index page that lists the picture, at its thumbnail.
   const home = await page.locator('a[data-key="Escape"]').evaluate((a) => a.href);
   const anchor = new URL(home).hash.slice(1);
-  const listing = indexPages.find((name) => textOf(name).includes(` id="${anchor}"`));
+  const listing = indexPages.find((name) => folderOf(name) === folderOf(second)
+    && textOf(name).includes(` id="${anchor}"`));
   if (!anchor || !listing || home !== `${urlOf(listing)}#${anchor}`) {
     problem(`desktop ${second}`, `Escape leads to ${home}, not to the index page that lists the picture`);
   }
@@ -284,10 +301,11 @@ async function checkKeys(context) {
     });
     if (!inView) problem(`desktop ${second}`, `${key} did not show ${target}'s thumbnail`);
   }
-  if (indexPages.length > 1) {
+  const topPages = indexPages.filter((name) => !name.includes('/'));
+  if (topPages.length > 1) {
     await page.goto(urlOf('index.html'));
     await page.keyboard.press('ArrowRight');
-    await page.waitForURL(urlOf(indexPages[1]), { timeout: 5000 }).catch(() => {
+    await page.waitForURL(urlOf(topPages[1]), { timeout: 5000 }).catch(() => {
       problem('desktop index.html', `ArrowRight went to ${page.url()}`);
     });
   }
@@ -333,10 +351,55 @@ async function checkWithoutScript(browser) {
   await page.goto(urlOf(second));
   const next = await page.locator('a[rel="next"]').first().getAttribute('href');
   await page.locator('a[rel="next"]').first().click();
-  await page.waitForURL(urlOf(decodeURIComponent(next)), { timeout: 5000 }).catch(() => {
+  await page.waitForURL(new URL(next, urlOf(second)).href, { timeout: 5000 }).catch(() => {
     problem(`no script ${second}`, `Next went to ${page.url()}`);
   });
   await context.close();
+}
+
+// Pages that show albums number their photos from 1 in each album, on through its pages,
+// whatever album cards come first, and the viewer opens at the photo a number names.
+const pageOrder = (name) => {
+  const match = /^page(\d+)\.html$/.exec(path.posix.basename(name));
+  return match ? Number(match[1]) : 1;
+};
+const albumFolders = [...new Set(indexPages.map(folderOf))];
+const photosOn = (name) => [...textOf(name).matchAll(/<li id="photo-(\d+)">/g)].map((m) => Number(m[1]));
+const showsAlbums = (name) => textOf(name).includes('<li class="album">');
+// Pictures of a gallery of albums are named apart from those of a plain one.
+const shotPrefix = pageFiles.some((name) => name.includes('/')) ? 'albums' : 'pages';
+
+function checkPhotoNumbers() {
+  for (const folder of albumFolders) {
+    const pages = indexPages.filter((name) => folderOf(name) === folder).sort((a, b) => pageOrder(a) - pageOrder(b));
+    const numbers = pages.flatMap(photosOn);
+    const wanted = numbers.map((_, i) => i + 1);
+    if (numbers.join() !== wanted.join()) problem(`album ${folder}`, `numbers its photos ${numbers.join(', ')}`);
+  }
+}
+
+async function checkViewerBesideAlbums(browser) {
+  const context = await browser.newContext({ viewport: screens[1].viewport });
+  const page = await context.newPage();
+  let opened = 0;
+  for (const name of indexPages.filter((page) => showsAlbums(page) && photosOn(page).length > 0)) {
+    if (!textOf(name).includes('data-viewer=')) continue;
+    ++opened;
+    const photo = photosOn(name)[photosOn(name).length - 1];
+    const where = `desktop ${name}#photo-${photo}`;
+    try {
+      await page.goto(`${urlOf(name)}#photo-${photo}`);
+      await page.waitForSelector('.pswp--open', { timeout: 5000 });
+      const wanted = await page.locator(`#photo-${photo} a`).getAttribute('data-pswp-src');
+      await page.waitForFunction((src) => [...document.querySelectorAll('.pswp__item[aria-hidden="false"] img.pswp__img')]
+        .some((image) => image.getAttribute('src') === src), wanted, { timeout: 5000 });
+    } catch (error) {
+      problem(where, `the viewer did not show the photo of that number: ${error.message.split('\n')[0]}`);
+    }
+  }
+  await context.close();
+  console.log(`Photos numbered in ${albumFolders.length} albums; the viewer opened at a photo's number on ${opened} `
+    + 'page(s) that show albums too.');
 }
 
 async function checkAccessibility(page, where) {
@@ -356,10 +419,41 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
 });
-try {
+// Every page at both sizes, its links followed to the files they name; with --screenshots,
+// the top index page.
+async function checkLinks() {
+  for (const screen of screens) {
+    const context = await browser.newContext({ ...screen });
+    const page = await context.newPage();
+    for (const name of pageFiles) {
+      await page.goto(urlOf(name));
+      const targets = await page.evaluate(() => [
+        ...[...document.querySelectorAll('a[href], link[href]')].map((e) => e.href),
+        ...[...document.querySelectorAll('img[src], script[src]')].map((e) => e.src),
+      ]);
+      if (targets.length === 0) problem(`${screen.name} ${name}`, 'links to nothing');
+      checkTargets(`${screen.name} ${name}`, targets);
+    }
+    if (screenshots) {
+      await page.goto(urlOf('index.html'));
+      await loadEverything(page);
+      await page.screenshot({ path: path.join(screenshots, `${shotPrefix}-classic-index-${screen.name}.png`) });
+    }
+    await context.close();
+  }
+  console.log(`Followed the links of ${pageFiles.length} pages at 390x844 and 1280x800.`);
+}
+
+// The modern pages: layout, pictures, keys, swipes, accessibility.
+async function checkModernPages() {
   // The page with a caption, for the accessibility check and the pictures.
   const captioned = picturePages.find((name) => textOf(name).includes('<figcaption>'))
     ?? picturePages[0];
+  // In a gallery of albums, also the deepest album's index page and one of its photos'.
+  const depth = (name) => name.split('/').length;
+  const deepest = indexPages.filter((name) => name.includes('/')).sort((a, b) => depth(b) - depth(a))[0];
+  const deepPages = deepest
+    ? [deepest, picturePages.find((name) => folderOf(name) === folderOf(deepest))].filter(Boolean) : [];
   let axeRules = 0;
   for (const screen of screens) {
     for (const colorScheme of ['light', 'dark']) {
@@ -373,21 +467,29 @@ try {
         if (screen.name === 'desktop') await checkKeys(context);
         if (screen.name === 'phone') await checkSwipe(context);
       }
-      for (const name of ['index.html', captioned]) {
+      for (const name of ['index.html', captioned, ...deepPages]) {
         await page.goto(urlOf(name));
         await loadEverything(page);
         axeRules += await checkAccessibility(page, `${screen.name} ${colorScheme} ${name}`);
-        if (screenshots) {
+        if (screenshots && !deepPages.includes(name)) {
           const kind = name === 'index.html' ? 'index' : 'picture';
-          await page.screenshot({ path: path.join(screenshots, `pages-${kind}-${screen.name}-${colorScheme}.png`) });
+          await page.screenshot({ path: path.join(screenshots, `${shotPrefix}-${kind}-${screen.name}-${colorScheme}.png`) });
         }
       }
       await context.close();
     }
   }
   await checkWithoutScript(browser);
+  if (indexPages.some(showsAlbums)) {
+    checkPhotoNumbers();
+    await checkViewerBesideAlbums(browser);
+  }
   console.log(`Checked ${pageFiles.length} pages at 390x844 and 1280x800, from a web server and from files; `
     + `axe passed ${axeRules} rule checks.`);
+}
+
+try {
+  await (linksOnly ? checkLinks() : checkModernPages());
 } finally {
   await browser.close();
   server.close();

@@ -3,6 +3,7 @@
 #include "engine/GalleryBuilder.h"
 #include "engine/GalleryRecord.h"
 #include "support/GalleryFixture.h"
+#include "support/MetadataFixtures.h"
 #include "support/PageLinks.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
@@ -22,7 +23,8 @@ namespace {
 const QString Rule = QString(46, QLatin1Char('='));
 
 // Makes the files of a row under folder: "PATH" a photo, "PATH=TEXT" a text file (\n for a
-// line end), "PATH@YEAR" a photo last changed in that year, "PATH>TARGET" a link.
+// line end), "PATH>TARGET" a link. A photo's path may be followed by "~YYYY-MM-DD" (its Exif
+// date taken, at 10:00), "@YEAR" (last changed in that year), "^" (taller than wide).
 void makeFiles(const QString& folder, const QStringList& files)
 {
     int seed = 0;
@@ -39,15 +41,24 @@ void makeFiles(const QString& folder, const QStringList& files)
             writeFileBytes(path, spec.mid(at + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")).toUtf8());
             continue;
         }
-        const qsizetype at = spec.indexOf(QLatin1Char('@'));
-        const QString path = folder + (at > 0 ? spec.left(at) : spec);
+        static const QRegularExpression form(QStringLiteral("^([^~@^]+)(?:~([-0-9]+))?(?:@(\\d+))?(\\^)?$"));
+        const QRegularExpressionMatch match = form.match(spec);
+        QVERIFY2(match.hasMatch(), qPrintable(spec));
+        const QString path = folder + match.captured(1);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        writePhoto(path, 40 + seed % 3, 30, seed);
+        const bool tall = !match.captured(4).isEmpty();
+        writePhoto(path, tall ? 30 : 40 + seed % 3, tall ? 40 + seed % 3 : 30, seed);
         ++seed;
-        if (at > 0) {
+        if (const QString taken = match.captured(2); !taken.isEmpty()) {
+            writeFileBytes(path, fixtures::withExiv2(fileBytes(path), [&](Exiv2::Image& image) {
+                               image.exifData()["Exif.Photo.DateTimeOriginal"] =
+                                   QString(taken).replace('-', ':').append(" 10:00:00").toStdString();
+                           }));
+        }
+        if (const QString year = match.captured(3); !year.isEmpty()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime(QDate(spec.mid(at + 1).toInt(), 6, 1), QTime(12, 0)),
+            QVERIFY(file.setFileTime(QDateTime(QDate(year.toInt(), 6, 1), QTime(12, 0)),
                                      QFileDevice::FileModificationTime));
         }
     }
@@ -98,6 +109,8 @@ private slots:
     void modernPagesOfATree();
     void depthIsBounded();
     void updateOverATree();
+    void datesTakenAreRecorded_data();
+    void datesTakenAreRecorded();
     void cleanOverATree();
     void commentsPerAlbum();
 };
@@ -189,17 +202,18 @@ void TestAlbums::trees_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("destInside"); // DEST is SOURCE/web/
-    QTest::addColumn<QStringList>("albums");  // the log's album lines
+    QTest::addColumn<QStringList>("albums");  // the log's album lines: each after those below it
     QTest::addColumn<QStringList>("logged");  // before the header
     QTest::addColumn<QStringList>("made");    // in DEST
     QTest::addColumn<QStringList>("notMade");
-    QTest::addColumn<QStringList>("pageSays"); // "PAGE|TEXT": the page in DEST holds TEXT
+    // "PAGE|TEXT": the page in DEST holds TEXT; "PAGE|A…B": A, then B further on.
+    QTest::addColumn<QStringList>("pageSays");
 
     QTest::newRow("nested albums, one with photos and sub-albums")
         << QStringList{"a.jpg", "2024/Lisbon/b.jpg", "2024/Lisbon/Day 2/c.jpg", "2024/Porto/d.jpg"} << false
-        << QStringList{"Album (top): 1 photo, 1 sub-album", "Album 2024: 0 photos, 2 sub-albums",
-                       "Album 2024/Lisbon: 1 photo, 1 sub-album", "Album 2024/Lisbon/Day 2: 1 photo, 0 sub-albums",
-                       "Album 2024/Porto: 1 photo, 0 sub-albums"}
+        << QStringList{"Album 2024/Lisbon/Day 2: 1 photo, 0 sub-albums", "Album 2024/Lisbon: 1 photo, 1 sub-album",
+                       "Album 2024/Porto: 1 photo, 0 sub-albums", "Album 2024: 0 photos, 2 sub-albums",
+                       "Album (top): 1 photo, 1 sub-album"}
         << QStringList()
         << QStringList{"index.html", "a.jpg", "2024/index.html", "2024/Lisbon/b.jpg", "2024/Lisbon/b.html",
                        "2024/Lisbon/Day 2/c_tn.jpg", "2024/Lisbon/Day 2/index.html", "2024/Porto/d.html"}
@@ -216,53 +230,78 @@ void TestAlbums::trees_data()
         << QStringList{"empty", ".hidden", "deep"} << QStringList();
     QTest::newRow("a folder link is followed, each folder once")
         << QStringList{"a.jpg", "real/b.jpg", "sub/also>../real"} << false
-        << QStringList{"Album (top): 1 photo, 1 sub-album", "Album real: 1 photo, 0 sub-albums"}
+        << QStringList{"Album real: 1 photo, 0 sub-albums", "Album (top): 1 photo, 1 sub-album"}
         << QStringList() << QStringList{"real/b.jpg"} << QStringList{"sub"} << QStringList();
     QTest::newRow("a link back up the tree ends nothing")
         << QStringList{"a.jpg", "sub/b.jpg", "sub/up>.."} << false
-        << QStringList{"Album (top): 1 photo, 1 sub-album", "Album sub: 1 photo, 0 sub-albums"}
+        << QStringList{"Album sub: 1 photo, 0 sub-albums", "Album (top): 1 photo, 1 sub-album"}
         << QStringList() << QStringList{"sub/b.jpg"} << QStringList{"sub/up"} << QStringList();
     QTest::newRow("DEST inside SOURCE is no album")
         << QStringList{"a.jpg", "sub/b.jpg", "web/old.jpg"} << true
-        << QStringList{"Album (top): 1 photo, 1 sub-album", "Album sub: 1 photo, 0 sub-albums"}
+        << QStringList{"Album sub: 1 photo, 0 sub-albums", "Album (top): 1 photo, 1 sub-album"}
         << QStringList() << QStringList{"sub/b.jpg"} << QStringList{"web"} << QStringList();
     QTest::newRow("album file: title, description, cover, order")
         << QStringList{"a.jpg", "album.txt=order: name-reverse", "x/a.jpg", "x/z.jpg",
                        "x/album.txt=title: Summer\\ndescription: By the sea\\ncover: z.jpg", "y/b.jpg"}
         << false
-        << QStringList{"Album (top): 1 photo, 2 sub-albums", "Album y: 1 photo, 0 sub-albums",
-                       "Album x: 2 photos, 0 sub-albums"}
+        << QStringList{"Album y: 1 photo, 0 sub-albums", "Album x: 2 photos, 0 sub-albums",
+                       "Album (top): 1 photo, 2 sub-albums"}
         << QStringList() << QStringList{"x/z.jpg"} << QStringList{"album.txt", "x/album.txt"}
         << QStringList{"index.html|Summer", "index.html|src=\"x/z_tn.jpg\"", "x/index.html|By the sea",
                        "x/z.html|<title>Summer (2/2)"};
     QTest::newRow("album file: bad lines and a missing cover logged, the run goes on")
         << QStringList{"a.jpg", "x/b.jpg", "x/album.txt=colour: red\\njust words\\ncover: nothere.jpg"} << false
-        << QStringList{"Album (top): 1 photo, 1 sub-album", "Album x: 1 photo, 0 sub-albums"}
+        << QStringList{"Album x: 1 photo, 0 sub-albums", "Album (top): 1 photo, 1 sub-album"}
         << QStringList{"x/album.txt, line 1: unknown key \"colour\", left out (title, description, cover, order)",
                        "x/album.txt, line 2: not a \"key: value\" line, left out",
                        "x: the cover \"nothere.jpg\" is no photo of the album or below it; another is chosen"}
         << QStringList{"x/b.jpg"} << QStringList() << QStringList{"index.html|src=\"x/b_tn.jpg\""};
     QTest::newRow("a cover below the album")
         << QStringList{"x/y/b.jpg", "x/y/c.jpg", "x/album.txt=cover: y/c.jpg"} << false
-        << QStringList{"Album (top): 0 photos, 1 sub-album", "Album x: 0 photos, 1 sub-album",
-                       "Album x/y: 2 photos, 0 sub-albums"}
+        << QStringList{"Album x/y: 2 photos, 0 sub-albums", "Album x: 0 photos, 1 sub-album",
+                       "Album (top): 0 photos, 1 sub-album"}
         << QStringList() << QStringList{"x/y/c.jpg", "x/index.html"} << QStringList()
         << QStringList{"index.html|src=\"x/y/c_tn.jpg\"", "x/index.html|src=\"y/b_tn.jpg\""};
     QTest::newRow("natural order")
         << QStringList{"10/a.jpg", "2/b.jpg", "1/c.jpg"} << false
-        << QStringList{"Album (top): 0 photos, 3 sub-albums", "Album 1: 1 photo, 0 sub-albums",
-                       "Album 2: 1 photo, 0 sub-albums", "Album 10: 1 photo, 0 sub-albums"}
-        << QStringList() << QStringList{"10/a.jpg"} << QStringList() << QStringList();
+        << QStringList{"Album 1: 1 photo, 0 sub-albums", "Album 2: 1 photo, 0 sub-albums",
+                       "Album 10: 1 photo, 0 sub-albums", "Album (top): 0 photos, 3 sub-albums"}
+        << QStringList() << QStringList{"10/a.jpg"} << QStringList()
+        << QStringList{"index.html|\"1/index.html\"…\"2/index.html\"…\"10/index.html\""};
     QTest::newRow("order by date, newest first")
         << QStringList{"album.txt=order: date-reverse", "a/x.jpg@2019", "b/x.jpg@2023", "c/x.jpg@2021"} << false
-        << QStringList{"Album (top): 0 photos, 3 sub-albums", "Album b: 1 photo, 0 sub-albums",
-                       "Album c: 1 photo, 0 sub-albums", "Album a: 1 photo, 0 sub-albums"}
+        << QStringList{"Album a: 1 photo, 0 sub-albums", "Album b: 1 photo, 0 sub-albums",
+                       "Album c: 1 photo, 0 sub-albums", "Album (top): 0 photos, 3 sub-albums"}
         << QStringList() << QStringList() << QStringList()
-        << QStringList{"index.html|2023-06-01", "index.html|1 photo, 2019-06-01"};
+        << QStringList{"index.html|\"b/index.html\"…\"c/index.html\"…\"a/index.html\"",
+                       "index.html|2023-06-01", "index.html|1 photo, 2019-06-01"};
+    QTest::newRow("order by date taken, else by file time")
+        << QStringList{"album.txt=order: date", "a/x.jpg~2023-03-04@2019", "b/x.jpg@2021", "c/x.jpg~2020-01-02@2024",
+                       "c/y.jpg~2020-02-03"}
+        << false
+        << QStringList{"Album a: 1 photo, 0 sub-albums", "Album b: 1 photo, 0 sub-albums",
+                       "Album c: 2 photos, 0 sub-albums", "Album (top): 0 photos, 3 sub-albums"}
+        << QStringList() << QStringList() << QStringList()
+        << QStringList{"index.html|\"c/index.html\"…\"b/index.html\"…\"a/index.html\"",
+                       "index.html|1 photo, 2023-03-04", "index.html|2 photos, 2020-01-02 to 2020-02-03"};
+    QTest::newRow("dates of the albums below")
+        << QStringList{"x/a.jpg~2021-05-06", "x/y/b.jpg~2019-07-08", "x/y/z/c.jpg~2022-01-01"} << false
+        << QStringList{"Album x/y/z: 1 photo, 0 sub-albums", "Album x/y: 1 photo, 1 sub-album",
+                       "Album x: 1 photo, 1 sub-album", "Album (top): 0 photos, 1 sub-album"}
+        << QStringList() << QStringList() << QStringList()
+        << QStringList{"index.html|3 photos, 2019-07-08 to 2022-01-01", "x/index.html|2 photos, 2019-07-08 to 2022-01-01"};
+    QTest::newRow("cover: the first landscape photo, else the first photo")
+        << QStringList{"x/a.jpg^", "x/b.jpg", "x/c.jpg", "y/a.jpg^", "y/b.jpg^", "z/w/a.jpg^", "z/w/b.jpg"} << false
+        << QStringList{"Album x: 3 photos, 0 sub-albums", "Album y: 2 photos, 0 sub-albums",
+                       "Album z/w: 2 photos, 0 sub-albums", "Album z: 0 photos, 1 sub-album",
+                       "Album (top): 0 photos, 3 sub-albums"}
+        << QStringList() << QStringList() << QStringList()
+        << QStringList{"index.html|src=\"x/b_tn.jpg\"", "index.html|src=\"y/a_tn.jpg\"",
+                       "index.html|src=\"z/w/b_tn.jpg\""};
     QTest::newRow("two albums whose photos share names")
         << QStringList{"x/a.jpg", "y/a.jpg", "y/A b.jpg"} << false
-        << QStringList{"Album (top): 0 photos, 2 sub-albums", "Album x: 1 photo, 0 sub-albums",
-                       "Album y: 2 photos, 0 sub-albums"}
+        << QStringList{"Album x: 1 photo, 0 sub-albums", "Album y: 2 photos, 0 sub-albums",
+                       "Album (top): 0 photos, 2 sub-albums"}
         << QStringList() << QStringList{"x/a.jpg", "x/a_tn.jpg", "y/a.jpg", "y/a_b.jpg", "y/a_b.html"}
         << QStringList() << QStringList();
 }
@@ -295,9 +334,12 @@ void TestAlbums::trees()
     for (const QString& name : notMade)
         QVERIFY2(!QFileInfo::exists(m_dest + name), qPrintable(name));
     for (const QString& says : pageSays) {
-        const QString page = says.section('|', 0, 0);
-        const QString text = says.section('|', 1);
-        QVERIFY2(fileBytes(m_dest + page).contains(text.toUtf8()), qPrintable(says));
+        const QByteArray page = fileBytes(m_dest + says.section('|', 0, 0));
+        qsizetype from = 0;
+        for (const QString& text : says.section('|', 1).split(QStringLiteral("…"))) {
+            from = page.indexOf(text.toUtf8(), from);
+            QVERIFY2(from >= 0, qPrintable(says));
+        }
     }
     QCOMPARE(brokenTreeLinks(m_dest), QStringList());
     QCOMPARE(m_host.changedOutside, QStringList());
@@ -359,6 +401,40 @@ void TestAlbums::updateOverATree()
                           "2024/Lisbon/Day 2/e.jpg", "2024/Lisbon/Day 2/e_tn.jpg", "2024/Lisbon/Day 2/index.html",
                           "2024/Lisbon/index.html", "2024/index.html", "index.html"}));
     QCOMPARE(brokenTreeLinks(m_dest), QStringList());
+}
+
+void TestAlbums::datesTakenAreRecorded_data()
+{
+    QTest::addColumn<QByteArray>("recordSays"); // in place of the date the first run recorded
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the recorded date, the photo not read") << QByteArray("\"taken\": \"2001-02-03T10:00:00\",")
+                                                           << "1 photo, 2001-02-03";
+    QTest::newRow("none recorded: read once, then recorded") << QByteArray() << "1 photo, 2023-03-04";
+    QTest::newRow("one that does not read: read again") << QByteArray("\"taken\": \"June\",")
+                                                        << "1 photo, 2023-03-04";
+}
+
+void TestAlbums::datesTakenAreRecorded()
+{
+    QFETCH(QByteArray, recordSays);
+    QFETCH(QString, shown);
+    makeFiles(m_source, {"x/a.jpg~2023-03-04", "y/b.jpg@2020"});
+    m_host.options.onlyRedoChanged = true;
+    QTRY_VERIFY(fileClockPastTree(m_source));
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+    const QByteArray taken = "\"taken\": \"2023-03-04T10:00:00\",";
+    QByteArray record = fileBytes(m_dest + RecordName);
+    QVERIFY2(record.contains(taken), record.constData());
+    QVERIFY(record.contains("\"taken\": \"\",")); // y/b.jpg tells none
+    QVERIFY(fileBytes(m_dest + "index.html").contains("1 photo, 2020-06-01"));
+
+    writeFileBytes(m_dest + RecordName, record.replace(taken, recordSays));
+    m_host.log.clear();
+    QCOMPARE(GalleryBuilder(m_host).run(), RunOutcome::Completed);
+    QVERIFY2(fileBytes(m_dest + "index.html").contains(shown.toUtf8()), qPrintable(shown));
+    QCOMPARE(m_host.messagesLogged().filter(QRegularExpression("^Processing ")), QStringList());
+    if (recordSays.isEmpty())
+        QVERIFY(fileBytes(m_dest + RecordName).contains(taken));
 }
 
 void TestAlbums::cleanOverATree()

@@ -527,7 +527,7 @@ void TestGalleryUpdate::photoNotThereForARunKeepsItsFiles()
     QCOMPARE(runInto(s, m_dest, &away), RunOutcome::Completed);
     const QString logged = "Left out \"a.jpg\": " + why + ". Its gallery files and comment are kept for when it is back";
     QVERIFY2(away.messagesLogged().contains(logged), qPrintable(away.messagesLogged().join('\n')));
-    for (const QString& name : {"a.jpg", "a_tn.jpg", "a.html"})
+    for (const char* name : {"a.jpg", "a_tn.jpg", "a.html"})
         QCOMPARE(galleryFiles(m_dest).value(name), made.value(name));
     QCOMPARE(readGalleryRecord(m_dest).record.photos.value("a.jpg"), remembered);
 
