@@ -6,6 +6,7 @@
 #include "engine/DestinationLock.h"
 #include "engine/GalleryPlan.h"
 #include "engine/Messages.h"
+#include "engine/PhotoDetails.h"
 #include "engine/RunLog.h"
 #include "engine/SameFile.h"
 #include "engine/ThumbnailTable.h"
@@ -126,10 +127,11 @@ private:
     void putFullSize(const PhotoStep& step, const PhotoImages& images);
     void putLarge(const PhotoStep& step, const PhotoImages& images);
     QSize putThumbnail(int i, const PhotoStep& step, const PhotoImages& images);
-    std::optional<QString> commentFor(int i);
-    QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoStep& step, QSize largeSize);
+    std::optional<QString> commentFor(int i, const QString& caption);
+    QString writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoStep& step, QSize largeSize,
+                           const PhotoImages& told);
     void addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize, QSize savedFull,
-                 QSize largeSize, const QString& comment);
+                 QSize largeSize, const QString& comment, const QString& details);
     void photoStepDone();
     void finishRun();
     void closingSteps(bool aborted);
@@ -196,7 +198,8 @@ RunOutcome GalleryRun::run()
     m_settings.passwordProtect = m_settings.passwordProtect && m_settings.indexPageName == DefaultAspName;
     // The viewer shows the full-size images, which only image pages bring.
     m_style = m_settings.pageStyle == PageStyleChoice::Modern
-        ? modernPageStyle(m_settings.photoViewer && m_settings.imagePages, m_settings.albums)
+        ? modernPageStyle(m_settings.photoViewer && m_settings.imagePages, m_settings.albums,
+                          m_settings.photoDetails && m_settings.imagePages)
         : classicPageStyle();
 
     bool completed = false;
@@ -588,7 +591,9 @@ void GalleryRun::startPhotos()
         const PlannedAlbum& album = m_plan.albums[a];
         for (int i = album.firstPhoto; i < album.firstPhoto + album.photoCount; ++i) {
             const PhotoStep step = stepFor(i);
-            if (!step.allStands()) {
+            // Standing images still want what their page tells of the photo read, which a
+            // job does.
+            if (!step.allStands() || step.job.onlyMetadata) {
                 m_queued[i] = static_cast<int>(m_queuedJobs.size());
                 m_queuedJobs << step.job;
             }
@@ -628,6 +633,7 @@ PhotoStep GalleryRun::stepFor(int i) const
     step.job.wantFullSize = !step.fullSizeStands;
     step.job.wantThumbnail = !step.thumbnailStands;
     step.job.wantLarge = !step.largeStands;
+    step.job.onlyMetadata = (step.job.readDetails || step.job.readCaption) && step.allStands();
     return step;
 }
 
@@ -658,12 +664,16 @@ void GalleryRun::photoStepDone()
     m_host.processPendingMessages();
 }
 
-// Nothing to make: the photo is not even read.
+// Nothing to make: the photo is not even decoded; a job read its details and caption when
+// its page shows them.
 void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
 {
     const GallerySettings& s = m_settings;
+    // Details and captions are read whenever the page shows them (run-start options), by
+    // whichever job was queued.
+    PhotoImages told;
     if (m_queued[i] >= 0)
-        m_photos->take(m_queued[i]);
+        told = m_photos->take(m_queued[i]);
     const ImageSteps steps = ImageSteps::from(s);
     const QSize size = *step.recordedSize;
     if (m_plan.albumsOn) {
@@ -692,9 +702,10 @@ void GalleryRun::keepStandingImages(int i, const PhotoStep& step)
     if (large)
         m_destination->keep(step.folder + step.largeName);
     const QSize largeSize = large ? steps.largeSize(size.width(), size.height()) : QSize();
-    const QString comment = s.imagePages ? writeImagePage(i, fitted, savedFull, step, largeSize) : QString();
+    const QString comment =
+        s.imagePages ? writeImagePage(i, fitted, savedFull, step, largeSize, told) : QString();
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, savedFull, largeSize, comment);
+    addCell(i, step, thumbSize, fitted, savedFull, largeSize, comment, told.details);
     photoStepDone();
 }
 
@@ -737,11 +748,11 @@ void GalleryRun::makeImages(int i, const PhotoStep& makingStep)
         images.rethrowAt(PhotoImages::Step::Large);
         putLarge(step, images);
         stopIfRequested();
-        comment = writeImagePage(i, fitted, images.fullSizeSaved, step, largeSize);
+        comment = writeImagePage(i, fitted, images.fullSizeSaved, step, largeSize, images);
     }
     const QSize thumbSize = putThumbnail(i, step, images);
     photoStepDone();
-    addCell(i, step, thumbSize, fitted, images.fullSizeSaved, largeSize, comment);
+    addCell(i, step, thumbSize, fitted, images.fullSizeSaved, largeSize, comment, images.details);
     photoStepDone();
 }
 
@@ -835,15 +846,19 @@ QSize GalleryRun::putThumbnail(int i, const PhotoStep& step, const PhotoImages& 
 }
 
 // The comment for photo i's page. One given before the run (a comments file) wins, and
-// a blank one clears what was remembered. Else a comment given in an earlier run is
-// offered in the question, and stays when the user leaves it (Cancel, Cancel All); an
-// update run uses it without asking. None when comments are off.
-std::optional<QString> GalleryRun::commentFor(int i)
+// a blank one clears what was remembered. Else a comment given in an earlier run, or
+// without one the photo's own caption when captions are taken from photos, is offered
+// in the question, and stays when the user leaves it (Cancel, Cancel All); an update run
+// uses a remembered one without asking. Only what the user gives is remembered: the
+// caption is read anew each run. With comments off, the caption alone, if taken.
+std::optional<QString> GalleryRun::commentFor(int i, const QString& caption)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
+    const std::optional<QString> photoCaption =
+        s.captionsFromPhotos ? captionComment(caption) : std::nullopt;
     if (!s.imageComments)
-        return std::nullopt;
+        return photoCaption;
     if (std::optional<QString> given = m_host.commentGiven(photo.folder + photo.imageName)) {
         if (isBlankText(*given))
             given.reset();
@@ -851,21 +866,22 @@ std::optional<QString> GalleryRun::commentFor(int i)
         return given;
     }
     const std::optional<QString> remembered = m_destination->comment(photo.listedName);
+    const std::optional<QString> offered = remembered ? remembered : photoCaption;
     if ((remembered && m_destination->reusesComments()) || !m_askComments)
-        return remembered;
+        return offered;
     const ImageComment answer = m_host.askImageComment(
         {s.destinationFolder + photo.folder, photo.imageName, m_photoTurn, static_cast<int>(m_plan.photos.size()),
-         remembered, photo.folder});
+         offered, photo.folder});
     m_askComments = !answer.cancelAll;
     if (!answer.accepted)
-        return remembered;
+        return offered;
     m_destination->setComment(photo.listedName, answer.comment);
     return answer.comment;
 }
 
 // Returns the comment the page shows, "" for none.
 QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, const PhotoStep& step,
-                                   QSize largeSize)
+                                   QSize largeSize, const PhotoImages& told)
 {
     const GallerySettings& s = m_settings;
     const PlannedPhoto& photo = m_plan.photos[i];
@@ -890,10 +906,11 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, con
     page.imageNo = i - first + 1;
     page.imageCount = album.photoCount;
     page.passwordProtect = s.passwordProtect;
-    page.comment = commentFor(i);
+    page.comment = commentFor(i, told.caption);
     page.root = rootOf(photo.folder);
     page.trail = trailOf(photo.album, true);
     page.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
+    page.details = told.details;
     // The photo's cell comes after the album's sub-albums.
     const int cell = static_cast<int>(album.subAlbums.size()) + i - first;
     const int perPage = std::min(s.columns, album.cells()) * s.rows;
@@ -907,7 +924,7 @@ QString GalleryRun::writeImagePage(int i, QSize fittedSize, QSize savedSize, con
 }
 
 void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fittedSize,
-                         QSize savedFull, QSize largeSize, const QString& comment)
+                         QSize savedFull, QSize largeSize, const QString& comment, const QString& details)
 {
     CellFacts cell;
     cell.imageName = step.imageName;
@@ -923,6 +940,7 @@ void GalleryRun::addCell(int i, const PhotoStep& step, QSize thumbSize, QSize fi
         cell.largeSize = largeSize;
     }
     cell.comment = comment;
+    cell.details = details;
     const PlannedPhoto& photo = m_plan.photos[i];
     cell.shownName = shownNameOf(photo.foundName.mid(photo.folder.size()));
     cell.photoNo = i - m_plan.albums[photo.album].firstPhoto + 1; // within the album

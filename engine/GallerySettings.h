@@ -90,6 +90,10 @@ struct GallerySettings {
     bool openIndexAfterRun = true;
     PageStyleChoice pageStyle = PageStyleChoice::Classic;
     bool photoViewer = true; // modern index pages open photos in a viewer; classic ones never
+    // Image pages show when the photo was taken and with what camera, lens and exposure.
+    bool photoDetails = false;
+    // A photo's own title or description is its comment where none was given.
+    bool captionsFromPhotos = false;
     // Modern pages also offer each resized photo in a larger box, for big screens and the
     // viewer's zoom.
     bool largeImages = true;

@@ -11,8 +11,9 @@ struct CommentQuestion {
     QString imageName; // the full-size image's name, shown and previewed
     int imageNo = 1;   // from 1
     int imageCount = 1;
-    // What the box starts with: the comment the photo was given before. Without one the
-    // box keeps the text last typed in it.
+    // What the box starts with: the comment the photo was given before, or else its own
+    // caption when captions are taken from photos. Without either the box keeps the text
+    // last typed in it.
     std::optional<QString> startingText;
     QString album; // the album's path, "" for the top album or without albums
 };

@@ -4,6 +4,7 @@
 #include "engine/Albums.h"
 #include "engine/Messages.h"
 #include "engine/OutputNames.h"
+#include "engine/PhotoDetails.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Overlays.h"
 #include "imaging/PhotoMetadata.h"
@@ -115,6 +116,8 @@ PhotoJob PhotoJob::of(const QString& photoPath, const QString& fullSizePath,
     job.stampText = s.stampText;
     job.overlayText = s.overlayText;
     job.font = s.overlayFont;
+    job.readDetails = s.photoDetails && s.imagePages;
+    job.readCaption = s.captionsFromPhotos && s.imagePages;
     job.readsDateTaken = s.albums;
     return job;
 }
@@ -215,6 +218,17 @@ void makeThumbnail(const PhotoJob& job, const JpegImage& full, const QByteArray&
 PhotoImages makePhotoImages(const PhotoJob& job)
 {
     PhotoImages made;
+    const auto readMetadata = [&](const PhotoMetadata& metadata) {
+        if (job.readDetails)
+            made.details = photoDetailsLine(metadata);
+        if (job.readCaption)
+            made.caption = metadata.caption;
+    };
+    if (job.onlyMetadata) {
+        readMetadata(readPhotoMetadataFile(job.photoPath));
+        made.reached = PhotoImages::Step::Done;
+        return made;
+    }
     try {
         JpegImage full;
         full.countDecodesIn(&made.decodes);
@@ -231,6 +245,8 @@ PhotoImages makePhotoImages(const PhotoJob& job)
             throw Error(msg::EmptySource.arg(job.photoPath));
         made.profileLeftOut = full.colourProfileLeftOut();
         const QByteArray photoBytes = full.compressedData();
+        if (job.readDetails || job.readCaption)
+            readMetadata(readPhotoMetadata(photoBytes));
         made.fullSizeSaved = made.sourceSize;
         if (job.readsDateTaken)
             made.dateTaken = takenReading(readPhotoMetadata(photoBytes).dateTaken);

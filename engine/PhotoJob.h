@@ -74,6 +74,11 @@ struct PhotoJob {
     // thumbnail is, which is made of it.
     bool wantFullSize = true;
     bool wantThumbnail = true;
+    // The details line and the caption of the photo's page are read from its metadata;
+    // with onlyMetadata that is all the job does, its images standing.
+    bool readDetails = false;
+    bool readCaption = false;
+    bool onlyMetadata = false;
     bool wantLarge = true; // when the steps make one for the photo
     bool readsDateTaken = false; // albums are ordered and dated by it
 
@@ -117,6 +122,8 @@ struct PhotoImages {
     QByteArray largeBytes; // when wanted and made for the photo's size
     QSize largeSaved;      // the large image's size as made; empty when none
     int decodes = 0; // pictures decoded from compressed data
+    QString details; // the details line, when read; "" when the photo tells nothing
+    QString caption; // the photo's title or description, when read
 
     // Rethrows the error when the job stopped at step.
     void rethrowAt(Step step) const;

@@ -62,7 +62,7 @@ QString failureOf(const PhotoImages& images)
 std::optional<GalleryPlan> checkedPlan(Host& host, const GallerySettings& s, const QString& dest)
 {
     const std::unique_ptr<PageStyle> style = s.pageStyle == PageStyleChoice::Modern
-        ? modernPageStyle(s.photoViewer && s.imagePages, s.albums)
+        ? modernPageStyle(s.photoViewer && s.imagePages, s.albums, s.photoDetails && s.imagePages)
         : classicPageStyle();
     QStringList styleFiles;
     for (const StyleFile& file : style->styleFiles())
@@ -148,6 +148,8 @@ ShardWork shardWork(const GalleryPlan& plan, const GallerySettings& s, const QSe
                                     p.largeName.isEmpty() ? QString() : dest + p.largeName);
         job.wantFullSize = p.wantFullSize;
         job.wantThumbnail = p.wantThumbnail;
+        job.readDetails = false; // pages are the gathering run's
+        job.readCaption = false;
         job.wantLarge = p.wantLarge;
         work.jobs << job;
         work.wanted << p;

@@ -240,6 +240,8 @@ void ClassicPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
                 + QStringLiteral("\"></a>"));
     if (page.comment)
         f.writeLine(QStringLiteral("           <br>") + htmlText(*page.comment));
+    if (!page.details.isEmpty())
+        f.writeLine(QStringLiteral("           <br>") + htmlName(page.details));
     f.writeLine(QStringLiteral("\t\t\t\t\t</td>"));
     f.writeLine(QStringLiteral("\t\t\t\t</tr>"));
     writeImageNavigationRow(f, cells);

@@ -186,6 +186,11 @@ const char AlbumRules[] =
     ".album img { margin: 0 auto; border-radius: .25rem; }\r\n"
     ".album .name { display: block; }\r\n";
 
+// What the style sheet adds for the photo's details under the picture.
+const char DetailsRules[] =
+    "\r\n/* Details: when a photo was taken, and with what. */\r\n"
+    ".details { margin: .5rem 0 0; color: var(--quiet); font-size: .875rem; }\r\n"
+    ".pswp__details { display: block; font-size: .875rem; }\r\n";
 
 // A vendored file, byte for byte as pinned.
 QByteArray vendoredBytes(const QString& resourcePath)
@@ -198,7 +203,7 @@ QByteArray vendoredBytes(const QString& resourcePath)
 
 class ModernPages : public PageStyle {
 public:
-    ModernPages(bool viewer, bool albums) : m_viewer(viewer), m_albums(albums) {}
+    ModernPages(bool viewer, bool albums, bool details) : m_viewer(viewer), m_albums(albums), m_details(details) {}
     QList<StyleFile> styleFiles() const override;
     void openIndexPage(PageFile& f, const IndexPageFacts& page) const override;
     void writeCell(PageFile& f, const CellFacts& cell) const override;
@@ -210,6 +215,7 @@ public:
 private:
     bool m_viewer;
     bool m_albums;
+    bool m_details;
 };
 
 QList<StyleFile> ModernPages::styleFiles() const
@@ -221,6 +227,8 @@ QList<StyleFile> ModernPages::styleFiles() const
     // Only galleries with albums carry their rules, so that others keep the sheet they had.
     if (m_albums)
         files.first().bytes += AlbumRules;
+    if (m_details)
+        files.first().bytes += DetailsRules;
     if (m_viewer) {
         files.append({QLatin1String(ViewerScriptName),
                       vendoredBytes(QStringLiteral(":/pages/viewer/photoswipe.umd.min.js"))});
@@ -287,6 +295,8 @@ void ModernPages::writeCell(PageFile& f, const CellFacts& cell) const
         ? QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-src"), linkTarget(large ? cell.largeName : cell.imageName))
             + QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-width"), number(viewerSize.width())) + QLatin1Char(' ')
             + quoted(QStringLiteral("data-pswp-height"), number(viewerSize.height()))
+            + (cell.details.isEmpty() ? QString()
+                                      : QLatin1Char(' ') + quoted(QStringLiteral("data-details"), htmlName(cell.details)))
         : QString();
     if (!viewerData.isEmpty() && large)
         viewerData += QLatin1Char(' ') + quoted(QStringLiteral("data-pswp-srcset"),
@@ -377,6 +387,8 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
         f.writeLine(QStringLiteral("<figcaption>") + htmlText(comment)
                     + QStringLiteral("</figcaption>"));
     f.writeLine(QStringLiteral("</figure>"));
+    if (!page.details.isEmpty())
+        f.writeLine(QStringLiteral("<p class=\"details\">") + htmlName(page.details) + QStringLiteral("</p>"));
     f.writeLine(QStringLiteral("<p class=\"count\">") + number(page.imageNo) + QStringLiteral(" of ")
                 + number(page.imageCount) + QStringLiteral("</p>"));
     f.writeLine(QStringLiteral("</main>"));
@@ -386,9 +398,9 @@ void ModernPages::writeImagePage(PageFile& f, const ImagePageFacts& page) const
 
 } // namespace
 
-std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer, bool albums)
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer, bool albums, bool details)
 {
-    return std::make_unique<ModernPages>(photoViewer, albums);
+    return std::make_unique<ModernPages>(photoViewer, albums, details);
 }
 
 QString attributeText(const QString& markup)

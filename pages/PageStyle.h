@@ -48,6 +48,7 @@ struct CellFacts {
     QString shownName;
     int photoNo = 0; // in the gallery, from 1; 0 when not known
     QSize savedFullSize; // the full-size image as saved, which the photo viewer shows
+    QString details;     // the photo's details line, which the viewer shows; "" for none
     // The large image for big screens and zoom, and its size; "" when there is none.
     QString largeName;
     QSize largeSize;
@@ -100,6 +101,8 @@ struct ImagePageFacts {
     QString shownName;
     // The index page that lists the photo; "" for indexPageName.
     QString listingPageName;
+    // When it was taken, camera, lens, exposure: plain text, "" for none.
+    QString details;
     // The large image for big screens, and its size; "" when there is none.
     QString largeName;
     QSize largeSize;
@@ -135,7 +138,8 @@ public:
 std::unique_ptr<PageStyle> classicPageStyle();
 // HTML5 pages that fit any screen, with a style sheet and a script beside them; with
 // photoViewer, index pages open the photos in a viewer over the page; with albums, the
-// style sheet also styles album cards and the trail.
-std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false, bool albums = false);
+// style sheet also styles album cards and the trail; with details, the photo's details line.
+std::unique_ptr<PageStyle> modernPageStyle(bool photoViewer = false, bool albums = false,
+                                           bool details = false);
 
 } // namespace tovi

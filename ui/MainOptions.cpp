@@ -203,6 +203,8 @@ void Main::enablePassword()
 void Main::enableImagePageOptions()
 {
     ui->chkImageText->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
+    ui->chkPhotoDetails->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
+    ui->chkPhotoCaptions->setEnabled(ui->rbtnHTMLForFullImages->isChecked());
     ui->chkImageCountInTitle->setEnabled(true);
 }
 

@@ -104,6 +104,7 @@
       width: Number(link.getAttribute('data-pswp-width')),
       height: Number(link.getAttribute('data-pswp-height')),
       alt: image ? image.alt : '',
+      details: link.getAttribute('data-details'),
       msrc: image ? image.currentSrc || image.src : undefined,
       photo: photoNumber(link),
       link: link
@@ -240,7 +241,14 @@
         onInit: function (element) {
           element.setAttribute('aria-live', 'polite');
           viewer.on('change', function () {
-            element.textContent = viewer.currSlide.data.alt || '';
+            var data = viewer.currSlide.data;
+            element.textContent = data.alt || '';
+            if (data.details) {
+              var line = document.createElement('span');
+              line.className = 'pswp__details';
+              line.textContent = data.details;
+              element.appendChild(line);
+            }
           });
         }
       });

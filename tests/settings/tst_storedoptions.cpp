@@ -210,7 +210,7 @@ void TestStoredOptions::writesEveryValueOfItsKind()
     int written = 0;
     for (const RegistryKey& key : tree.keys())
         written += key.values().size();
-    QCOMPARE(written, 39);
+    QCOMPARE(written, 41);
     const RegistryValue* width = tree.findKey(MainKeyPath + "\\Resize\\Thumb")->value("Width");
     QCOMPARE(width->type, quint32(RegDword));
     QCOMPARE(tree.findKey(MainKeyPath + "\\HTML")->value("bComments")->dwordData().value_or(-1), 1);

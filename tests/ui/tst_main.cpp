@@ -871,6 +871,7 @@ void TestMain::keys_data()
     row("Alt+H page per image", 3, "edHTMLTitle", "Alt+G, Alt+H", "state chkImageText:enabled=enabled");
     row("Alt+N image count", 3, "edHTMLTitle", "Alt+N", "state chkImageCountInTitle=checked");
     row("Alt+E comments", 3, "edHTMLTitle", "Alt+E", "state chkImageText=checked");
+    row("Alt+W photo details", 3, "edHTMLTitle", "Alt+W", "state chkPhotoDetails=checked");
     row("Alt+X load index", 3, "edHTMLTitle", "Alt+X", "state chkLoadIndex=checked");
     row("Alt+L log", 4, "txtPath", "Alt+L", "focus memLog");
     row("Alt+A gallery address", 4, "txtPath", "Alt+A", "focus edGalleryAddress");

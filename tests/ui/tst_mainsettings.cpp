@@ -305,6 +305,8 @@ void TestMainSettings::firstCloseWritesEveryValue()
         "\"ThumbIndexName\"=\"\"",
         "\"PageStyle\"=dword:00000000",
         "\"bPhotoViewer\"=dword:00000001",
+        "\"bPhotoDetails\"=dword:00000000",
+        "\"bPhotoCaptions\"=dword:00000000",
         "",
         "[HKEY_CURRENT_USER\\Software\\Norvane\\Tovi\\Resize\\Large]",
         "\"bLarge\"=dword:00000001",

@@ -2,6 +2,7 @@
 #include "support/ExifFixtures.h"
 #include "support/FolderSnapshot.h"
 #include "support/GalleryEdits.h"
+#include "support/MetadataFixtures.h"
 #include "support/Photos.h"
 #include "support/TestFiles.h"
 #include "ui/ImageText.h"
@@ -164,16 +165,25 @@ void TestWindowHost::sameGalleryAsTheCli_data()
     QTest::addColumn<QStringList>("flag");
     QTest::addColumn<QString>("style");
     QTest::addColumn<bool>("albums");
-    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList() << "classic" << false;
-    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"} << "classic" << false;
-    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic" << false;
+    QTest::addColumn<QString>("told"); // the check box of what the pages tell of photos
+    QTest::newRow("classic") << "rbtnReductionClassic" << QStringList() << "classic" << false << "";
+    QTest::newRow("smooth") << "rbtnReductionSmooth" << QStringList{"--smooth"} << "classic" << false << "";
+    QTest::newRow("fast") << "rbtnReductionFast" << QStringList{"--reduction", "fast"} << "classic" << false
+                          << "";
     QTest::newRow("modern pages") << "rbtnReductionClassic" << QStringList{"--page-style", "modern"}
-                                  << "modern" << false;
+                                  << "modern" << false << "";
     QTest::newRow("modern pages without large images")
-        << "rbtnReductionClassic" << QStringList{"--page-style", "modern", "--no-large"} << "modern" << false;
-    QTest::newRow("albums") << "rbtnReductionClassic" << QStringList{"--albums"} << "classic" << true;
+        << "rbtnReductionClassic" << QStringList{"--page-style", "modern", "--no-large"} << "modern" << false << "";
+    QTest::newRow("albums") << "rbtnReductionClassic" << QStringList{"--albums"} << "classic" << true << "";
     QTest::newRow("albums, modern pages")
-        << "rbtnReductionClassic" << QStringList{"--albums", "--page-style", "modern"} << "modern" << true;
+        << "rbtnReductionClassic" << QStringList{"--albums", "--page-style", "modern"} << "modern" << true << "";
+    QTest::newRow("photo details") << "rbtnReductionClassic" << QStringList{"--details"} << "classic" << false
+                                   << "chkPhotoDetails";
+    QTest::newRow("photo details, modern pages") << "rbtnReductionClassic"
+                                                 << QStringList{"--details", "--page-style", "modern"} << "modern"
+                                                 << false << "chkPhotoDetails";
+    QTest::newRow("captions from photos") << "rbtnReductionClassic" << QStringList{"--captions-from-photos"}
+                                          << "classic" << false << "chkPhotoCaptions";
 }
 
 void TestWindowHost::sameGalleryAsTheCli()
@@ -182,6 +192,7 @@ void TestWindowHost::sameGalleryAsTheCli()
     QFETCH(QStringList, flag);
     QFETCH(QString, style);
     QFETCH(bool, albums);
+    QFETCH(QString, told);
     if (albums) {
         child<QAbstractButton>("chkAlbums")->setChecked(true);
         QVERIFY(QDir().mkpath(m_source + "/2024/Day 2"));
@@ -223,6 +234,16 @@ void TestWindowHost::sameGalleryAsTheCli()
                    fixtures::withSegments(fileBytes(m_source + "/d.jpg"),
                                           fixtures::exifSegment(fixtures::exifTiff(6))
                                               + fixtures::iccSegments(fixtures::iccProfile(400), 1)));
+    if (!told.isEmpty()) {
+        child<QAbstractButton>(qPrintable(told))->setChecked(true);
+        writeFileBytes(m_source + "/d.jpg",
+                       fixtures::withExiv2(fileBytes(m_source + "/d.jpg"), [](Exiv2::Image& image) {
+                           image.exifData()["Exif.Image.Model"] = "C-30";
+                           image.exifData()["Exif.Photo.DateTimeOriginal"] = "2024:06:14 18:32:05";
+                           image.exifData()["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 3);
+                           image.exifData()["Exif.Image.ImageDescription"] = "Fish & <chips>";
+                       }));
+    }
     create();
     QCOMPARE(m_dialogs.boxes.size(), 0);
     const QStringList windowLog = logMessages();
@@ -251,6 +272,9 @@ void TestWindowHost::sameGalleryAsTheCli()
     QVERIFY(files.contains("t_a_s.jpg"));
     QCOMPARE(files.contains("2024/Day 2/t_f_s.jpg"), albums);
     QCOMPARE(files.contains("tovi.css"), style == "modern");
+    const QByteArray page = fileBytes(windowDest + "/d.html");
+    QCOMPARE(page.contains("14 June 2024 18:32 &#183; C-30 &#183; 1/3 s"), told == "chkPhotoDetails");
+    QCOMPARE(page.contains("Fish &amp; &lt;chips&gt;"), told == "chkPhotoCaptions");
     QCOMPARE(files.contains("d_large.jpg"), large);
     for (const QString& name : files)
         QVERIFY2(fileBytes(windowDest + "/" + name) == fileBytes(m_dest + "/" + name), qPrintable(name));
