@@ -28,22 +28,22 @@ const QString Rule = QString(46, QLatin1Char('='));
 void makeFiles(const QString& folder, const QStringList& files)
 {
     int seed = 0;
-    for (const QString& spec : files) {
-        if (const qsizetype at = spec.indexOf(QLatin1Char('>')); at > 0) {
-            const QString path = folder + spec.left(at);
+    for (const QString& entry : files) {
+        if (const qsizetype at = entry.indexOf(QLatin1Char('>')); at > 0) {
+            const QString path = folder + entry.left(at);
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-            QVERIFY(QFile::link(spec.mid(at + 1), path));
+            QVERIFY(QFile::link(entry.mid(at + 1), path));
             continue;
         }
-        if (const qsizetype at = spec.indexOf(QLatin1Char('=')); at > 0) {
-            const QString path = folder + spec.left(at);
+        if (const qsizetype at = entry.indexOf(QLatin1Char('=')); at > 0) {
+            const QString path = folder + entry.left(at);
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-            writeFileBytes(path, spec.mid(at + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")).toUtf8());
+            writeFileBytes(path, entry.mid(at + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")).toUtf8());
             continue;
         }
         static const QRegularExpression form(QStringLiteral("^([^~@^]+)(?:~([-0-9]+))?(?:@(\\d+))?(\\^)?$"));
-        const QRegularExpressionMatch match = form.match(spec);
-        QVERIFY2(match.hasMatch(), qPrintable(spec));
+        const QRegularExpressionMatch match = form.match(entry);
+        QVERIFY2(match.hasMatch(), qPrintable(entry));
         const QString path = folder + match.captured(1);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         const bool tall = !match.captured(4).isEmpty();
