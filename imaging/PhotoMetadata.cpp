@@ -404,7 +404,8 @@ QByteArray withMetadata(const QByteArray& jpeg, KeptMetadata keep, QString* prob
         }
         const uint8_t marker = p[at + 1];
         if (marker == 0xFF) {
-            out += '\xff'; // fill byte
+            // Fill before a marker is optional; a copy leaves it out, since before a segment
+            // left out it would make the next bytes read as a marker.
             ++at;
             continue;
         }
